@@ -1,0 +1,45 @@
+# A static library made of every source in the calling folder (headers and resource files too
+# with QT, for moc and rcc); an interface library while the folder has no source yet, so that
+# dependents can already name it. EXCLUDE names file names left out (programs' entry points).
+function(sorbix_library name)
+  cmake_parse_arguments(ARG "QT" "" "LINK;EXCLUDE" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_QT)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
+  endforeach()
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(compiled)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()
+
+# One executable per source file matching a glob, named <prefix><file stem>.
+function(sorbix_programs prefix glob out_list)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${glob})
+  set(made "")
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    set(target ${prefix}${stem})
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_LINK})
+    list(APPEND made ${target})
+  endforeach()
+  set(${out_list} ${made} PARENT_SCOPE)
+endfunction()
+
+# The libraries that build and run without a display.
+set(SORBIX_CORE_LIBS viewer_document viewer_imaging samplegen kaptio_codec platform_system)
+# Everything, for the GUI tests.
+set(SORBIX_GUI_LIBS viewer_window viewer_controls platform_ui ${SORBIX_CORE_LIBS})
