@@ -1,0 +1,29 @@
+#include "platform/system/Messages.h"
+
+#include <atomic>
+
+namespace platform {
+namespace {
+
+std::atomic<MessageSink*> installedSink{nullptr};
+
+MessageAnswer FirstButton(MessageButtons buttons)
+{
+    return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel ? MessageAnswer::Ok
+                                                                                 : MessageAnswer::Yes;
+}
+
+}  // namespace
+
+MessageSink* InstallMessageSink(MessageSink* sink)
+{
+    return installedSink.exchange(sink);
+}
+
+MessageAnswer ShowMessage(const Message& message)
+{
+    MessageSink* sink = installedSink.load();
+    return sink != nullptr ? sink->Show(message) : FirstButton(message.buttons);
+}
+
+}  // namespace platform
