@@ -1,0 +1,22 @@
+#pragma once
+// Code page 932 (Shift-JIS) text. Texts stay in code page 932 inside the program; conversion to
+// UTF-8 happens once, where text reaches the screen.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// True for the lead bytes of a double-byte character: 0x81-0x9F and 0xE0-0xFC, whatever the
+// locale.
+constexpr bool IsCp932LeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Conversions over iconv. Bytes that cannot be converted become U+FFFD (to UTF-8) or '?' (to
+// code page 932); neither function throws.
+std::string Cp932ToUtf8(std::string_view text);
+std::string Utf8ToCp932(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Paths that come from Windows: documents name files with drive letters, backslashes and any
+// letter case, and files copied from Windows keep names like HOLE1.MXE. Each component of a path
+// is looked up exactly first and then without regard to (ASCII) case.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The existing path that matches `path` component by component, exactly where possible, else
+// without regard to case (the first match in directory order). When a component cannot be
+// found, the rest of the path is kept as given from there on, so the result names what a
+// creation would make.
+std::string ResolvePathIgnoringCase(std::string_view path);
+
+// A path written in a document, made a POSIX path: backslashes become '/', a leading "X:\" (or
+// "X:/") becomes "/", a bare drive "X:" in front of a relative path is dropped; then the path
+// is resolved as ResolvePathIgnoringCase does.
+std::string MapDocumentPath(std::string_view documentPath);
+
+// True when the path names an existing file or folder, found exactly or without regard to
+// case. No wildcards: '*' and '?' are ordinary characters.
+bool CheckFileExists(std::string_view path);
+
+}  // namespace platform
