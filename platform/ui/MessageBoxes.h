@@ -1,0 +1,27 @@
+#pragma once
+// Message boxes on the screen: the sink that the program installs for the code below the window
+// layer, and the call that window code uses for its own boxes.
+
+#include "platform/system/Messages.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+// Shows a modal message box and returns the button pressed. Closing the box without a button
+// answers Cancel where there is one, else No, else Ok. The default caption is the application's
+// display name.
+MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
+
+class QtMessageSink : public MessageSink {
+public:
+    explicit QtMessageSink(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    MessageAnswer Show(const Message& message) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+}  // namespace platform
