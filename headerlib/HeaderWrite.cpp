@@ -1,0 +1,266 @@
+#include "headerlib/HeaderWrite.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "headerlib/HeaderValues.h"
+#include "platform/system/Numbers.h"
+
+namespace kaptio {
+namespace {
+
+// Fills a cleared header field by field and remembers whether every value fitted.
+class HeaderBuilder {
+public:
+    explicit HeaderBuilder(char* header) : header_(header) { std::memset(header_, 0, kHeaderSize); }
+
+    bool Fits() const { return fits_; }
+
+    void Text(std::size_t offset, std::size_t width, const char* text)
+    {
+        CopyText(header_ + offset, width, text, width);
+    }
+    void Bytes(std::size_t offset, const void* bytes, std::size_t size)
+    {
+        std::memcpy(header_ + offset, bytes, size);
+    }
+    void Byte(std::size_t offset, char value) { header_[offset] = value; }
+
+    // Printed text, without the NUL that printing appends.
+    void Printed(std::size_t offset, std::size_t width, const std::string& text)
+    {
+        if (text.empty() || text.size() > width) {
+            fits_ = false;
+            return;
+        }
+        std::memcpy(header_ + offset, text.data(), text.size());
+    }
+    void Integer(std::size_t offset, std::size_t width, std::int64_t value)
+    {
+        Printed(offset, width, platform::FormatC("%0*ld", static_cast<int>(width), static_cast<long>(value)));
+    }
+    // "+%02ld", or "-%02ld" of the magnitude.
+    void SignedInteger(std::size_t offset, std::size_t width, std::int64_t value)
+    {
+        const long magnitude = static_cast<long>(value < 0 ? -value : value);
+        Printed(offset, width, platform::FormatC(value < 0 ? "-%02ld" : "+%02ld", magnitude));
+    }
+    // "+%08.3lf", or "-%08.3lf" of the magnitude.
+    void SignedDepth(std::size_t offset, double value)
+    {
+        if (Finite(value))
+            Printed(offset, 9, platform::FormatC(value < 0 ? "-%08.3lf" : "+%08.3lf", std::fabs(value)));
+    }
+    // "+%04.1lf", or "-%04.1lf" of the magnitude.
+    void SignedAngle(std::size_t offset, double value)
+    {
+        if (Finite(value))
+            Printed(offset, 5, platform::FormatC(value < 0 ? "-%04.1lf" : "+%04.1lf", std::fabs(value)));
+    }
+    void Depth(std::size_t offset, double value)
+    {
+        if (Finite(value))
+            Printed(offset, 8, platform::FormatC("%08.3lf", value));
+    }
+    void TwoDecimals(std::size_t offset, double value)
+    {
+        if (Finite(value))
+            Printed(offset, 4, platform::FormatC("%04.2lf", value));
+    }
+    void Digit(std::size_t offset, std::int32_t value)
+    {
+        if (value < 0 || value > 9)
+            fits_ = false;
+        else
+            header_[offset] = static_cast<char>('0' + value);
+    }
+    void Fail() { fits_ = false; }
+    bool Finite(double value)
+    {
+        if (!std::isfinite(value))
+            fits_ = false;
+        return fits_;
+    }
+
+private:
+    char* header_;
+    bool fits_ = true;
+};
+
+char ProjectionLetter(std::int32_t expandMode)
+{
+    static constexpr char kLetters[] = {'A', 'N', 'E', 'S', 'W'};
+    return expandMode >= 0 && expandMode <= 4 ? kLetters[expandMode] : 'A';
+}
+
+char KindLetter(const tagMoxImageHeader& record)
+{
+    if (record.FileType != 1)
+        return 'R';
+    const std::int32_t v = VersionCode(record.Version);
+    if (v >= 500 && record.Extra2 == 0 && record.Extra3 == 0)
+        return 'I';
+    return v == 340 ? 'P' : 'V';
+}
+
+// The depth of the file's first line: the bottom when scanned up.
+double FirstLineDepth(const tagMoxImageHeader& record)
+{
+    return record.ScanDir == -1 ? record.RecEnd : record.RecStart;
+}
+
+double OtherDepth(const tagMoxImageHeader& record)
+{
+    return record.ScanDir == -1 ? record.RecStart : record.RecEnd;
+}
+
+void PutCommonFields(HeaderBuilder& header, const tagMoxImageHeader& record)
+{
+    header.Text(0, 8, record.Date);
+    header.Text(8, 8, record.Time);
+    if (record.FileType != 1) {
+        header.Integer(47, 3, record.Span);
+        header.Byte(50, ProjectionLetter(record.ExpandMode));
+        header.TwoDecimals(51, record.EncPrec);
+        header.Byte(55, record.ScanDir == -1 ? 'U' : 'D');
+    }
+    header.Byte(56, record.DirCtrlMode == 1 ? 'G' : 'M');
+    header.Text(57, 10, record.OpName);
+    header.Byte(67, KindLetter(record));
+    header.Integer(71, 3, record.ProbeDir);
+    header.SignedInteger(74, 3, record.ProbeInc);
+    header.Integer(77, 3, record.Extra1);
+    if (record.FileType == 1) {
+        header.Integer(80, 3, record.Extra2);
+        header.TwoDecimals(83, static_cast<double>(record.Extra3));
+    }
+    if (record.OffsetR != 0 || record.OffsetG != 0 || record.OffsetB != 0) {
+        header.Bytes(136, "CO", 2);
+        header.SignedInteger(138, 3, record.OffsetR);
+        header.SignedInteger(142, 3, record.OffsetG);
+        header.SignedInteger(146, 3, record.OffsetB);
+    }
+}
+
+// Bytes 34-38: a sign, then trunc(|Extra0| x 10) mod 1000 as digit values around a '.'.
+void PutExtra0(HeaderBuilder& header, double extra0)
+{
+    if (!header.Finite(extra0))
+        return;
+    header.Byte(34, extra0 >= 0 ? '+' : '-');
+    const auto tenths = static_cast<int>(std::fmod(std::trunc(std::fabs(extra0) * 10.0), 1000.0));
+    header.Byte(35, static_cast<char>(tenths / 100));
+    header.Byte(36, static_cast<char>(tenths / 10 % 10));
+    header.Byte(37, '.');
+    header.Byte(38, static_cast<char>(tenths % 10));
+}
+
+void PutDiameterV1(HeaderBuilder& header, double diameter)
+{
+    if (!header.Finite(diameter))
+        return;
+    if (std::fabs(diameter) >= 1000.0)
+        header.Fail();
+    else
+        header.Integer(68, 3, static_cast<std::int64_t>(diameter));
+}
+
+bool BuildHeaderV4Body(const tagMoxImageHeader& record, HeaderBuilder& header)
+{
+    static constexpr char kNoExtra0[] = {'+', 0, 0, '.', 0};
+    header.Bytes(34, kNoExtra0, sizeof kNoExtra0);
+    header.Bytes(39, "0000.000", 8);
+    header.SignedDepth(87, FirstLineDepth(record));
+    header.SignedDepth(96, OtherDepth(record));
+    header.Integer(105, 2, record.EntryCount);
+    if (record.FileType != 1) {
+        header.Digit(107, record.BytesPerPixel);
+        header.Integer(108, 4, record.PixelLine);
+    }
+    if (record.FileType == 0)
+        header.Bytes(112, record.RgbOrder == 1 ? "RGB" : "BGR", 3);
+    header.SignedAngle(115, record.MagDec);
+    header.SignedAngle(120, record.MagInc);
+    header.Bytes(128, "MOX-K4  ", 8);
+    if (header.Finite(record.Diameter))
+        header.Printed(150, 6, platform::FormatC("%06.2lf", record.Diameter));
+    if (header.Finite(record.Version))
+        header.Printed(260, 5, platform::FormatC("V%04.2lf", record.Version));
+    header.Bytes(384, record.Entries, sizeof record.Entries);
+    PutCommonFields(header, record);
+    return header.Fits();
+}
+
+bool WriteHeaderBytes(tagHeaderContext& context, int file)
+{
+    if (platform::SeekTo(file, 0) && platform::WriteAll(file, context.Header.data(), kHeaderSize))
+        return true;
+    context.Error = kErrorWrite;
+    return false;
+}
+
+}  // namespace
+
+bool BuildHeaderV1(const tagMoxImageHeader& record, char* bytes)
+{
+    HeaderBuilder header(bytes);
+    header.Text(16, 10, record.Locality);
+    header.Text(26, 8, record.Boring);
+    PutExtra0(header, record.Extra0);
+    header.Depth(39, FirstLineDepth(record));
+    PutDiameterV1(header, record.Diameter);
+    header.Bytes(128, "MOX-K3A ", 8);
+    PutCommonFields(header, record);
+    return header.Fits();
+}
+
+bool BuildHeaderV4(const tagMoxImageHeader& record, char* bytes)
+{
+    HeaderBuilder header(bytes);
+    header.Text(16, 10, record.Locality);
+    header.Text(26, 8, record.Boring);
+    return BuildHeaderV4Body(record, header);
+}
+
+bool BuildHeaderV5(const tagMoxImageHeader& record, char* bytes)
+{
+    HeaderBuilder header(bytes);
+    header.Text(272, 96, record.Locality);
+    header.Text(160, 32, record.Boring);
+    return BuildHeaderV4Body(record, header);
+}
+
+bool WriteHeaderToHandle(tagHeaderContext& context, int file, tagMoxImageHeader& record)
+{
+    context.File = file;
+    context.Record = &record;
+    char* header = context.Header.data();
+    bool built = false;
+    switch (VersionCode(record.Version) / 100) {
+    case 1:
+    case 2:
+    case 3: built = BuildHeaderV1(record, header); break;
+    case 4: built = BuildHeaderV4(record, header); break;
+    case 5: built = BuildHeaderV5(record, header); break;
+    default: break;
+    }
+    if (!built) {
+        context.Error = kErrorUnwritable;
+        return false;
+    }
+    return WriteHeaderBytes(context, file);
+}
+
+bool WriteHeaderFile(tagHeaderContext& context, const char* path, tagMoxImageHeader& record,
+                     platform::FileDisposition disposition)
+{
+    platform::File file(path, platform::FileAccess::Write, disposition);
+    if (!file.IsOpen()) {
+        context.Error = kErrorOpen;
+        return false;
+    }
+    return WriteHeaderToHandle(context, file.Descriptor(), record);
+}
+
+}  // namespace kaptio
