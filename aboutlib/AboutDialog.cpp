@@ -1,0 +1,94 @@
+#include "aboutlib/AboutDialog.h"
+
+#include "aboutlib/DialogUnits.h"
+#include "aboutlib/ShiftJisText.h"
+#include "aboutlib/VersionInfo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace corvana {
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kIconPosition = 5;
+
+QFont DialogFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    return font;
+}
+
+// The program's icon: that of the window the box belongs to, else the application's.
+QIcon ProgramIcon(QWidget* parent)
+{
+    if (parent != nullptr && !parent->window()->windowIcon().isNull())
+        return parent->window()->windowIcon();
+    return QApplication::windowIcon();
+}
+
+}  // namespace
+
+TAboutDialogInDll::TAboutDialogInDll(QWidget* parent)
+    : TDialogPrototype(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("aboutDialog"));
+    setWindowTitle(QStringLiteral("About ..."));
+    setFont(DialogFont());
+    setFixedSize(DialogUnitsToPixelsX(202), DialogUnitsToPixelsY(44));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setGeometry(DialogUnitsToPixels(160, 4, 37, 11));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    nameText_ = AddStatic("nameText", DialogUnitsToPixels(27, 4, 123, 8), Qt::AlignLeft);
+    subtitleText_ = AddStatic("subtitleText", DialogUnitsToPixels(34, 14, 121, 8), Qt::AlignRight);
+    versionText_ = AddStatic("versionText", DialogUnitsToPixels(2, 23, 195, 8), Qt::AlignHCenter);
+    legalText_ = AddStatic("legalText", DialogUnitsToPixels(2, 31, 195, 8), Qt::AlignHCenter);
+}
+
+void TAboutDialogInDll::Setup(const char* modulePath, void* instance)
+{
+    TDialogPrototype::Setup(instance, kAboutTemplateId);
+    ModulePath = modulePath != nullptr ? modulePath : "";
+    OnInitDialog();
+}
+
+void TAboutDialogInDll::OnInitDialog()
+{
+    VersionTexts texts;
+    if (ReadVersionInfo(ModulePath, texts)) {
+        const ProductNameParts parts = SplitProductName(texts.productName);
+        versionText_->setText(TextFromCodePage932(texts.versionText));
+        nameText_->setText(TextFromCodePage932(parts.name));
+        subtitleText_->setText(TextFromCodePage932(parts.subtitle));
+        legalText_->setText(TextFromCodePage932(texts.legalText));
+    }
+    Icon = ProgramIcon(parentWidget());
+}
+
+QLabel* TAboutDialogInDll::AddStatic(const char* name, const QRect& place, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setGeometry(place);
+    return label;
+}
+
+void TAboutDialogInDll::paintEvent(QPaintEvent* event)
+{
+    TDialogPrototype::paintEvent(event);
+    if (Icon.isNull())
+        return;
+    QPainter painter(this);
+    Icon.paint(&painter, QRect(kIconPosition, kIconPosition, kIconSize, kIconSize));
+}
+
+}  // namespace corvana

@@ -1,0 +1,35 @@
+#pragma once
+// The about box: the calling program's icon, its product name and subtitle, its version and its
+// legal notice, and an OK button. Enter, OK and Escape close it.
+
+#include "aboutlib/DialogPrototype.h"
+
+#include <QIcon>
+#include <string>
+
+class QLabel;
+
+namespace corvana {
+
+class TAboutDialogInDll : public TDialogPrototype {
+public:
+    explicit TAboutDialogInDll(QWidget* parent);
+
+    void Setup(const char* modulePath, void* instance);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnInitDialog();
+    QLabel* AddStatic(const char* name, const QRect& place, Qt::Alignment alignment);
+
+    std::string ModulePath;
+    QIcon Icon;
+    QLabel* nameText_ = nullptr;
+    QLabel* subtitleText_ = nullptr;
+    QLabel* versionText_ = nullptr;
+    QLabel* legalText_ = nullptr;
+};
+
+}  // namespace corvana
