@@ -171,7 +171,7 @@ private:
 // An off-screen picture with its own canvas (the class library's bitmap object).
 class Bitmap {
 public:
-    // Starts filled with `fill`.
+    // Starts filled with `fill`; at least 1 x 1 pixels.
     Bitmap(int width, int height, Color fill = colors::White);
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;

@@ -24,6 +24,9 @@ public:
     static std::string DriveOfPath(const std::vector<std::string>& drives,
                                    const std::string& path);
 
+    // The drives of this machine (/proc/self/mounts), folders only.
+    static std::vector<std::string> MachineDrives();
+
     // Reads the mount table again; keeps the selected drive when it is still there.
     void Refresh();
     // Replaces the list (tests, or a caller with its own table).

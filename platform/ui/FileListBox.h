@@ -46,7 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Fill();
+    // False when the folder cannot be read (the list is then empty).
+    bool Fill();
 
     std::string mask_ = "*.*";
     std::string directory_;

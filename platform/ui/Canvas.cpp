@@ -1,0 +1,422 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/ui/ScreenText.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+
+namespace platform {
+namespace {
+
+QColor ToQColor(Color color)
+{
+    return QColor(color.red, color.green, color.blue);
+}
+
+// On and off runs of the styled pens of width 1, in pixels.
+std::span<const int> DashPattern(PenStyle style)
+{
+    static constexpr std::array<int, 2> dash{18, 6};
+    static constexpr std::array<int, 2> dot{3, 3};
+    static constexpr std::array<int, 4> dashDot{9, 6, 3, 6};
+    static constexpr std::array<int, 6> dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PenStyle::Dash: return dash;
+    case PenStyle::Dot: return dot;
+    case PenStyle::DashDot: return dashDot;
+    case PenStyle::DashDotDot: return dashDotDot;
+    default: return {};
+    }
+}
+
+bool PatternIsOn(std::span<const int> pattern, int phase)
+{
+    int period = 0;
+    for (int run : pattern)
+        period += run;
+    int position = phase % period;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (position < pattern[i])
+            return i % 2 == 0;
+        position -= pattern[i];
+    }
+    return false;
+}
+
+// Pixels of the line from (x0, y0) towards (x1, y1), the end pixel left out.
+std::vector<QPoint> LinePixels(int x0, int y0, int x1, int y1)
+{
+    std::vector<QPoint> pixels;
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int stepX = x0 < x1 ? 1 : -1;
+    const int stepY = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    pixels.reserve(static_cast<std::size_t>(std::max(dx, -dy)));
+    while (x0 != x1 || y0 != y1) {
+        pixels.emplace_back(x0, y0);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x0 += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y0 += stepY;
+        }
+    }
+    return pixels;
+}
+
+int PixelSizeForHeight(const QString& face, int height)
+{
+    if (height < 0)
+        return -height;
+    if (height == 0)
+        return 12;
+    // A positive height is the whole cell; scale from a measured reference size.
+    constexpr int reference = 100;
+    QFont font(face);
+    font.setPixelSize(reference);
+    const QFontMetrics metrics(font);
+    const int cell = std::max(1, metrics.ascent() + metrics.descent());
+    return std::max(1, height * reference / cell);
+}
+
+bool IsValidDib(const DibView& dib)
+{
+    if (dib.width <= 0 || dib.height <= 0 || dib.bits == nullptr)
+        return false;
+    if (dib.bitsPerPixel != 8 && dib.bitsPerPixel != 24 && dib.bitsPerPixel != 32)
+        return false;
+    if (dib.bitsPerPixel == 8 && (dib.palette == nullptr || dib.paletteCount <= 0))
+        return false;
+    const long long rowBytes = (static_cast<long long>(dib.width) * dib.bitsPerPixel + 7) / 8;
+    return dib.stride >= rowBytes;
+}
+
+QRgb DibPixel(const DibView& dib, const std::uint8_t* row, int x)
+{
+    switch (dib.bitsPerPixel) {
+    case 8: {
+        const int index = row[x];
+        if (index >= dib.paletteCount)
+            return qRgb(0, 0, 0);
+        const std::uint8_t* entry = dib.palette + 4 * index;
+        return qRgb(entry[2], entry[1], entry[0]);
+    }
+    case 24: return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    default: return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    }
+}
+
+}  // namespace
+
+Canvas::Canvas(QPaintDevice& device)
+{
+    painter_.begin(&device);
+    ApplyPen();
+    ApplyFont();
+}
+
+Canvas::Canvas(QImage& image) : image_(&image)
+{
+    painter_.begin(&image);
+    ApplyPen();
+    ApplyFont();
+}
+
+Canvas::~Canvas()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+Size Canvas::Extent() const
+{
+    const QPaintDevice* device = painter_.device();
+    return device ? Size{device->width(), device->height()} : Size{};
+}
+
+void Canvas::SetPenColor(Color color)
+{
+    penColor_ = color;
+    ApplyPen();
+}
+
+void Canvas::SetPenWidth(int width)
+{
+    penWidth_ = std::max(1, width);
+    ApplyPen();
+}
+
+void Canvas::SetPenStyle(PenStyle style)
+{
+    penStyle_ = style;
+    ApplyPen();
+}
+
+void Canvas::SetBrushColor(Color color)
+{
+    brushColor_ = color;
+}
+
+void Canvas::SetBrushStyle(BrushStyle style)
+{
+    brushStyle_ = style;
+}
+
+void Canvas::SetFont(std::string_view face, int height)
+{
+    if (!face.empty())
+        fontFace_ = std::string(face);
+    fontHeight_ = height;
+    ApplyFont();
+}
+
+void Canvas::SetFontHeight(int height)
+{
+    SetFont({}, height);
+}
+
+void Canvas::SetTextColor(Color color)
+{
+    textColor_ = color;
+}
+
+void Canvas::SetTextAlign(TextAlign align)
+{
+    textAlign_ = align;
+}
+
+void Canvas::ApplyPen()
+{
+    if (penStyle_ == PenStyle::Null) {
+        painter_.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(ToQColor(penColor_), penWidth_ > 1 ? penWidth_ : 0);
+    pen.setCapStyle(penWidth_ > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(pen);
+}
+
+void Canvas::ApplyFont()
+{
+    const QString face = QString::fromStdString(fontFace_);
+    QFont font(face);
+    font.setPixelSize(PixelSizeForHeight(face, fontHeight_));
+    painter_.setFont(font);
+}
+
+void Canvas::MoveTo(int x, int y)
+{
+    position_ = {x, y};
+    dashPhase_ = 0;
+}
+
+void Canvas::LineTo(int x, int y)
+{
+    if (penStyle_ != PenStyle::Null) {
+        if (penWidth_ > 1)
+            painter_.drawLine(position_.x, position_.y, x, y);
+        else
+            DrawStyledLine(position_.x, position_.y, x, y);
+    }
+    position_ = {x, y};
+}
+
+void Canvas::DrawStyledLine(int x0, int y0, int x1, int y1)
+{
+    std::vector<QPoint> pixels = LinePixels(x0, y0, x1, y1);
+    const std::span<const int> pattern = DashPattern(penStyle_);
+    if (!pattern.empty()) {
+        std::vector<QPoint> shown;
+        for (const QPoint& pixel : pixels)
+            if (PatternIsOn(pattern, dashPhase_++))
+                shown.push_back(pixel);
+        pixels.swap(shown);
+    }
+    PlotPixels(pixels);
+}
+
+void Canvas::PlotPixels(const std::vector<QPoint>& points)
+{
+    if (points.empty())
+        return;
+    painter_.save();
+    painter_.setPen(QPen(ToQColor(penColor_), 0));
+    painter_.drawPoints(points.data(), static_cast<int>(points.size()));
+    painter_.restore();
+}
+
+void Canvas::Ellipse(int left, int top, int right, int bottom)
+{
+    if (right - left < 2 || bottom - top < 2)
+        return;
+    painter_.save();
+    if (brushStyle_ == BrushStyle::Solid)
+        painter_.setBrush(ToQColor(brushColor_));
+    else
+        painter_.setBrush(Qt::NoBrush);
+    painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    painter_.restore();
+}
+
+void Canvas::FillRect(const Rect& rect)
+{
+    if (brushStyle_ == BrushStyle::Clear || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    painter_.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
+                      ToQColor(brushColor_));
+}
+
+void Canvas::FillRectOutsideEllipse(const Rect& rect, const Rect& ellipse, Color color)
+{
+    const QColor fill = ToQColor(color);
+    const double centreX = (ellipse.left + ellipse.right) / 2.0;
+    const double centreY = (ellipse.top + ellipse.bottom) / 2.0;
+    const double radiusX = (ellipse.right - ellipse.left) / 2.0;
+    const double radiusY = (ellipse.bottom - ellipse.top) / 2.0;
+    auto fillSpan = [&](int y, int from, int to) {
+        from = std::max(from, rect.left);
+        to = std::min(to, rect.right);
+        if (from < to)
+            painter_.fillRect(QRect(from, y, to - from, 1), fill);
+    };
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        // Pixel centres inside the ellipse stay unfilled.
+        const double offsetY = radiusY > 0 ? (y + 0.5 - centreY) / radiusY : 2.0;
+        if (radiusX <= 0 || std::abs(offsetY) > 1.0) {
+            fillSpan(y, rect.left, rect.right);
+            continue;
+        }
+        const double half = radiusX * std::sqrt(1.0 - offsetY * offsetY);
+        const int insideFrom = static_cast<int>(std::ceil(centreX - half - 0.5));
+        const int insideTo = static_cast<int>(std::floor(centreX + half - 0.5)) + 1;
+        fillSpan(y, rect.left, insideFrom);
+        fillSpan(y, insideTo, rect.right);
+    }
+}
+
+void Canvas::TextOut(int x, int y, std::string_view text)
+{
+    const QString shown = ToScreenText(text);
+    const QFontMetrics metrics(painter_.font());
+    const int width = metrics.horizontalAdvance(shown);
+    int left = x;
+    if (textAlign_.horizontal == HorizontalAlign::Right)
+        left = x - width;
+    else if (textAlign_.horizontal == HorizontalAlign::Center)
+        left = x - width / 2;
+    int baseline = y;
+    if (textAlign_.vertical == VerticalAlign::Top)
+        baseline = y + metrics.ascent();
+    else if (textAlign_.vertical == VerticalAlign::Bottom)
+        baseline = y - metrics.descent();
+    if (brushStyle_ == BrushStyle::Solid)
+        painter_.fillRect(QRect(left, baseline - metrics.ascent(), width,
+                                metrics.ascent() + metrics.descent()),
+                          ToQColor(brushColor_));
+    painter_.save();
+    painter_.setPen(ToQColor(textColor_));
+    painter_.drawText(QPoint(left, baseline), shown);
+    painter_.restore();
+    // The class library leaves the pen behind the text.
+    position_ = {x + width, y};
+}
+
+Size Canvas::TextExtent(std::string_view text) const
+{
+    const QFontMetrics metrics(painter_.font());
+    return {metrics.horizontalAdvance(ToScreenText(text)), metrics.ascent() + metrics.descent()};
+}
+
+std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
+{
+    std::vector<std::size_t> ends;
+    for (std::size_t index = 0; index < text.size();) {
+        index += Cp932CharLength(text, index);
+        ends.push_back(index);
+    }
+    const QFontMetrics metrics(painter_.font());
+    auto fits = [&](std::size_t bytes) {
+        return metrics.horizontalAdvance(ToScreenText(text.substr(0, bytes))) <= maxExtent;
+    };
+    // Widths grow with every character, so the fitting heads form a prefix of `ends`.
+    const auto firstTooWide =
+        std::partition_point(ends.begin(), ends.end(), [&](std::size_t end) { return fits(end); });
+    return firstTooWide == ends.begin() ? 0 : *(firstTooWide - 1);
+}
+
+bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect& source)
+{
+    if (!IsValidDib(dib))
+        return false;
+    const int destinationWidth = destination.right - destination.left;
+    const int destinationHeight = destination.bottom - destination.top;
+    const int sourceWidth = source.right - source.left;
+    const int sourceHeight = source.bottom - source.top;
+    if (destinationWidth <= 0 || destinationHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        return false;
+    if (source.left < 0 || source.top < 0 || source.right > dib.width || source.bottom > dib.height)
+        return false;
+    // Only the part inside the surface is worked out.
+    const Size extent = Extent();
+    const int fromX = std::max(destination.left, 0);
+    const int toX = std::min(destination.right, extent.width);
+    const int fromY = std::max(destination.top, 0);
+    const int toY = std::min(destination.bottom, extent.height);
+    if (fromX >= toX || fromY >= toY)
+        return true;
+    std::vector<int> sourceColumns;
+    sourceColumns.reserve(static_cast<std::size_t>(toX - fromX));
+    for (int x = fromX; x < toX; ++x)
+        sourceColumns.push_back(source.left + static_cast<int>(static_cast<long long>(
+                                                  x - destination.left) * sourceWidth /
+                                              destinationWidth));
+    QImage block(toX - fromX, toY - fromY, QImage::Format_RGB32);
+    for (int y = fromY; y < toY; ++y) {
+        const int sourceRow = source.top + static_cast<int>(static_cast<long long>(
+                                               y - destination.top) * sourceHeight /
+                                           destinationHeight);
+        const std::uint8_t* row =
+            dib.bits + static_cast<std::size_t>(dib.height - 1 - sourceRow) *
+                           static_cast<std::size_t>(dib.stride);
+        auto* out = reinterpret_cast<QRgb*>(block.scanLine(y - fromY));
+        for (std::size_t i = 0; i < sourceColumns.size(); ++i)
+            out[i] = DibPixel(dib, row, sourceColumns[i]);
+    }
+    painter_.drawImage(QPoint(fromX, fromY), block);
+    return true;
+}
+
+bool Canvas::CopyFrom(int x, int y, int width, int height, const Canvas& source, int sourceX,
+                      int sourceY)
+{
+    if (source.image_ == nullptr)
+        return false;
+    if (width <= 0 || height <= 0)
+        return true;
+    const QRect area(sourceX, sourceY, width, height);
+    if (&source == this)
+        painter_.drawImage(QPoint(x, y), image_->copy(area));
+    else
+        painter_.drawImage(QPoint(x, y), *source.image_, area);
+    return true;
+}
+
+Bitmap::Bitmap(int width, int height, Color fill)
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)
+{
+    image_.fill(ToQColor(fill));
+    canvas_ = std::make_unique<Canvas>(image_);
+}
+
+}  // namespace platform

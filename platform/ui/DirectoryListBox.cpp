@@ -1,0 +1,170 @@
+#include "platform/ui/DirectoryListBox.h"
+
+#include "platform/ui/DriveComboBox.h"
+#include "platform/ui/FileListBox.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ScreenText.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string NormalFolderPath(const std::string& path)
+{
+    std::string normal = fs::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal.empty() ? std::string("/") : normal;
+}
+
+bool LessWithoutCase(const std::string& left, const std::string& right)
+{
+    const auto lower = [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; };
+    const bool less = std::lexicographical_compare(
+        left.begin(), left.end(), right.begin(), right.end(),
+        [&](char a, char b) { return lower(static_cast<unsigned char>(a)) <
+                                     lower(static_cast<unsigned char>(b)); });
+    const bool greater = std::lexicographical_compare(
+        right.begin(), right.end(), left.begin(), left.end(),
+        [&](char a, char b) { return lower(static_cast<unsigned char>(a)) <
+                                     lower(static_cast<unsigned char>(b)); });
+    return less || (!greater && left < right);
+}
+
+// Subfolders of `path`, hidden ones left out, sorted by name without regard to case.
+std::vector<std::string> SubfoldersOf(const std::string& path)
+{
+    std::error_code error;
+    fs::directory_iterator entries(path, error);
+    if (error)
+        throw DriveNotReady(path);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : entries) {
+        std::string name = entry.path().filename().string();
+        std::error_code statusError;
+        if (!name.starts_with('.') && entry.is_directory(statusError))
+            names.push_back(std::move(name));
+    }
+    std::ranges::sort(names, LessWithoutCase);
+    return names;
+}
+
+QString Shown(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+}  // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::OpenEntry);
+    try {
+        Fill(directory_);
+    } catch (const DriveNotReady&) {
+        clear();
+    }
+}
+
+void DirectoryListBox::SetDirectory(const std::string& path)
+{
+    const std::string folder = NormalFolderPath(path);
+    Fill(folder);
+    directory_ = folder;
+    drive_ = DriveComboBox::DriveOfPath(DriveComboBox::MachineDrives(), folder);
+    if (fileList_)
+        fileList_->SetDirectory(directory_);
+    emit Changed();
+}
+
+void DirectoryListBox::SetDrive(const std::string& mountPoint)
+{
+    if (drive_ != mountPoint)
+        SetDirectory(mountPoint);
+    drive_ = mountPoint;
+}
+
+void DirectoryListBox::SetFileList(FileListBox* fileList)
+{
+    fileList_ = fileList;
+    if (fileList_) {
+        try {
+            fileList_->SetDirectory(directory_);
+        } catch (const DriveNotReady&) {
+        }
+    }
+}
+
+void DirectoryListBox::Update()
+{
+    Fill(directory_);
+    if (fileList_)
+        fileList_->Update();
+}
+
+void DirectoryListBox::Fill(const std::string& path)
+{
+    const std::vector<std::string> subfolders = SubfoldersOf(path);
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    clear();
+    auto add = [this](const QIcon& icon, const QString& text, int depth, const std::string& target) {
+        auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + text, this);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(target));
+        return item;
+    };
+    add(open, QStringLiteral("/"), 0, "/");
+    std::string ancestor;
+    int depth = 0;
+    for (const fs::path& part : fs::path(path).relative_path()) {
+        ancestor += "/" + part.string();
+        add(open, Shown(part.string()), ++depth, ancestor);
+    }
+    setCurrentRow(count() - 1);
+    const std::string prefix = path == "/" ? std::string() : path;
+    for (const std::string& name : subfolders)
+        add(closed, Shown(name), depth + 1, prefix + "/" + name);
+}
+
+void DirectoryListBox::OpenEntry(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const std::string target = item->data(Qt::UserRole).toByteArray().toStdString();
+    // The list is rebuilt, so the item must not be in use any more when that happens.
+    QMetaObject::invokeMethod(
+        this,
+        [this, target] {
+            try {
+                SetDirectory(target);
+            } catch (const DriveNotReady&) {
+                Message message;
+                message.text = FromScreenText(QStringLiteral("Cannot open the folder %1.")
+                                                  .arg(Shown(target)));
+                message.defaultCaption = true;
+                message.icon = MessageIcon::Error;
+                ShowMessageBox(this, message);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OpenEntry(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/ui/ExceptionBox.h"
+
+#include "platform/system/CodePage932.h"
+
+#include <QMessageBox>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+QString MessageText(const std::string& message)
+{
+    QString text = QString::fromStdString(Cp932ToUtf8(message));
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        text += '.';
+    return text;
+}
+
+}  // namespace
+
+QString ExceptionText(std::exception_ptr exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& error) {
+        return MessageText(error.what());
+    } catch (int code) {
+        return MessageText("Error " + std::to_string(code));
+    } catch (...) {
+        return {};
+    }
+}
+
+bool RunGuarded(const std::function<void()>& step,
+                const std::function<void(const QString&)>& report)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        report(ExceptionText(std::current_exception()));
+        return false;
+    }
+}
+
+void ShowExceptionBox(const QString& text)
+{
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                          text);
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    RunGuarded([&] { handled = QApplication::notify(receiver, event); }, ShowExceptionBox);
+    return handled;
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/ui/FileListBox.h"
+
+#include "platform/ui/DirectoryListBox.h"
+
+#include <QFile>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned char Lower(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 ? static_cast<unsigned char>(std::tolower(byte)) : byte;
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern)
+{
+    // Iterative wildcard match: on a mismatch, let the last '*' take one more character.
+    std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool LessWithoutCase(const std::string& left, const std::string& right)
+{
+    const auto less = [](char a, char b) { return Lower(a) < Lower(b); };
+    if (std::ranges::lexicographical_compare(left, right, less))
+        return true;
+    if (std::ranges::lexicographical_compare(right, left, less))
+        return false;
+    return left < right;
+}
+
+}  // namespace
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemClicked, this, [this] { emit Clicked(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DoubleClicked(); });
+}
+
+bool FileListBox::MatchesMask(std::string_view name, std::string_view mask)
+{
+    while (!mask.empty()) {
+        const std::size_t end = std::min(mask.find(';'), mask.size());
+        const std::string_view pattern = Trimmed(mask.substr(0, end));
+        // "*.*" stands for every file, names without an extension included.
+        if (pattern == "*.*" || (!pattern.empty() && MatchesPattern(name, pattern)))
+            return true;
+        mask.remove_prefix(std::min(end + 1, mask.size()));
+    }
+    return false;
+}
+
+void FileListBox::SetMask(const std::string& mask)
+{
+    mask_ = mask;
+    if (!directory_.empty())
+        Fill();
+}
+
+void FileListBox::SetDirectory(const std::string& path)
+{
+    directory_ = path;
+    if (!Fill())
+        throw DriveNotReady(path);
+}
+
+void FileListBox::Update()
+{
+    if (!Fill())
+        throw DriveNotReady(directory_);
+}
+
+void FileListBox::SetItemIndex(int index)
+{
+    QSignalBlocker blocker(this);
+    setCurrentRow(index >= 0 && index < count() ? index : -1);
+}
+
+std::string FileListBox::Item(int index) const
+{
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->data(Qt::UserRole).toByteArray().toStdString() : std::string();
+}
+
+std::string FileListBox::FileName() const
+{
+    const int index = ItemIndex();
+    if (index < 0)
+        return {};
+    return (fs::path(directory_) / Item(index)).string();
+}
+
+bool FileListBox::Fill()
+{
+    const std::string selected = ItemIndex() >= 0 ? Item(ItemIndex()) : std::string();
+    clear();
+    std::error_code error;
+    fs::directory_iterator entries(directory_, error);
+    if (error)
+        return false;
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : entries) {
+        std::string name = entry.path().filename().string();
+        std::error_code statusError;
+        if (entry.is_regular_file(statusError) && MatchesMask(name, mask_))
+            names.push_back(std::move(name));
+    }
+    std::ranges::sort(names, LessWithoutCase);
+    QSignalBlocker blocker(this);
+    for (const std::string& name : names) {
+        auto* entry = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(name)), this);
+        entry->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
+    const auto kept = std::ranges::find(names, selected);
+    setCurrentRow(kept != names.end() ? static_cast<int>(kept - names.begin()) : -1);
+    return true;
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ItemIndex() >= 0) {
+        emit DoubleClicked();
+        return;
+    }
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before)
+        emit Clicked();
+}
+
+}  // namespace platform

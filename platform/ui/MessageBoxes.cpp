@@ -1,0 +1,85 @@
+#include "platform/ui/MessageBoxes.h"
+
+#include "platform/ui/ScreenText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+QMessageBox::Icon ToQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::vector<std::pair<QMessageBox::StandardButton, MessageAnswer>> ButtonsOf(
+    MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::YesNo:
+        return {{QMessageBox::Yes, MessageAnswer::Yes}, {QMessageBox::No, MessageAnswer::No}};
+    case MessageButtons::OkCancel:
+        return {{QMessageBox::Ok, MessageAnswer::Ok}, {QMessageBox::Cancel, MessageAnswer::Cancel}};
+    case MessageButtons::YesNoCancel:
+        return {{QMessageBox::Yes, MessageAnswer::Yes},
+                {QMessageBox::No, MessageAnswer::No},
+                {QMessageBox::Cancel, MessageAnswer::Cancel}};
+    case MessageButtons::Ok: break;
+    }
+    return {{QMessageBox::Ok, MessageAnswer::Ok}};
+}
+
+// The button that closing the box stands for: Cancel, else No, else the only button.
+QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel: return QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::No;
+    case MessageButtons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
+{
+    QMessageBox box(parent);
+    box.setIcon(ToQtIcon(message.icon));
+    box.setWindowTitle(message.defaultCaption ? QGuiApplication::applicationDisplayName()
+                                              : ToScreenText(message.caption));
+    box.setText(ToScreenText(message.text));
+    const auto buttons = ButtonsOf(message.buttons);
+    QMessageBox::StandardButtons shown;
+    for (const auto& [button, answer] : buttons)
+        shown |= button;
+    box.setStandardButtons(shown);
+    box.setDefaultButton(buttons.front().first);
+    box.setEscapeButton(EscapeButtonOf(message.buttons));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    const auto pressed = clicked ? box.standardButton(clicked) : EscapeButtonOf(message.buttons);
+    for (const auto& [button, answer] : buttons)
+        if (button == pressed)
+            return answer;
+    return buttons.front().second;
+}
+
+MessageAnswer QtMessageSink::Show(const Message& message)
+{
+    return ShowMessageBox(parent_, message);
+}
+
+}  // namespace platform

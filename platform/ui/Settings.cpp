@@ -1,0 +1,144 @@
+#include "platform/ui/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+std::string ConfigFolder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.config";
+}
+
+// "Software\Vorn\Program" -> "Vorn/Program"; empty and dot components are dropped so the
+// file stays inside the configuration folder.
+std::string RelativePathOf(const std::string& keyPath)
+{
+    std::string relative;
+    std::string component;
+    bool first = true;
+    auto flush = [&] {
+        const bool isSoftwareRoot = first && QString::fromStdString(component)
+                                                 .compare("Software", Qt::CaseInsensitive) == 0;
+        if (!component.empty() && component != "." && component != ".." && !isSoftwareRoot)
+            relative += (relative.empty() ? "" : "/") + component;
+        if (!component.empty())
+            first = false;
+        component.clear();
+    };
+    for (char c : keyPath) {
+        if (c == '\\' || c == '/')
+            flush();
+        else
+            component += c;
+    }
+    flush();
+    return relative;
+}
+
+}  // namespace
+
+std::string SettingsKey::FileFor(const std::string& keyPath)
+{
+    return ConfigFolder() + "/" + RelativePathOf(keyPath) + ".conf";
+}
+
+std::unique_ptr<SettingsKey> SettingsKey::OpenExisting(const std::string& keyPath)
+{
+    const std::string file = FileFor(keyPath);
+    if (!QFileInfo(QString::fromStdString(file)).isFile())
+        return nullptr;
+    return std::unique_ptr<SettingsKey>(new SettingsKey(file));
+}
+
+std::unique_ptr<SettingsKey> SettingsKey::OpenOrCreate(const std::string& keyPath)
+{
+    const std::string file = FileFor(keyPath);
+    if (!QDir().mkpath(QFileInfo(QString::fromStdString(file)).absolutePath()))
+        return nullptr;
+    return std::unique_ptr<SettingsKey>(new SettingsKey(file));
+}
+
+SettingsKey::SettingsKey(const std::string& file)
+    : Store(std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat))
+{
+}
+
+SettingsKey::~SettingsKey() = default;
+
+std::optional<std::string> SettingsKey::ReadText(const std::string& name) const
+{
+    const QVariant value = Store->value(QString::fromStdString(name));
+    // The INI reader gives a string list for a text with commas: never one of our values.
+    if (!value.isValid() || value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString().trimmed().toStdString();
+}
+
+std::optional<bool> SettingsKey::ReadBool(const std::string& name) const
+{
+    const auto text = ReadText(name);
+    if (!text)
+        return std::nullopt;
+    if (*text == "true")
+        return true;
+    if (*text == "false")
+        return false;
+    if (const auto number = ReadInteger(name))
+        return *number != 0;
+    return std::nullopt;
+}
+
+std::optional<int> SettingsKey::ReadInteger(const std::string& name) const
+{
+    const auto text = ReadText(name);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const int value = QLocale::c().toInt(QString::fromStdString(*text), &ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<double> SettingsKey::ReadFloat(const std::string& name) const
+{
+    const auto text = ReadText(name);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(QString::fromStdString(*text), &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+void SettingsKey::WriteBool(const std::string& name, bool value)
+{
+    Store->setValue(QString::fromStdString(name), QString(value ? "true" : "false"));
+}
+
+void SettingsKey::WriteInteger(const std::string& name, int value)
+{
+    Store->setValue(QString::fromStdString(name), QString::number(value));
+}
+
+void SettingsKey::WriteFloat(const std::string& name, double value)
+{
+    // The shortest text that reads back to the same double.
+    Store->setValue(QString::fromStdString(name),
+                    QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest));
+}
+
+bool SettingsKey::Flush()
+{
+    Store->sync();
+    return Store->status() == QSettings::NoError;
+}
+
+}  // namespace platform
