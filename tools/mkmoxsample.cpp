@@ -1,0 +1,68 @@
+// Writes sample files: `seeds <dir>` a small file of every variant (the fuzz corpus),
+// `borehole <dir>` a realistic image for the viewer.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "tools/MoxSample.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: mkmoxsample seeds <dir> | borehole <dir>\n");
+    return 2;
+}
+
+bool MakeDirectory(const std::string& directory)
+{
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode);
+    return ::mkdir(directory.c_str(), 0755) == 0;
+}
+
+bool WriteReported(const std::string& directory, const samplegen::NamedMoxSample& sample)
+{
+    std::string path;
+    if (!samplegen::WriteNamedSample(directory, sample, path)) {
+        std::fprintf(stderr, "mkmoxsample: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+int WriteSeeds(const std::string& directory)
+{
+    bool written = true;
+    for (const samplegen::NamedMoxSample& sample : samplegen::SeedSamples())
+        written = WriteReported(directory, sample) && written;
+    return written ? 0 : 1;
+}
+
+int WriteBorehole(const std::string& directory)
+{
+    return WriteReported(directory, samplegen::BoreholeSample()) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    const std::string command = argv[1];
+    const std::string directory = argv[2];
+    if (!MakeDirectory(directory)) {
+        std::fprintf(stderr, "mkmoxsample: cannot use folder %s\n", directory.c_str());
+        return 1;
+    }
+    if (command == "seeds")
+        return WriteSeeds(directory);
+    if (command == "borehole")
+        return WriteBorehole(directory);
+    return Usage();
+}
