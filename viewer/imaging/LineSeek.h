@@ -1,0 +1,39 @@
+#pragma once
+// Finding the image line of a file-order tag. The file is a sequence of tagged lines with
+// possible empty lines (and stray tags); file-order tags ascend with the line's position.
+// `WalkToTag` goes line by line from an estimated line to the exact or nearest line;
+// `SearchToTag` starts the same way and hands over to a bisection when the walk grows long.
+// On files whose tags strictly ascend both return the same line.
+
+#include <cstdint>
+#include <functional>
+
+// What a seek learns of one line.
+struct LineTag {
+    enum class Kind { Unreadable, Empty, Tagged };
+    Kind kind = Kind::Unreadable;
+    std::int32_t tag = 0;  // the file-order tag when Tagged
+};
+
+using LineTagReader = std::function<LineTag(std::int64_t line)>;
+
+struct TagSeekRequest {
+    std::int32_t target = 0;    // inside [firstTag, lastTag]
+    std::int32_t firstTag = 0;  // tags outside [firstTag, lastTag] count as empty lines
+    std::int32_t lastTag = 0;
+    std::int64_t lineCount = 0; // whole lines of the file
+    std::int64_t estimate = 0;  // the line to start from, 0 to lineCount - 1
+    int hint = 1;               // direction over empty lines until the first line in range
+};
+
+struct TagSeekResult {
+    std::int64_t line = -1;  // -1 when no line was found or a read failed
+    std::int32_t tag = 0;
+};
+
+// The line with the target tag; else, of the two lines around it, the one whose tag is nearer
+// (the later one on a tie); the first or last line in range when the target lies beyond it.
+TagSeekResult WalkToTag(const LineTagReader& read, const TagSeekRequest& request);
+// The same line on ascending files, in about 2 x log2(lines) reads once `walkSteps` reads of
+// the plain walk have not settled it.
+TagSeekResult SearchToTag(const LineTagReader& read, const TagSeekRequest& request, int walkSteps = 4);

@@ -1,0 +1,335 @@
+#include "viewer/imaging/MoxImageFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "headerlib/HeaderValues.h"
+#include "viewer/imaging/DIBitmap.h"
+#include "viewer/imaging/DllLinkage.h"
+
+namespace {
+
+constexpr std::int32_t kEmptyTag = -1;
+// A fill reads up to this many bytes of consecutive lines with one call.
+constexpr std::int64_t kReadRunBytes = 1 << 20;
+
+std::int32_t Saturate(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+std::int32_t BigEndianTag(const std::uint8_t* bytes)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) << 24 |
+                                     static_cast<std::uint32_t>(bytes[1]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3]);
+}
+
+}  // namespace
+
+RMoxImageFile::RMoxImageFile()
+{
+    Reset();
+}
+
+bool RMoxImageFile::Open(const std::string& path, bool writable)
+{
+    if (IsOpen())
+        return false;
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    if (!TDllHeader::ReadHeader(path.c_str(), &header))
+        return false;
+    Header = header;
+    Writable = writable;
+    Path = path;
+    if (!SetupGeometry()) {
+        Reset();
+        return false;
+    }
+    return true;
+}
+
+bool RMoxImageFile::OpenHandle()
+{
+    if (File.IsOpen())
+        return true;
+    if (!IsOpen())
+        return false;
+    return File.Open(Path, Writable ? platform::FileAccess::ReadWrite : platform::FileAccess::Read,
+                     platform::FileDisposition::OpenExisting);
+}
+
+void RMoxImageFile::Close()
+{
+    if (!IsOpen())
+        return;
+    Reset();
+}
+
+void RMoxImageFile::Reset()
+{
+    Path.clear();
+    File.Close();
+    LineBuffer = {};
+    Writable = false;
+    LastDepth = 0;
+    FileT0 = FileT1 = FileStep = 0;
+    LastLinePos = WholeLines = CurrentLine = 0;
+    Width = PixelBytes = PixelStride = LineSize = 0;
+    ChannelR = ChannelG = ChannelB = 0;
+    CylinderView.Reset();
+    std::memset(&Header, 0, sizeof Header);
+    TagReads = 0;
+}
+
+bool RMoxImageFile::TagsAreDepths() const
+{
+    return kaptio::VersionCode(Header.Version) < 400;
+}
+
+bool RMoxImageFile::SetupGeometry()
+{
+    const std::int32_t version = kaptio::VersionCode(Header.Version);
+    Width = Header.PixelLine;
+    if (!TagsAreDepths()) {
+        if (Header.BytesPerPixel != 1 && Header.BytesPerPixel != 3)
+            return false;
+        PixelBytes = PixelStride = Header.BytesPerPixel;
+    } else {
+        PixelBytes = 3;
+        PixelStride = version == 100 ? 4 : 3;
+    }
+    const std::int64_t lineSize = std::int64_t{PixelStride} * Width + 4;
+    if (Width <= 0 || lineSize > INT32_MAX)
+        return false;
+    LineSize = static_cast<std::int32_t>(lineSize);
+    WholeLines = std::max<std::int64_t>(0, (Header.FileSize64 - kFirstLinePos) / LineSize);
+    LastLinePos = kFirstLinePos + (WholeLines - 1) * LineSize;
+
+    if (Header.BytesPerPixel == 1) {
+        ChannelR = ChannelG = ChannelB = 0;
+    } else if (Header.RgbOrder == 1) {
+        ChannelR = 0, ChannelG = 1, ChannelB = 2;
+    } else {
+        ChannelR = 2, ChannelG = 1, ChannelB = 0;
+    }
+    if (version == 100)
+        ++ChannelR, ++ChannelG, ++ChannelB;
+
+    if (!TagsAreDepths()) {
+        FileT0 = 0;
+        FileStep = Header.TagStep;
+        FileT1 = Saturate((std::int64_t{Header.LineCount} - 1) * Header.TagStep);
+    } else {
+        const int scale = version == 100 || version == 200 ? 10 : 1;
+        FileT0 = Header.FirstTag / scale;
+        FileT1 = Header.LastTag / scale;
+        FileStep = Header.TagStep / scale;
+    }
+    // Every tag conversion divides by the step; a range upside down holds no line.
+    return Header.TagStep > 0 && FileStep > 0 && FileT0 <= FileT1;
+}
+
+void RMoxImageFile::GetChannels(std::int32_t& red, std::int32_t& green, std::int32_t& blue) const
+{
+    red = ChannelR;
+    green = ChannelG;
+    blue = ChannelB;
+}
+
+std::int32_t RMoxImageFile::FileOrderTag(std::int32_t storedTag) const
+{
+    if (!(TagsAreDepths() && ScanUp()))
+        return storedTag;
+    return Saturate(FileT0 + ((std::int64_t{FileT1} - storedTag) / FileStep) * FileStep);
+}
+
+std::int32_t RMoxImageFile::DepthToFileTag(std::int32_t depthTag) const
+{
+    if (!IsOpen())
+        return 0;
+    std::int64_t n = (std::int64_t{depthTag} - Header.FirstTag) / Header.TagStep + 1;
+    if (ScanUp())
+        n = Header.LineCount - n + 1;
+    return Saturate((n - 1) * FileStep + FileT0);
+}
+
+std::int32_t RMoxImageFile::FileTagToDepth(std::int32_t fileTag) const
+{
+    if (!IsOpen())
+        return 0;
+    std::int64_t n = (std::int64_t{fileTag} - FileT0) / FileStep + 1;
+    if (ScanUp())
+        n = Header.LineCount - n + 1;
+    return Saturate((n - 1) * Header.TagStep + Header.FirstTag);
+}
+
+int RMoxImageFile::GuessDirection(std::int32_t fileTag) const
+{
+    if (!IsOpen())
+        return 1;
+    const std::int64_t n = (std::int64_t{fileTag} - FileT0) / FileStep + 1;
+    return n > Header.LineCount / 2 ? -1 : 1;
+}
+
+bool RMoxImageFile::SeekDepth(std::int32_t depthTag)
+{
+    return SeekTag(DepthToFileTag(depthTag)) >= 0;
+}
+
+LineTag RMoxImageFile::ReadLineTag(std::int64_t line)
+{
+    ++TagReads;
+    std::uint8_t bytes[4];
+    if (!File.ReadAt(kFirstLinePos + line * LineSize, bytes, sizeof bytes))
+        return {};
+    const std::int32_t stored = BigEndianTag(bytes);
+    if (stored == kEmptyTag)
+        return {LineTag::Kind::Empty, 0};
+    return {LineTag::Kind::Tagged, FileOrderTag(stored)};
+}
+
+TagSeekRequest RMoxImageFile::SeekRequestFor(std::int32_t fileTag) const
+{
+    TagSeekRequest request;
+    request.target = std::clamp(fileTag, FileT0, FileT1);
+    request.firstTag = FileT0;
+    request.lastTag = FileT1;
+    request.lineCount = WholeLines;
+    request.estimate = std::clamp<std::int64_t>((std::int64_t{request.target} - FileT0) / FileStep, 0, WholeLines - 1);
+    request.hint = GuessDirection(request.target);
+    return request;
+}
+
+std::int64_t RMoxImageFile::FinishSeek(const TagSeekResult& found)
+{
+    if (found.line < 0)
+        return -1;
+    CurrentLine = found.line;
+    LastDepth = Saturate(std::int64_t{FileTagToDepth(found.tag)} - Header.TagStep);
+    return kFirstLinePos + found.line * LineSize;
+}
+
+std::int64_t RMoxImageFile::SeekTag(std::int32_t fileTag)
+{
+    if (!OpenHandle() || WholeLines <= 0)
+        return -1;
+    const TagSeekRequest request = SeekRequestFor(fileTag);
+    return FinishSeek(SearchToTag([this](std::int64_t line) { return ReadLineTag(line); }, request));
+}
+
+std::int64_t RMoxImageFile::SeekTagByWalk(std::int32_t fileTag)
+{
+    if (!OpenHandle() || WholeLines <= 0)
+        return -1;
+    const TagSeekRequest request = SeekRequestFor(fileTag);
+    return FinishSeek(WalkToTag([this](std::int64_t line) { return ReadLineTag(line); }, request));
+}
+
+std::int32_t RMoxImageFile::ReadDepth(std::int32_t depthTag, RDIBitmap& strip)
+{
+    if (strip.BitsPerPixel() <= 8 || Header.BytesPerPixel != 3 || !IsOpen())
+        return -1;
+    std::int32_t rows = -1;
+    if (OpenHandle() && SeekDepth(depthTag))
+        rows = ReadLines(strip);
+    strip.TopTag = depthTag;
+    strip.Dirty = false;
+    strip.ReadMark = rows > 0 ? 1 : 0;
+    return rows;
+}
+
+std::int32_t RMoxImageFile::ReadLines(RDIBitmap& strip)
+{
+    const int rows = strip.Height();
+    const int rowPixels = std::min(Width, strip.Width());
+    const int direction = ScanUp() ? -1 : 1;
+    std::int64_t runLines = std::max<std::int64_t>(1, kReadRunBytes / LineSize);
+    std::int64_t next = CurrentLine;
+    int filled = 0;
+    while (filled < rows && next >= 0 && next < WholeLines) {
+        // The next lines in reading order, stopping at either end of the file.
+        const std::int64_t available = direction > 0 ? WholeLines - next : next + 1;
+        const std::int64_t count = std::min<std::int64_t>({runLines, available, rows - filled});
+        const std::int64_t firstInFile = direction > 0 ? next : next - count + 1;
+        LineBuffer.resize(static_cast<std::size_t>(count * LineSize));
+        if (!File.ReadAt(kFirstLinePos + firstInFile * LineSize, LineBuffer.data(), LineBuffer.size())) {
+            if (count == 1)
+                break;
+            // Line by line from here, up to the line that cannot be read.
+            runLines = 1;
+            continue;
+        }
+        for (std::int64_t i = 0; i < count && filled < rows; ++i) {
+            const std::int64_t index = direction > 0 ? i : count - 1 - i;
+            const std::uint8_t* line = LineBuffer.data() + index * LineSize;
+            next += direction;
+            const std::int32_t stored = BigEndianTag(line);
+            if (stored == kEmptyTag)
+                continue;
+            CopyLine(line + 4, strip.ScanLine(filled), rowPixels);
+            LastDepth = FileTagToDepth(FileOrderTag(stored));
+            ++filled;
+        }
+    }
+    CurrentLine = next;
+    return filled;
+}
+
+void RMoxImageFile::CopyLine(const std::uint8_t* pixels, std::uint8_t* row, int rowPixels) const
+{
+    if (PixelStride == 3 && Header.RgbOrder == 0) {
+        std::memcpy(row, pixels, static_cast<std::size_t>(rowPixels) * 3);
+        return;
+    }
+    for (int x = 0; x < rowPixels; ++x, pixels += PixelStride, row += 3) {
+        row[0] = pixels[ChannelB];
+        row[1] = pixels[ChannelG];
+        row[2] = pixels[ChannelR];
+    }
+}
+
+int RMoxImageFile::ShiftRows(RDIBitmap& strip, int rowsUp, int rowsDown) const
+{
+    const int height = strip.Height();
+    const std::int64_t shift = std::int64_t{rowsUp} - rowsDown;
+    if (height == 0 || shift == 0)
+        return height;
+    const std::int64_t distance = shift < 0 ? -shift : shift;
+    if (distance >= height)
+        return 0;
+    const int kept = height - static_cast<int>(distance);
+    const std::size_t stride = static_cast<std::size_t>(strip.BytesPerLine());
+    std::uint8_t* bits = strip.Bits();
+    // Rows are stored bottom-up: moving rows up moves their bytes toward the block's end.
+    if (shift > 0)
+        std::memmove(bits + distance * stride, bits, kept * stride);
+    else
+        std::memmove(bits, bits + distance * stride, kept * stride);
+    return kept;
+}
+
+void RMoxImageFile::SetCylinderSize(int viewWidth, int viewHeight)
+{
+    if (IsOpen())
+        CylinderView.SetSize(viewWidth, viewHeight);
+}
+
+void RMoxImageFile::GetCylinderExtent(int viewWidth, int viewHeight, bool flat, int& width, int& height) const
+{
+    width = height = 0;
+    if (IsOpen())
+        RCylinderView::GetExtent(viewWidth, viewHeight, flat, width, height);
+}
+
+void RMoxImageFile::DrawCylinder(const RDIBitmap& strip, RDIBitmap& target, bool inside, int rotation)
+{
+    if (IsOpen())
+        CylinderView.Draw(strip, target, inside, rotation, Header.PixelLine, Header.ExpandMode);
+}
+
+double RMoxImageFile::PointAngle(int x, int y, int rotation) const
+{
+    return IsOpen() ? CylinderView.PointAngle(x, y, rotation, Header.ExpandMode) : 0.0;
+}
