@@ -75,6 +75,7 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     virtual enNumEdit_OutOfRange OutOfRange(double& num);
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::string NumberText() const;
