@@ -9,7 +9,7 @@
 namespace platform {
 
 // The existing path that matches `path` component by component, exactly where possible, else
-// without regard to case (the first match in directory order). When a component cannot be
+// without regard to case (of several matches, the first in byte order). When a component cannot be
 // found, the rest of the path is kept as given from there on, so the result names what a
 // creation would make.
 std::string ResolvePathIgnoringCase(std::string_view path);

@@ -14,7 +14,6 @@ struct tagLengthUnit {
     double TenMicrometresPerUnit;
     std::int32_t WidthUnit;  // row of the unit in which widths are shown
     char Name[10];           // code page 932, zero-padded
-    char Name2[10];
 };
 
 constexpr int kLengthUnitCount = 10;

@@ -16,8 +16,6 @@ constexpr int kNoFileHandle = -1;
 
 // Thrown by value. WriteFailed: a line could not be written whole.
 enum class enErrorType : std::uint8_t { None = 0, WriteFailed = 6 };
-// Thrown by a column reader; ReadLine catches it. No reader of this module raises it.
-enum class enFileErrorType : std::uint8_t { None = 0, Format = 1, Encoding = 3 };
 
 struct tagDataLineError {
     std::int32_t LineNumber = 0;
@@ -26,7 +24,8 @@ struct tagDataLineError {
     std::uint8_t Kind = 0;
 };
 
-// An optional list of reading errors that an owner may attach to a line file.
+// An optional error list that an owner may attach to a line file; Open sets its flag when the
+// file cannot be opened.
 struct TDataLineErrors {
     std::vector<tagDataLineError> Entries;
     std::uint8_t Flag = 0;

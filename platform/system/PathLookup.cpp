@@ -1,0 +1,104 @@
+#include "platform/system/PathLookup.h"
+
+#include <dirent.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The entry of `directory` whose name matches `name` without regard to case; of several, the
+// first in byte order, so that the answer does not depend on the directory's order.
+std::optional<std::string> FindIgnoringCase(const std::string& directory, std::string_view name)
+{
+    DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (listing == nullptr)
+        return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view entryName = entry->d_name;
+        if (EqualIgnoringCase(entryName, name) && (!found || entryName < *found))
+            found = std::string(entryName);
+    }
+    ::closedir(listing);
+    return found;
+}
+
+std::string Join(const std::string& directory, std::string_view name)
+{
+    if (directory.empty())
+        return std::string(name);
+    if (directory.back() == '/')
+        return directory + std::string(name);
+    return directory + "/" + std::string(name);
+}
+
+}  // namespace
+
+std::string ResolvePathIgnoringCase(std::string_view path)
+{
+    std::string resolved = !path.empty() && path.front() == '/' ? "/" : "";
+    std::size_t start = 0;
+    bool searching = true;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty())
+            continue;
+        std::string candidate = Join(resolved, component);
+        if (searching && !Exists(candidate) && component != "." && component != "..") {
+            if (const auto match = FindIgnoringCase(resolved, component))
+                candidate = Join(resolved, *match);
+            else
+                searching = false;
+        }
+        resolved = std::move(candidate);
+    }
+    if (!path.empty() && path.back() == '/' && !resolved.empty() && resolved.back() != '/')
+        resolved += '/';
+    return resolved;
+}
+
+std::string MapDocumentPath(std::string_view documentPath)
+{
+    std::string path(documentPath);
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    const bool hasDrive = path.size() >= 2 && path[1] == ':' &&
+                          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (hasDrive)
+        path.erase(0, 2);  // "X:/dir" becomes "/dir", "X:dir" becomes "dir"
+    return ResolvePathIgnoringCase(path);
+}
+
+bool CheckFileExists(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    struct stat info;
+    return ::stat(ResolvePathIgnoringCase(path).c_str(), &info) == 0;
+}
+
+}  // namespace platform
