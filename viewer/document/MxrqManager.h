@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "headerlib/MoxImageHeader.h"
+#include "viewer/document/DepthAdjustManager.h"
+#include "viewer/document/ImageEntry.h"
+#include "viewer/document/Orientation.h"
+#include "viewer/document/OverlayRecords.h"
 
 class TMainForm;
 class TDataManager;
@@ -49,6 +53,40 @@ public:
     std::int32_t GetLanguage() const { return Options.Language; }
     std::int32_t GetUnit() const { return Options.Unit; }
     bool CloseDocument();
+
+    // Depth conversion directions of ConvertDepth.
+    static constexpr int kRecordToAdjusted = 1;
+    static constexpr int kAdjustedToRecord = 2;
+
+    // Loads the document of the open image (OpenImagePath, ImageHeaderCopy): a .MXE document or
+    // a .MXK older data file. The document counts as loaded afterwards, also after a failure.
+    bool LoadDocument(const std::string& path);
+    // Restarts the iterations over every discontinuity, width and comment.
+    void SetDepthWindow(double top, double bottom);
+    // The next record as a copy; false with index 0 at the end.
+    bool GetNextDiscontinuity(std::size_t& index, tagImageDiscontinuity& record);
+    bool GetNextWidth(std::size_t& index, tagImageWidth& record);
+    bool GetNextComment(std::size_t& index, tagImageComment& record);
+    // Comment `index` (1-based); false outside 1..count.
+    bool GetComment(std::size_t index, tagImageComment& record) const;
+    // Fills the adjusted depth from the record depth, or the other way for kAdjustedToRecord.
+    bool ConvertDepth(int direction, tagDepthPair& pair) const;
+    std::string FormatOrientation(int targetNotation, OrientationPair orientation, int sourceNotation,
+                                  bool separator) const;
+    double GetVerticalDepth(double recordDepth) const;
+    // True when the first direction record points straight up.
+    bool IsUpwardHole() const;
+    // With an entry: copies entry `index` (1-based) and returns 1, 0 outside the list; without:
+    // the number of entries.
+    int GetImageEntry(int index, tagImageEntry* entry) const;
+    // 0-based position of the first link to the target, or -1.
+    int FindLink(int targetKind, int targetIndex) const;
+    // The file of link `linkNumber` (1-based), cut to 259 bytes; its image entry number, or -1
+    // when the link or its entry does not exist.
+    virtual int GetLinkFileName(int linkNumber, std::string& fileName) const;
+    // Opens the window of the link at `position` (0-based) through the installed link window
+    // factory; 1 when a window was opened.
+    int OpenLink(int position);
 
     TMainForm* OwnerForm = nullptr;
     tagOptions Options;

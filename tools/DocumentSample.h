@@ -1,0 +1,51 @@
+#pragma once
+// The sample generator's documents: .MXE document files with every section, an embedded
+// template and links to a generated picture, older data files (.MXK) that match their images,
+// and template files (.TPL). Texts are code page 932 bytes, lines end with CR LF.
+
+#include <string>
+
+namespace samplegen {
+
+struct DocumentSampleOptions {
+    std::string imageFileName = "HOLE1.MOX";  // the scan image the image list names
+    std::string pictureFileName = "SITE.BMP";  // the linked picture (an "Img" entry when .TIF)
+    double startDepth = 10.0;                 // depth range of the scan image, metres
+    double endDepth = 30.0;
+    int discontinuities = 4;
+    int widths = 2;
+    int comments = 3;
+    int links = 2;            // picture links on the first comments
+    bool mxwEntry = true;     // an "Mxw" entry naming the picture
+    bool templateFirst = false;  // the template region before the data region
+};
+
+// The template region: the English standard columns with a few terms.
+std::string SampleTemplateText();
+// The whole document file.
+std::string MakeDocumentSample(const DocumentSampleOptions& options);
+
+struct MxkSampleOptions {
+    double startDepth = 10.0;
+    double endDepth = 30.0;
+    int attributes = 4;       // "A" rows, each with a matching "D" line
+    bool widths = true;       // a "W" line before every other "A" row, linked to it
+    bool directions = true;   // a "@DIR@" block
+    int maxCode = 3;          // classification codes 0..maxCode
+};
+
+// An older data file whose rows lie between the depths.
+std::string MakeMxkSample(const MxkSampleOptions& options);
+
+// A small 24-bit BMP picture of width x height pixels.
+std::string MakePictureBmp(int width, int height);
+
+// Writes the bytes; false on failure.
+bool WriteSampleFile(const std::string& path, const std::string& bytes);
+
+// Writes HOLE1.MXE (and the picture it links) beside the image HOLE1.MOX in `directory`.
+bool WriteBoreholeDocument(const std::string& directory, double startDepth, double endDepth);
+// Writes document, older data and template seeds into `directory`.
+bool WriteDocumentSeeds(const std::string& directory);
+
+}  // namespace samplegen

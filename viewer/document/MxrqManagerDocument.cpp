@@ -1,0 +1,237 @@
+// The front end's document operations: loading, record iteration, depths, orientations and links.
+
+#include "viewer/document/MxrqManager.h"
+
+#include "platform/system/Messages.h"
+#include "viewer/document/DataManager.h"
+#include "viewer/document/LinkWindowFactory.h"
+#include "viewer/document/MxeData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+TLinkWindowFactory* installedFactory = nullptr;
+
+double ClampToInt(double value)
+{
+    if (std::isnan(value))
+        return 0.0;
+    return std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
+                      double(std::numeric_limits<std::int32_t>::max()));
+}
+
+// Header version x 100, moved away from zero by a relative 1e-12 before the truncation.
+std::int32_t VersionX100(double version)
+{
+    const double product = version * 100.0;
+    return static_cast<std::int32_t>(ClampToInt(product + product * 1e-12));
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\' || c == ':';
+}
+
+// The entry of the open image: its folder without the last separator (unless that separator is
+// the root's) and its file name.
+tagImageEntry OpenImageEntry(const std::string& imagePath, const tagMoxImageHeader& header)
+{
+    tagImageEntry entry{};
+    entry.EntryKind = kEntryScanImage;
+    entry.VersionX100 = VersionX100(header.Version);
+    const auto last = std::find_if(imagePath.rbegin(), imagePath.rend(), IsSeparator);
+    std::string directory;
+    std::string name = imagePath;
+    if (last != imagePath.rend()) {
+        const std::size_t at = static_cast<std::size_t>(imagePath.rend() - last) - 1;
+        const bool keepSeparator = imagePath[at] == ':' || at == 0 || IsSeparator(imagePath[at - 1]);
+        directory = imagePath.substr(0, keepSeparator ? at + 1 : at);
+        name = imagePath.substr(at + 1);
+    }
+    CopyTextBounded(entry.Directory, directory);
+    CopyTextBounded(entry.FileName, name);
+    entry.StartDepth = header.RecStart;
+    entry.EndDepth = header.RecEnd;
+    return entry;
+}
+
+tagImageComment MxwComment(const tagImageEntry& entry)
+{
+    tagImageComment comment;
+    comment.RecDepth1 = entry.StartDepth;
+    comment.RecDepth2 = entry.EndDepth;
+    comment.Angle1 = -90.0;
+    comment.Angle2 = 90.0;
+    CopyTextBounded(comment.CommentText, tagImageComment::kTextLength, std::string("MXW:") + entry.FileName);
+    return comment;
+}
+
+}  // namespace
+
+TLinkWindowFactory* InstallLinkWindowFactory(TLinkWindowFactory* factory)
+{
+    return std::exchange(installedFactory, factory);
+}
+
+TLinkWindowFactory* InstalledLinkWindowFactory()
+{
+    return installedFactory;
+}
+
+bool TMxrqManager::LoadDocument(const std::string& path)
+{
+    CloseDocument();
+    Data = std::make_shared<TDataManager>();
+    DataManager = Data.get();
+    const tagImageEntry image = OpenImageEntry(OpenImagePath, ImageHeaderCopy);
+    Data->SetImageEntries(1, &image);
+    DocumentPath = path;
+    Data->OpenDocument(path);
+    try {
+        for (int i = 1; i <= Data->GetImageCount(); ++i) {
+            tagImageEntry entry;
+            Data->GetImageEntry(i, entry);
+            if (entry.EntryKind != kEntryMxw)
+                continue;
+            const auto position = static_cast<std::int32_t>(Data->Comments->AddComment(MxwComment(entry)));
+            Data->RenumberCommentReferences(position);
+            Data->Links->AddLink(kLinkPicture, kTargetComment, position, i);
+        }
+    } catch (int) {
+        platform::Message message;
+        message.text = DocumentMessages::kFailedDocument;
+        message.caption = "Error";
+        platform::ShowMessage(message);
+    }
+    DocumentLoaded = true;
+    DocWidthDecimals = Data->GetWidthDecimals();
+    OptionCode = Data->Code;
+    return true;
+}
+
+void TMxrqManager::SetDepthWindow(double top, double bottom)
+{
+    if (DocumentLoaded && Data)
+        Data->SetDepthWindow(top, bottom);
+}
+
+bool TMxrqManager::GetNextDiscontinuity(std::size_t& index, tagImageDiscontinuity& record)
+{
+    index = 0;
+    if (!Data)
+        return false;
+    tagDiscontinuityRow row;
+    Data->GetNext(kRecordDiscontinuities, index);
+    if (index == 0 || Data->Discontinuities->GetDiscontinuity(index, row) == 0)
+        return false;
+    record = row.Record;
+    return true;
+}
+
+bool TMxrqManager::GetNextWidth(std::size_t& index, tagImageWidth& record)
+{
+    index = 0;
+    if (!Data)
+        return false;
+    tagImageWidth width;
+    Data->GetNext(kRecordWidths, index);
+    if (index == 0 || Data->Widths->GetWidth(index, width) == 0)
+        return false;
+    record = width;
+    return true;
+}
+
+bool TMxrqManager::GetNextComment(std::size_t& index, tagImageComment& record)
+{
+    index = 0;
+    if (!Data)
+        return false;
+    Data->GetNext(kRecordComments, index);
+    return index != 0 && GetComment(index, record);
+}
+
+bool TMxrqManager::GetComment(std::size_t index, tagImageComment& record) const
+{
+    tagImageComment comment;
+    if (!Data || Data->Comments->GetComment(index, comment) == 0)
+        return false;
+    record = comment;
+    return true;
+}
+
+bool TMxrqManager::ConvertDepth(int direction, tagDepthPair& pair) const
+{
+    if (!Data)
+        pair.AdjDepth = pair.RecDepth;
+    else if (direction == kAdjustedToRecord)
+        pair.RecDepth = Data->DepthAdjust->AdjustedToRecord(pair.AdjDepth);
+    else
+        pair.AdjDepth = Data->DepthAdjust->RecordToAdjusted(pair.RecDepth);
+    return true;
+}
+
+std::string TMxrqManager::FormatOrientation(int targetNotation, OrientationPair orientation, int sourceNotation,
+                                            bool separator) const
+{
+    const bool snap = Data && (Data->GetVersion() == 400 || Data->GetVersion() == 401);
+    const OrientationPair bounded{ClampToInt(orientation.First), ClampToInt(orientation.Second)};
+    return OrientationToText(targetNotation, bounded, sourceNotation, separator, snap);
+}
+
+double TMxrqManager::GetVerticalDepth(double recordDepth) const
+{
+    return Data ? Data->GetVerticalDepth(recordDepth) : 0.0;
+}
+
+bool TMxrqManager::IsUpwardHole() const
+{
+    tagDirectionRecord first;
+    return Data && Data->DirectionAdjust->GetRecord(1, first) != 0 && first.Inclination == 90.0;
+}
+
+int TMxrqManager::GetImageEntry(int index, tagImageEntry* entry) const
+{
+    if (!Data)
+        return 0;
+    return entry != nullptr ? Data->GetImageEntry(index, *entry) : Data->GetImageCount();
+}
+
+int TMxrqManager::FindLink(int targetKind, int targetIndex) const
+{
+    return Data ? Data->Links->FindLink(targetKind, targetIndex) : -1;
+}
+
+int TMxrqManager::GetLinkFileName(int linkNumber, std::string& fileName) const
+{
+    tagImageLink link;
+    tagImageEntry entry;
+    if (!Data || linkNumber < 1 || Data->Links->GetLink(static_cast<std::size_t>(linkNumber), link) == 0 ||
+        Data->GetImageEntry(link.EntryNo, entry) == 0)
+        return -1;
+    const std::string path = JoinFilePath(entry.Directory, entry.FileName);
+    fileName = path.substr(0, BoundedTextLength(path, 259));
+    return link.EntryNo;
+}
+
+int TMxrqManager::OpenLink(int position)
+{
+    const int linkNumber = position + 1;
+    tagImageLink link;
+    tagImageEntry entry;
+    if (!Data || linkNumber < 1 || Data->Links->GetLink(static_cast<std::size_t>(linkNumber), link) == 0 ||
+        Data->GetImageEntry(link.EntryNo, entry) == 0 || installedFactory == nullptr)
+        return 0;
+    if (link.LinkType == kLinkPicture) {
+        installedFactory->ShowPictureWindow(OwnerForm, linkNumber);
+        return 1;
+    }
+    if (link.LinkType == kLinkMedia) {
+        installedFactory->ShowMediaWindow(OwnerForm, linkNumber);
+        return 1;
+    }
+    return 0;
+}
