@@ -1,6 +1,6 @@
 #include "platform/ui/ExceptionBox.h"
 
-#include "platform/system/CodePage932.h"
+#include "platform/ui/ScreenText.h"
 
 #include <QMessageBox>
 
@@ -11,7 +11,7 @@ namespace {
 
 QString MessageText(const std::string& message)
 {
-    QString text = QString::fromStdString(Cp932ToUtf8(message));
+    QString text = ToScreenText(message);
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         text += '.';
     return text;

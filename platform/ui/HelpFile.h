@@ -3,6 +3,7 @@
 // the desktop's default viewer for its type.
 
 #include <string>
+#include <utility>
 
 namespace platform {
 

@@ -1,0 +1,87 @@
+#include "viewer/window/FormControls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
+
+void TPanel::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (caption_.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QFrame::mouseReleaseEvent(event);
+}
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    if (!OnPaint)
+        return;
+    QPainter painter(this);
+    OnPaint(painter);
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    emit mouseMoved(event->modifiers(), point.x(), point.y());
+    QWidget::mouseMoveEvent(event);
+}
+
+TSplitter::TSplitter(Side side, QWidget* parent) : QWidget(parent), side_(side)
+{
+    setCursor(side == Side::Left ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+}
+
+void TSplitter::mousePressEvent(QMouseEvent* event)
+{
+    if (target_ == nullptr)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    pressOffset_ = side_ == Side::Left ? global.x() : global.y();
+    pressSize_ = side_ == Side::Left ? target_->width() : target_->height();
+}
+
+void TSplitter::mouseMoveEvent(QMouseEvent* event)
+{
+    if (target_ == nullptr || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    // A bar left of the view grows its target to the right; one above a bottom-aligned
+    // control grows it upwards.
+    const int moved = side_ == Side::Left ? global.x() - pressOffset_ : pressOffset_ - global.y();
+    const int size = std::max(minSize_, pressSize_ + moved);
+    if (side_ == Side::Left)
+        target_->setFixedWidth(size);
+    else
+        target_->setFixedHeight(size);
+}

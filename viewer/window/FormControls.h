@@ -1,0 +1,71 @@
+#pragma once
+// Small controls that the forms are built from and Qt lacks as such: a panel with an optional
+// centred caption and a click, a paint box whose painting is a handler, and a splitter bar that
+// resizes the control on its one side.
+
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+    void SetCaption(const QString& caption);
+    QString Caption() const { return caption_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+};
+
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+    // Paints the box; nothing is painted while it is empty.
+    std::function<void(QPainter&)> OnPaint;
+
+signals:
+    void clicked();
+    void mouseMoved(Qt::KeyboardModifiers modifiers, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// A bar between two controls of a box layout. Dragging it resizes `Target` (the control the
+// bar is aligned against): its width for a vertical bar, its height for a horizontal one,
+// never below `MinSize`.
+class TSplitter : public QWidget {
+    Q_OBJECT
+public:
+    enum class Side { Left, Bottom };
+    TSplitter(Side side, QWidget* parent = nullptr);
+    void SetTarget(QWidget* target) { target_ = target; }
+    QWidget* Target() const { return target_; }
+    void SetMinSize(int size) { minSize_ = size; }
+    int MinSize() const { return minSize_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    Side side_;
+    QWidget* target_ = nullptr;
+    int minSize_ = 30;
+    int pressOffset_ = 0;
+    int pressSize_ = 0;
+};

@@ -1,0 +1,556 @@
+// The main window's construction: components, initial state, language, start-up switches and
+// hidden mode; its first show and its close.
+#include "viewer/window/Main.h"
+
+#include "platform/system/Library.h"
+#include "platform/system/Language.h"
+#include "platform/system/PathLookup.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/DriveComboBox.h"
+#include "platform/ui/FileListBox.h"
+#include "viewer/controls/NumEdit.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/imaging/DllLinkage.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/Glyphs.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+const QColor kSilver(192, 192, 192);
+
+QFont FormFont()
+{
+    QFont font;
+    font.setFamilies({"IPAPGothic", "IPAGothic"});
+    font.setPixelSize(12);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->move(left, top);
+    return label;
+}
+
+// A value label of the colour offsets: 18 x 12, centred, coloured.
+QLabel* MakeColourLabel(QWidget* parent, const char* name, int left, int top, QColor back,
+                        QColor text)
+{
+    QLabel* label = MakeLabel(parent, name, left, top);
+    label->setFixedSize(18, 12);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+    return label;
+}
+
+TPanel* MakePanel(QWidget* parent, const char* name)
+{
+    auto* panel = new TPanel(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QWidget* MakeSeparator(QWidget* parent, const char* name)
+{
+    auto* separator = new QWidget(parent);
+    separator->setObjectName(name);
+    separator->setFixedWidth(8);
+    return separator;
+}
+
+void SetSilver(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, kSilver);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+TMainFormStartup TMainFormStartup::FromProcess(int argc, char** argv)
+{
+    TMainFormStartup startup;
+    for (int i = 0; i < argc; ++i)
+        startup.Arguments.emplace_back(argv[i]);
+    startup.ProgramPath = platform::ProgramPath();
+    startup.ProgramDirectory = platform::ProgramDirectory();
+    startup.UserLanguageId = platform::UserDefaultLanguageId();
+    startup.ShowLogo = ShowLogoDialog;
+    startup.ShowAbout = ShowAboutDialog;
+    return startup;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& fileName)
+{
+    if (!directory.empty() && directory.back() == '/')
+        return directory + fileName;
+    return directory + "/" + fileName;
+}
+
+TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
+    : QMainWindow(owner), startup_(startup)
+{
+    MainForm = this;
+    setObjectName("MainForm");
+    setWindowTitle("MOXS Image Viewer32");
+    setWindowIcon(ProgramIcon());
+    setFont(FormFont());
+    resize(638, 798);
+    CreateComponents();
+    CreateMenus();
+
+    LanguageId = startup_.UserLanguageId == 0x0411 ? 17 : 9;
+    ApplyHiddenMode();
+    MakePalette();
+    mxrqManager_ = std::make_unique<TMxrqManager>(this);
+    if (startup_.Arguments.size() > 1) {
+        std::int32_t language = LanguageId;
+        std::int32_t unit = LengthUnit;
+        std::int32_t fileArgument = 0;
+        std::int32_t state = kWindowStateNormal;
+        mxrqManager_->ParseCommandLine(startup_.Arguments, language, unit, fileArgument, state);
+        LanguageId = language;
+        LengthUnit = unit;
+        startWindowState_ = state == kWindowStateMaximized   ? Qt::WindowMaximized
+                            : state == kWindowStateMinimized ? Qt::WindowMinimized
+                                                             : Qt::WindowNoState;
+    }
+    mxrqManager_->SetLanguageAndUnit(LanguageId, LengthUnit);
+    SetCaptions();
+    HelpFile.SetPath(JoinPath(startup_.ProgramDirectory,
+                              IsJapanese(LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
+    ConnectHandlers();
+    setWindowState(startWindowState_);
+}
+
+TMainForm::~TMainForm()
+{
+    StopTicking();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::ApplyHiddenMode()
+{
+    hiddenMode_ = platform::CheckFileExists(JoinPath(startup_.ProgramDirectory, "DURIVA.DAT"));
+    if (!hiddenMode_)
+        return;
+    MenuItem("mvInnerMode")->setVisible(true);
+    ImageInnerButton->setVisible(true);
+    RotLeftButton->setVisible(true);
+    MenuItem("mvRotDir")->setVisible(true);
+}
+
+void TMainForm::CreateComponents()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName("MainClient");
+    setCentralWidget(central);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    CreateLeftColumn();
+    CreateView();
+    CreateDialogs();
+
+    MoxMoreList = new QTableWidget(0, 4, central);
+    MoxMoreList->setObjectName("MoxMoreList");
+    MoxMoreList->setFixedWidth(423);
+    const int columnWidths[] = {95, 86, 86, 132};
+    for (int column = 0; column < 4; ++column)
+        MoxMoreList->setColumnWidth(column, columnWidths[column]);
+    MoxMoreList->verticalHeader()->hide();
+    MoxMoreList->verticalHeader()->setDefaultSectionSize(18);
+    MoxMoreList->setShowGrid(false);
+    MoxMoreList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MoxMoreList->setSelectionMode(QAbstractItemView::SingleSelection);
+    MoxMoreList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MoxMoreList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    MoxMoreList->setContextMenuPolicy(Qt::CustomContextMenu);
+    MoxMoreList->hide();
+
+    Splitter2 = new TSplitter(TSplitter::Side::Left, central);
+    Splitter2->setObjectName("Splitter2");
+    Splitter2->setFixedWidth(3);
+    Splitter2->SetMinSize(100);
+    Splitter2->SetTarget(Panel1);
+
+    row->addWidget(Panel1);
+    row->addWidget(MoxMoreList);
+    row->addWidget(Splitter2);
+    row->addWidget(ImageBox, 1);
+    row->addWidget(DepthScrollPanel);
+
+    RotTimer = new QTimer(this);
+    RotTimer->setObjectName("RotTimer");
+    RotTimer->setInterval(10);
+}
+
+void TMainForm::CreateLeftColumn()
+{
+    Panel1 = MakePanel(this, "Panel1");
+    Panel1->setFixedWidth(170);
+    auto* column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    CreateToolBar();
+    CreateInformationGroup();
+    CreateLocatePanel();
+    CreateBrowser();
+
+    Splitter1 = new TSplitter(TSplitter::Side::Bottom, Panel1);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setFixedHeight(3);
+    Splitter1->SetTarget(Panel5);
+
+    column->addWidget(ToolBar1);
+    column->addWidget(InformationGroup);
+    column->addWidget(LocatePanel);
+    column->addWidget(Panel6, 1);
+    column->addWidget(Splitter1);
+    column->addWidget(Panel5);
+}
+
+void TMainForm::CreateToolBar()
+{
+    ToolBar1 = new QWidget(Panel1);
+    ToolBar1->setObjectName("ToolBar1");
+    auto* rows = new QVBoxLayout(ToolBar1);
+    rows->setContentsMargins(4, 4, 4, 4);
+    rows->setSpacing(0);
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    for (auto* layout : {first, second}) {
+        layout->setSpacing(0);
+        rows->addLayout(layout);
+    }
+
+    auto button = [this](const char* name, ToolGlyph glyph) {
+        auto* tool = new QToolButton(ToolBar1);
+        tool->setObjectName(name);
+        tool->setFixedSize(27, 26);
+        tool->setIconSize(QSize(kToolGlyphSize, kToolGlyphSize));
+        tool->setIcon(ToolGlyphIcon(glyph));
+        tool->setAutoRaise(true);
+        tool->setFocusPolicy(Qt::NoFocus);
+        return tool;
+    };
+    spExitButton = button("spExitButton", ToolGlyph::Exit);
+    spLoadImageButton = button("spLoadImageButton", ToolGlyph::OpenImage);
+    spOpenDataButton = button("spOpenDataButton", ToolGlyph::OpenData);
+    spOpenDataButton->setEnabled(false);
+    ToolButton4 = MakeSeparator(ToolBar1, "ToolButton4");
+    ZoomUp = button("ZoomUp", ToolGlyph::ZoomIn);
+    ZoomDown = button("ZoomDown", ToolGlyph::ZoomOut);
+    ToolButton7 = MakeSeparator(ToolBar1, "ToolButton7");
+    ImageFlatButton = button("ImageFlatButton", ToolGlyph::FlatView);
+    ImageOuterButton = button("ImageOuterButton", ToolGlyph::OuterView);
+    ImageInnerButton = button("ImageInnerButton", ToolGlyph::InnerView);
+    ToolButton11 = MakeSeparator(ToolBar1, "ToolButton11");
+    RotLeftButton = button("RotLeftButton", ToolGlyph::RotateLeft);
+    RotRightButton = button("RotRightButton", ToolGlyph::RotateRight);
+
+    auto* viewGroup = new QButtonGroup(ToolBar1);
+    viewGroup->setObjectName("ViewModeButtons");
+    viewGroup->setExclusive(true);
+    for (QToolButton* tool : {ImageFlatButton, ImageOuterButton, ImageInnerButton}) {
+        tool->setCheckable(true);
+        viewGroup->addButton(tool);
+    }
+    ImageFlatButton->setChecked(true);
+    ImageInnerButton->setVisible(false);
+    RotLeftButton->setEnabled(false);
+    RotRightButton->setEnabled(false);
+
+    for (QWidget* widget : {static_cast<QWidget*>(spExitButton), static_cast<QWidget*>(spLoadImageButton),
+                            static_cast<QWidget*>(spOpenDataButton), ToolButton4,
+                            static_cast<QWidget*>(ZoomUp), static_cast<QWidget*>(ZoomDown)})
+        first->addWidget(widget);
+    first->addWidget(ToolButton7);
+    first->addStretch(1);
+    for (QWidget* widget : {static_cast<QWidget*>(ImageFlatButton), static_cast<QWidget*>(ImageOuterButton),
+                            static_cast<QWidget*>(ImageInnerButton), ToolButton11,
+                            static_cast<QWidget*>(RotLeftButton), static_cast<QWidget*>(RotRightButton)})
+        second->addWidget(widget);
+    second->addStretch(1);
+}
+
+void TMainForm::CreateInformationGroup()
+{
+    InformationGroup = new QGroupBox(Panel1);
+    InformationGroup->setObjectName("InformationGroup");
+    InformationGroup->setFixedHeight(121);
+
+    LocalityLabel = MakeLabel(InformationGroup, "LocalityLabel", 8, 24);
+    Locality = MakeLabel(InformationGroup, "Locality", 56, 24);
+    BoringLabel = MakeLabel(InformationGroup, "BoringLabel", 8, 40);
+    Boring = MakeLabel(InformationGroup, "Boring", 56, 40);
+    DateLabel = MakeLabel(InformationGroup, "DateLabel", 8, 56);
+    Date = MakeLabel(InformationGroup, "Date", 80, 56);
+    TimeLabel = MakeLabel(InformationGroup, "TimeLabel", 8, 72);
+    Time = MakeLabel(InformationGroup, "Time", 80, 72);
+    DepthLabel = MakeLabel(InformationGroup, "DepthLabel", 8, 88);
+    Depth = MakeLabel(InformationGroup, "Depth", 40, 88);
+    RedLabel = MakeColourLabel(InformationGroup, "RedLabel", 8, 104, Qt::red, Qt::black);
+    Red = MakeLabel(InformationGroup, "Red", 24, 104);
+    GreenLabel = MakeColourLabel(InformationGroup, "GreenLabel", 56, 104, QColor(0, 128, 0),
+                                 QColor(0, 255, 0));
+    Green = MakeLabel(InformationGroup, "Green", 72, 104);
+    BlueLabel = MakeColourLabel(InformationGroup, "BlueLabel", 104, 104, Qt::blue,
+                                QColor(0, 255, 255));
+    Blue = MakeLabel(InformationGroup, "Blue", 116, 104);
+    RedLabel->setText("R");
+    GreenLabel->setText("G");
+    BlueLabel->setText("B");
+    // No header is shown yet: the caption labels are greyed.
+    for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel,
+                          GreenLabel, BlueLabel})
+        label->setEnabled(false);
+    for (QLabel* label : {Locality, Boring, Date, Time, Depth, Red, Green, Blue})
+        label->setMinimumWidth(40);
+
+    GlyphSampleButton = new QToolButton(InformationGroup);
+    GlyphSampleButton->setObjectName("GlyphSampleButton");
+    GlyphSampleButton->setFixedSize(15, 15);
+    GlyphSampleButton->setIcon(LinkGlyphIcon());
+    GlyphSampleButton->hide();
+}
+
+void TMainForm::CreateLocatePanel()
+{
+    LocatePanel = MakePanel(Panel1, "LocatePanel");
+    LocatePanel->setFixedHeight(66);
+    Loc1Label = MakeLabel(LocatePanel, "Loc1Label", 8, 6);
+    Loc1 = MakeLabel(LocatePanel, "Loc1", 56, 6);
+    Loc2Label = MakeLabel(LocatePanel, "Loc2Label", 8, 22);
+    Loc2 = MakeLabel(LocatePanel, "Loc2", 56, 22);
+    for (QLabel* label : {Loc1, Loc2})
+        label->setMinimumWidth(100);
+
+    auto speedButton = [this](const char* name, const QIcon& glyph, int left) {
+        auto* button = new QToolButton(LocatePanel);
+        button->setObjectName(name);
+        button->setFixedSize(25, 25);
+        button->setIconSize(QSize(20, 20));
+        button->setIcon(glyph);
+        button->setAutoRaise(true);
+        button->move(left, 39);
+        button->setEnabled(false);
+        return button;
+    };
+    RetryButton = speedButton("RetryButton", RetryGlyphIcon(), 110);
+    AddButton = speedButton("AddButton", AddGlyphIcon(), 138);
+}
+
+void TMainForm::CreateBrowser()
+{
+    Panel6 = MakePanel(Panel1, "Panel6");
+    auto* files = new QHBoxLayout(Panel6);
+    files->setContentsMargins(0, 0, 0, 0);
+    files->setSpacing(0);
+    FileList = new platform::FileListBox(Panel6);
+    FileList->setObjectName("FileList");
+    FileList->SetMask("*.MOX");
+    FileList->setContextMenuPolicy(Qt::CustomContextMenu);
+    MoxMorePanel = MakePanel(Panel6, "MoxMorePanel");
+    MoxMorePanel->setFixedWidth(27);
+    MoxMorePanel->setFrameShape(QFrame::Panel);
+    MoxMorePanel->setFrameShadow(QFrame::Raised);
+    MoxMorePanel->SetCaption(">");
+    files->addWidget(FileList, 1);
+    files->addWidget(MoxMorePanel);
+
+    Panel5 = MakePanel(Panel1, "Panel5");
+    Panel5->setFixedHeight(210);
+    auto* tree = new QVBoxLayout(Panel5);
+    tree->setContentsMargins(0, 0, 0, 0);
+    tree->setSpacing(0);
+    Panel2 = MakePanel(Panel5, "Panel2");
+    Panel2->setFixedHeight(22);
+    DriveCombo = new platform::DriveComboBox(Panel2);
+    DriveCombo->setObjectName("DriveCombo");
+    DriveCombo->setFixedWidth(169);
+    DirectoryTree = new platform::DirectoryListBox(Panel5);
+    DirectoryTree->setObjectName("DirectoryTree");
+    DirectoryTree->SetFileList(FileList);
+    tree->addWidget(Panel2);
+    tree->addWidget(DirectoryTree, 1);
+}
+
+void TMainForm::CreateView()
+{
+    DepthScrollPanel = MakePanel(this, "DepthScrollPanel");
+    DepthScrollPanel->setFixedWidth(16);
+    DepthScrollPanel->setFrameShape(QFrame::Panel);
+    DepthScrollPanel->setFrameShadow(QFrame::Sunken);
+    auto* scrollColumn = new QVBoxLayout(DepthScrollPanel);
+    scrollColumn->setContentsMargins(0, 0, 0, 0);
+    DepthScroll = new QScrollBar(Qt::Vertical, DepthScrollPanel);
+    DepthScroll->setObjectName("DepthScroll");
+    DepthScroll->setPageStep(0);
+    DepthScroll->setEnabled(false);
+    scrollColumn->addWidget(DepthScroll);
+
+    ImageBox = new QScrollArea(this);
+    ImageBox->setObjectName("ImageBox");
+    ImageBox->setFrameShape(QFrame::NoFrame);
+    ImageBox->setWidgetResizable(false);
+    SetSilver(ImageBox->viewport());
+    Image = new TPaintBox;
+    Image->setObjectName("Image");
+    SetSilver(Image);
+    ImageBox->setWidget(Image);
+    Image->move(0, 0);
+
+    DepthBox = new TNumEdit(ImageBox->viewport());
+    DepthBox->setObjectName("DepthBox");
+    DepthBox->setFixedSize(65, 20);
+    DepthBox->setReadOnly(true);
+    DepthBox->SetMin(-1000000000);
+    DepthBox->SetMax(1000000000);
+    DepthBox->SetNumDecimals(3);
+    DepthBox->SetSuffix("m");
+    DepthBox->SetReal(0);
+    DepthBox->SetTextEx();
+    DepthBox->hide();
+}
+
+void TMainForm::CreateDialogs()
+{
+    OpenMoxDialog = {"OpenMoxDialog", "MOXs Image File(*.MOX)|*.MOX", "MOX"};
+    OpenDataDialog = {"OpenDataDialog", "MOXs Data File(*.MXK;*.MXE)|*.MXK;*.MXE", "MXE"};
+    XYSaveDialog = {"XYSaveDialog", "All Files(*.*)|*.*", "", 1, true, true};
+    SavePictureDialog1 = {"SavePictureDialog1", kSavePictureFilter, "BMP", 3, true, true};
+}
+
+void TMainForm::ConnectHandlers()
+{
+    auto runs = [this](QToolButton* button, const char* itemName) {
+        QAction* item = MenuItem(itemName);
+        connect(button, &QToolButton::clicked, item, &QAction::trigger);
+    };
+    runs(spExitButton, "Exit1");
+    runs(spLoadImageButton, "mfOpenMox");
+    runs(spOpenDataButton, "mfOpenData");
+    runs(ImageFlatButton, "mvExpandMode");
+    runs(ImageOuterButton, "mvOuterMode");
+    runs(ImageInnerButton, "mvInnerMode");
+
+    connect(MenuItem("Exit1"), &QAction::triggered, this, &TMainForm::Exit1Click);
+    connect(MenuItem("mfOpenMox"), &QAction::triggered, this, &TMainForm::mfOpenMoxClick);
+    connect(MenuItem("mhContents"), &QAction::triggered, this, &TMainForm::mhContentsClick);
+    connect(MenuItem("mhAbout"), &QAction::triggered, this, &TMainForm::mhAboutClick);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The window reaches the screen first; the logo and the settings follow.
+    QTimer::singleShot(0, this, &TMainForm::FormShow);
+}
+
+void TMainForm::FormShow()
+{
+    if (closed_)
+        return;
+    if (startup_.ShowLogo)
+        startup_.ShowLogo(5000, MxrqManager->GetLanguage(), startup_.ProgramPath.c_str(), nullptr,
+                          this);
+    // The window may have been closed while the logo was up.
+    if (closed_)
+        return;
+    SetTag(MenuItem("mvZoom"), 1);
+    for (const char* name : {"mvSpeed", "mvRotDir", "moBackGroundColor", "moDiscontinuity"})
+        SetTag(MenuItem(name), 0);
+    MonitorSet = 0;
+    ReadSettings();
+    SetDirectoryTreeHeight(static_cast<int>(std::trunc((OuterBounds().height() - 480) * 0.5 + 100)));
+    SelectStoredMonitorItem();
+    OpenFromCommandLine();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    event->accept();
+}
+
+void TMainForm::FormCloseQuery()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    StopTicking();
+    ReleaseAll();
+    // A failed write loses the placement of this run only; the close goes on.
+    WriteSettings();
+}
+
+void TMainForm::StopTicking()
+{
+    RotTimer->stop();
+    AutoScrollOn = false;
+}
+
+void TMainForm::ReleaseAll()
+{
+    ImageOpen = false;
+    PaletteData.clear();
+    mxrqManager_.reset();
+    PairList.clear();
+}
+
+void TMainForm::Exit1Click()
+{
+    close();
+}
+
+void TMainForm::mhContentsClick()
+{
+    HelpFile.ShowContents();
+}
+
+void TMainForm::mhAboutClick()
+{
+    if (startup_.ShowAbout && MxrqManager != nullptr)
+        startup_.ShowAbout(startup_.ProgramPath.c_str(), MxrqManager->GetLanguage(), nullptr,
+                           this);
+}
+
+void TMainForm::InvalidateView()
+{
+    Image->update();
+    ImageBox->viewport()->update();
+}

@@ -1,0 +1,134 @@
+// The image named on the command line, opened at the end of the first show, optionally at a
+// start depth ("/D" and a number).
+#include "viewer/window/Main.h"
+
+#include "platform/system/File.h"
+#include "platform/system/Numbers.h"
+#include "platform/system/PathLookup.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/DriveComboBox.h"
+#include "platform/ui/FileListBox.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+std::string UpperExtension(const std::string& path)
+{
+    const auto separator = path.find_last_of("\\/:");
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return {};
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+    return extension;
+}
+
+// A Windows path ("C:\...") or an absolute path of this system.
+bool StartsPath(const std::string& argument)
+{
+    return (argument.size() >= 2 && argument[1] == ':') ||
+           (!argument.empty() && argument[0] == '/');
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsRegularFileIgnoringCase(const std::string& path)
+{
+    return platform::IsRegularFile(platform::MapDocumentPath(path));
+}
+
+}  // namespace
+
+bool IsDepthText(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    });
+}
+
+std::optional<double> CommandLineStartDepth(const std::vector<std::string>& arguments)
+{
+    bool armed = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!armed) {
+            armed = arguments[i] == "/D";
+            continue;
+        }
+        if (IsDepthText(arguments[i]))
+            return platform::ReadLeadingDouble(arguments[i].c_str());
+    }
+    return std::nullopt;
+}
+
+std::string JoinPathArguments(const std::vector<std::string>& arguments, std::size_t start)
+{
+    std::string path;
+    for (std::size_t i = start; i < arguments.size(); ++i) {
+        path += arguments[i];
+        if (UpperExtension(path) == ".MOX")
+            break;
+        path += ' ';
+    }
+    return path;
+}
+
+std::optional<std::string> CommandLineImagePath(
+    const std::vector<std::string>& arguments,
+    const std::function<bool(const std::string&)>& exists)
+{
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!StartsPath(arguments[i]))
+            continue;
+        const std::string path = JoinPathArguments(arguments, i);
+        if (exists(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+void TMainForm::OpenFromCommandLine()
+{
+    const auto startDepth = CommandLineStartDepth(startup_.Arguments);
+    const auto named = CommandLineImagePath(startup_.Arguments, IsRegularFileIgnoringCase);
+    if (!named)
+        return;
+    const std::string path = platform::MapDocumentPath(*named);
+    SelectFileInBrowser(path);
+    OpenImage(path);
+    if (startDepth && ListHeader.RecStart <= *startDepth && *startDepth < ListHeader.RecEnd) {
+        CurrentDepth = *startDepth;
+        InvalidateView();
+        platform::SetScreenCursor(platform::ScreenCursor::Default);
+    }
+}
+
+void TMainForm::SelectFileInBrowser(const std::string& path)
+{
+    DriveCombo->SetDrive(path);
+    DirectoryTree->SetDrive(DriveCombo->Drive());
+    DirectoryTree->SetDirectory(DirectoryOf(path));
+    const QString name = QString::fromStdString(FileNameOf(path));
+    for (int i = 0; i < FileList->Count(); ++i) {
+        if (QString::fromStdString(FileList->Item(i)).compare(name, Qt::CaseInsensitive) == 0) {
+            FileList->SetItemIndex(i);
+            ReadImageHeader(JoinPath(FileList->Directory(), FileList->Item(i)));
+        }
+    }
+}

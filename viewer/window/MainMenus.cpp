@@ -1,0 +1,235 @@
+// The menus of the main window, built from one table: names, form captions of the items the
+// caption tables leave out, shortcuts, tags, images and initial states.
+#include "viewer/window/Main.h"
+
+#include "viewer/window/Glyphs.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+namespace {
+
+enum Flags : unsigned {
+    None = 0,
+    Disabled = 1u << 0,
+    Checked = 1u << 1,
+    Hidden = 1u << 2,
+    Checkable = 1u << 3,
+    // Radio items of one submenu form one exclusive group.
+    Radio = 1u << 4,
+};
+
+enum class Kind { Item, Separator, SubMenu };
+
+struct MenuRow {
+    const char* name;
+    const char* parent;  // "MainMenu", a popup or a submenu
+    Kind kind = Kind::Item;
+    unsigned flags = None;
+    int shortcut = 0;
+    int tag = -1;
+    int image = -1;
+    const char* formCaption = nullptr;
+};
+
+constexpr Kind Sep = Kind::Separator;
+constexpr Kind Sub = Kind::SubMenu;
+constexpr Kind Itm = Kind::Item;
+constexpr unsigned CheckOn = Checkable | Checked;
+constexpr int Ctrl = Qt::ControlModifier;
+
+const MenuRow kMenuRows[] = {
+    {"mFile", "MainMenu", Sub},
+    {"mfOpenMox", "mFile"},
+    {"N8", "mFile", Sep},
+    {"mfOpenData", "mFile", Itm, Disabled},
+    {"mfSplitProperty", "mFile", Sep},
+    {"mfProperty", "mFile", Itm, Disabled},
+    {"mfSplitSaveXY", "mFile", Sep},
+    {"mfSaveXY", "mFile", Itm, Disabled},
+    {"mfSplitCutBMP", "mFile", Sep},
+    {"mfCutBMP", "mFile", Itm, Disabled},
+    {"mfSplitExit", "mFile", Sep},
+    {"Exit1", "mFile", Itm, None, int(Qt::AltModifier) | Qt::Key_F4},
+
+    {"mView", "MainMenu", Sub},
+    {"mvPrevious", "mView", Itm, Disabled, Qt::Key_PageUp},
+    {"mvNext", "mView", Itm, Disabled, Qt::Key_PageDown},
+    {"mvTop", "mView", Itm, Disabled, Ctrl | Qt::Key_PageUp},
+    {"mvBottom", "mView", Itm, Disabled, Ctrl | Qt::Key_PageDown},
+    {"mvDepthSet", "mView", Itm, Disabled, Ctrl | Qt::Key_F},
+    {"mvViewModeSp", "mView", Sep},
+    {"mvExpandMode", "mView", Itm, CheckOn, Ctrl | Qt::Key_E, -1, 5},
+    {"mvOuterMode", "mView", Itm, Checkable, Ctrl | Qt::Key_U, -1, 6},
+    {"mvInnerMode", "mView", Itm, Checkable | Hidden, Ctrl | Qt::Key_I, -1, 7},
+    {"mvRotSep", "mView", Sep},
+    {"mvRotation", "mView", Itm, Disabled, Ctrl | Qt::Key_R},
+    {"mvRotDir", "mView", Sub, Hidden, 0, 0},
+    {"mvrLeft", "mvRotDir", Itm, CheckOn},
+    {"mvrRight", "mvRotDir", Itm, Checkable},
+    {"mvAutoRotation", "mView", Itm, Disabled, Ctrl | Qt::Key_A},
+    {"N5", "mView", Sep},
+    {"mvAutoScroll", "mView", Itm, Disabled},
+    {"mvSplitZoom", "mView", Sep},
+    {"mvZoom", "mView", Sub, None, 0, 1},
+    {"N211", "mvZoom", Itm, Checkable, 0, 0, -1, "2/1"},
+    {"N111", "mvZoom", Itm, CheckOn, 0, 1, -1, "1/1"},
+    {"N121", "mvZoom", Itm, Checkable, 0, 2, -1, "1/2"},
+    {"N151", "mvZoom", Itm, Checkable, 0, 3, -1, "1/5"},
+    {"mvSpeed", "mView", Sub, None, 0, 0},
+    {"mvsFast", "mvSpeed", Itm, Checkable, 0, 0},
+    {"mvsNormal", "mvSpeed", Itm, CheckOn, 0, 1},
+    {"mvsSlow", "mvSpeed", Itm, Checkable, 0, 2},
+    {"mvBrightness", "mView", Sub},
+    {"mvbBrightness", "mvBrightness", Itm, None, Ctrl | Qt::Key_B},
+    {"mvbDefault", "mvBrightness"},
+    {"mvbDarkness", "mvBrightness", Itm, None, Ctrl | Qt::Key_D},
+    {"N9", "mView", Sep},
+    {"mvUpdateFileList", "mView"},
+    {"ZoomUpDumm", "mView", Itm, Hidden, int(Qt::KeypadModifier) | Qt::Key_Plus, -1, -1,
+     "Zoom Up"},
+    {"ZoomDownDumm", "mView", Itm, Hidden, int(Qt::KeypadModifier) | Qt::Key_Minus, -1, -1,
+     "Zoom Down"},
+
+    {"mOption", "MainMenu", Sub},
+    {"moRecordOnly", "mOption", Itm, CheckOn},
+    {"moBoth", "mOption", Itm, Checkable},
+    {"moAdjustOnly", "mOption", Itm, Checkable},
+    {"moRecordAndElv", "mOption", Itm, Checkable},
+    {"moSep1", "mOption", Sep},
+    {"moBackGroundColor", "mOption", Sub, None, 0, 0},
+    {"mobGray", "moBackGroundColor", Itm, CheckOn},
+    {"mobWhite", "moBackGroundColor", Itm, Checkable},
+    {"mobBlack", "moBackGroundColor", Itm, Checkable},
+    {"moLineModeSep", "mOption", Sep},
+    {"moShowData", "mOption", Itm, CheckOn},
+    {"moShowWidth", "mOption", Itm, CheckOn},
+    {"moShowCuttingLine", "mOption", Itm, Checkable},
+    {"moShowComment", "mOption", Itm, CheckOn},
+    {"N4", "mOption", Sep},
+    {"moDiscontinuity", "mOption", Sub, None, 0, 0},
+    {"modStrikeDip", "moDiscontinuity", Itm, CheckOn},
+    {"modDirDip", "moDiscontinuity", Itm, Checkable},
+    {"modSKB", "moDiscontinuity", Itm, Checkable},
+    {"N6", "mOption", Sep},
+    {"moDispType", "mOption", Sub},
+    {"moScaleType", "moDispType", Itm, CheckOn, 0, 0},
+    {"moPixelType", "moDispType", Itm, Checkable, 0, 1},
+    {"moSep5", "mOption", Sep},
+    {"moMonitorSetting", "mOption", Sub},
+    {"momGamma", "moMonitorSetting"},
+    {"momSep1", "moMonitorSetting", Sep},
+    {"momNone", "moMonitorSetting", Itm, CheckOn | Radio, 0, 0},
+    {"momGammaOnly", "moMonitorSetting", Itm, Checkable | Radio, 0, 1},
+    {"momAdj1", "moMonitorSetting", Itm, Checkable | Radio, 0, 2},
+    {"momAdj2", "moMonitorSetting", Itm, Checkable | Radio, 0, 3},
+    {"momAdj3", "moMonitorSetting", Itm, Checkable | Radio, 0, 4},
+    {"momAdj4", "moMonitorSetting", Itm, Checkable | Radio, 0, 5},
+    {"momAdj5", "moMonitorSetting", Itm, Checkable | Radio, 0, 6},
+    {"momAdj6", "moMonitorSetting", Itm, Checkable | Radio, 0, 7},
+
+    {"mHelp", "MainMenu", Sub},
+    {"mhContents", "mHelp"},
+    {"mhSplitAbout", "mHelp", Sep},
+    {"mhAbout", "mHelp"},
+
+    {"flppOpenImage", "FileListPopup"},
+    {"flppUpdate", "FileListPopup"},
+    {"flppSplitProperty", "FileListPopup", Sep},
+    {"flppProperty", "FileListPopup"},
+
+    {"ippAddDirec", "ImagePopup", Itm, Disabled},
+    {"ippAddDirecSplit", "ImagePopup", Sep},
+    {"ippPrevious", "ImagePopup"},
+    {"ippNext", "ImagePopup"},
+    {"ippTop", "ImagePopup"},
+    {"ippBottom", "ImagePopup"},
+    {"ippDepthSet", "ImagePopup"},
+    {"ippSplitProperty", "ImagePopup", Sep},
+    {"ippProperty", "ImagePopup"},
+};
+
+}  // namespace
+
+QAction* TMainForm::MenuItem(const std::string& name) const
+{
+    const auto found = menuItems_.find(name);
+    return found == menuItems_.end() ? nullptr : found->second;
+}
+
+QMenu* TMainForm::SubMenu(const std::string& name) const
+{
+    const auto found = subMenus_.find(name);
+    return found == subMenus_.end() ? nullptr : found->second;
+}
+
+int TMainForm::Tag(const QAction* item)
+{
+    return item->data().toInt();
+}
+
+void TMainForm::SetTag(QAction* item, int tag)
+{
+    item->setData(tag);
+}
+
+void TMainForm::CreateMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu");
+    FileListPopup = new QMenu(this);
+    FileListPopup->setObjectName("FileListPopup");
+    ImagePopup = new QMenu(this);
+    ImagePopup->setObjectName("ImagePopup");
+    subMenus_ = {{"FileListPopup", FileListPopup}, {"ImagePopup", ImagePopup}};
+    std::map<std::string, QActionGroup*> radioGroups;
+
+    for (const MenuRow& row : kMenuRows) {
+        QAction* action = nullptr;
+        QMenu* parent = subMenus_.count(row.parent) != 0 ? subMenus_.at(row.parent) : nullptr;
+        if (row.kind == Kind::SubMenu) {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(row.name);
+            action = parent != nullptr ? parent->addMenu(menu) : bar->addMenu(menu);
+            subMenus_[row.name] = menu;
+        } else if (row.kind == Kind::Separator) {
+            action = parent->addSeparator();
+        } else {
+            action = parent->addAction(QString());
+        }
+        action->setObjectName(row.name);
+        if (row.formCaption != nullptr)
+            action->setText(row.formCaption);
+        action->setEnabled(!(row.flags & Disabled));
+        action->setCheckable(row.flags & Checkable);
+        action->setChecked(row.flags & Checked);
+        action->setVisible(!(row.flags & Hidden));
+        if (row.shortcut != 0)
+            action->setShortcut(QKeySequence(row.shortcut));
+        if (row.tag >= 0)
+            SetTag(action, row.tag);
+        if (row.image >= 0)
+            action->setIcon(ToolGlyphIcon(static_cast<ToolGlyph>(row.image)));
+        if (row.flags & Radio) {
+            QActionGroup*& group = radioGroups[row.parent];
+            if (group == nullptr) {
+                group = new QActionGroup(this);
+                group->setObjectName(std::string(row.parent).append("Group").c_str());
+            }
+            group->addAction(action);
+        }
+        menuItems_[row.name] = action;
+    }
+
+    // A hidden menu item keeps its shortcut, as on the original platform; Qt turns the
+    // shortcut of an invisible action off, so the form holds its own.
+    for (const char* name : {"ZoomUpDumm", "ZoomDownDumm"}) {
+        QAction* item = MenuItem(name);
+        auto* shortcut = new QShortcut(item->shortcut(), this);
+        shortcut->setObjectName(std::string(name).append("Shortcut").c_str());
+        connect(shortcut, &QShortcut::activated, item, &QAction::trigger);
+    }
+}

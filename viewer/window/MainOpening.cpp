@@ -1,0 +1,108 @@
+// Opening an image file: File > Open image file, the header read and the hook that opens.
+#include "viewer/window/Main.h"
+
+#include "platform/system/Messages.h"
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/DriveComboBox.h"
+#include "platform/ui/ScreenText.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/imaging/DllLinkage.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+// Splits code page 932 text at '|' outside double-byte characters (a trail byte may be 0x7C).
+std::vector<std::string> SplitFilter(const std::string& filter)
+{
+    std::vector<std::string> parts(1);
+    for (std::size_t i = 0; i < filter.size();) {
+        const std::size_t length = platform::Cp932CharLength(filter, i);
+        if (length == 1 && filter[i] == '|')
+            parts.emplace_back();
+        else
+            parts.back().append(filter, i, length);
+        i += length;
+    }
+    return parts;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const std::string& filter)
+{
+    const std::vector<std::string> parts = SplitFilter(filter);
+    QStringList filters;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string description = parts[i];
+        if (!description.empty() && description.back() == ')') {
+            const auto open = description.rfind('(');
+            if (open != std::string::npos)
+                description.resize(open);
+        }
+        QString patterns = QString::fromStdString(parts[i + 1]);
+        patterns.replace(';', ' ');
+        filters << platform::ToScreenText(description) + "(" + patterns + ")";
+    }
+    return filters;
+}
+
+void TMainForm::mfOpenMoxClick()
+{
+    const QString imagePath = QFile::decodeName(ImagePath.c_str());
+    QFileDialog dialog(this, QString(), QFileInfo(imagePath).path());
+    dialog.setObjectName(OpenMoxDialog.Name.c_str());
+    dialog.setNameFilters(QtNameFilters(OpenMoxDialog.Filter));
+    dialog.setDefaultSuffix(OpenMoxDialog.DefaultExt.c_str());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!ImagePath.empty())
+        dialog.selectFile(imagePath);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const std::string file = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+        OpenImageFile(file);
+        DriveCombo->SetDrive(file);
+        DirectoryTree->SetDrive(DriveCombo->Drive());
+        DirectoryTree->SetDirectory(DirectoryOf(file));
+    }
+    InvalidateView();
+}
+
+void TMainForm::OpenImageFile(const std::string& path)
+{
+    if (ReadImageHeader(path) == 1) {
+        OpenImage(path);
+        return;
+    }
+    platform::Message message;
+    message.text = kHeaderReadFailedMessage;
+    message.defaultCaption = true;
+    platform::ShowMessage(message);
+}
+
+int TMainForm::ReadImageHeader(const std::string& path)
+{
+    return TDllHeader::ReadHeader(path.c_str(), &ListHeader) ? 1 : 0;
+}
+
+void TMainForm::OpenImage(const std::string& path)
+{
+    ImagePath = path;
+    ImageHeader = ListHeader;
+    if (MxrqManager != nullptr) {
+        std::memcpy(&MxrqManager->ImageHeaderCopy, &ImageHeader, sizeof ImageHeader);
+        MxrqManager->OpenImagePath = ImagePath;
+    }
+    CurrentDepth = ImageHeader.RecStart;
+}
