@@ -1,0 +1,208 @@
+#include "headerlib/Exports.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+#include "headerlib/HeaderLayouts.h"
+#include "platform/system/Library.h"
+#include "tests/headerlib/TestFiles.h"
+#include "tools/MoxSample.h"
+
+namespace {
+
+// The exports as the program sees them: bound from libKaptio.so beside the test program.
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module_ = platform::LoadLibrary("Kaptio.DLL");
+        ASSERT_NE(module_, nullptr) << "libKaptio.so is not beside the test program";
+        read_ = Bind("vnReadMoxImageHeader");
+        write_ = Bind("vnWriteMoxImageHeader");
+        create_ = Bind("vnCreateMoxImageHeader");
+        ASSERT_TRUE(read_ && write_ && create_);
+        mox_ = folder_.File("HOLE.MOX");
+        ASSERT_TRUE(samplegen::WriteMoxSample(mox_, sample_));
+    }
+    void TearDown() override { platform::FreeLibrary(module_); }
+
+    MoxImageHeaderExport Bind(const char* name)
+    {
+        return reinterpret_cast<MoxImageHeaderExport>(platform::FindSymbol(module_, name));
+    }
+
+    void* module_ = nullptr;
+    MoxImageHeaderExport read_ = nullptr;
+    MoxImageHeaderExport write_ = nullptr;
+    MoxImageHeaderExport create_ = nullptr;
+    testfiles::TempFolder folder_;
+    samplegen::MoxSampleOptions sample_;
+    std::string mox_;
+};
+
+template <typename Record>
+Record Filled(unsigned char byte)
+{
+    Record record;
+    std::memset(&record, byte, sizeof record);
+    return record;
+}
+
+template <typename Record>
+bool Untouched(const Record& record, unsigned char byte)
+{
+    const Record pattern = Filled<Record>(byte);
+    return std::memcmp(&record, &pattern, sizeof record) == 0;
+}
+
+TEST_F(ExportTest, LayoutsTwoAndThreeGiveTheSame600Bytes)
+{
+    auto fields = Filled<tagMoxImageHeader>(0xAB);
+    auto raw = Filled<tagMoxImageHeader>(0xCD);
+    ASSERT_EQ(read_(mox_.c_str(), &fields, kMoxLayoutFields), 1);
+    ASSERT_EQ(read_(mox_.c_str(), &raw, kMoxLayoutRaw), 1);
+    EXPECT_EQ(std::memcmp(&fields, &raw, sizeof raw), 0);
+    EXPECT_DOUBLE_EQ(fields.Version, 5.0);
+    EXPECT_EQ(fields.LineCount, sample_.lineCount);
+    EXPECT_EQ(fields.FileType, 0);
+}
+
+TEST_F(ExportTest, LayoutOneCarriesTheSameValues)
+{
+    tagMoxImageHeader fields;
+    auto older = Filled<tagMoxImageHeaderV1>(0xAB);
+    ASSERT_EQ(read_(mox_.c_str(), &fields, kMoxLayoutFields), 1);
+    ASSERT_EQ(read_(mox_.c_str(), &older, kMoxLayoutV1), 1);
+    EXPECT_DOUBLE_EQ(older.RecStart, fields.RecStart);
+    EXPECT_DOUBLE_EQ(older.RecEnd, fields.RecEnd);
+    EXPECT_STREQ(older.Locality, fields.Locality);
+    EXPECT_EQ(older.LineCount, fields.LineCount);
+    EXPECT_EQ(older.LastTag, fields.LastTag);
+    EXPECT_EQ(older.RgbOrder, fields.RgbOrder);
+    EXPECT_EQ(older.Flag, 0);
+}
+
+TEST_F(ExportTest, FailedReadsLeaveTheRecordUntouched)
+{
+    const std::string missing = folder_.File("MISSING.MOX");
+    const std::string broken = folder_.File("BROKEN.MOX");
+    testfiles::WriteAll(broken, std::string(100, 'V'));
+    const struct {
+        const char* what;
+        const char* path;
+        int layout;
+    } cases[] = {
+        {"layout 4", mox_.c_str(), 4},       {"layout 0", mox_.c_str(), 0},
+        {"missing file", missing.c_str(), 2}, {"short file", broken.c_str(), 3},
+        {"null path", nullptr, 2},
+    };
+    for (const auto& c : cases) {
+        auto record = Filled<tagMoxImageHeader>(0xAB);
+        EXPECT_EQ(read_(c.path, &record, c.layout), 0) << c.what;
+        EXPECT_TRUE(Untouched(record, 0xAB)) << c.what;
+    }
+    EXPECT_EQ(read_(mox_.c_str(), nullptr, 2), 0);
+    EXPECT_EQ(write_(mox_.c_str(), nullptr, 2), 0);
+    tagMoxImageHeader record = DefaultMoxImageHeader();
+    EXPECT_EQ(create_(nullptr, &record, 2), 0);
+}
+
+TEST_F(ExportTest, WriteNeedsAnExistingFileAndCreateMakesAHeaderOnlyFile)
+{
+    tagMoxImageHeader record = samplegen::SampleHeaderRecord(sample_);
+    const std::string fresh = folder_.File("NEW.MOX");
+    EXPECT_EQ(write_(fresh.c_str(), &record, kMoxLayoutFields), 0);
+    EXPECT_FALSE(testfiles::ReadAll(fresh).size() > 0 || ::access(fresh.c_str(), F_OK) == 0);
+    EXPECT_EQ(create_(fresh.c_str(), &record, kMoxLayoutFields), 1);
+    EXPECT_EQ(testfiles::ReadAll(fresh).size(), 512u);
+    EXPECT_EQ(testfiles::ReadAll(fresh).substr(260, 5), "V5.00");
+}
+
+TEST_F(ExportTest, WriteChangesOnlyTheHeaderOfAnImageFile)
+{
+    const std::string before = testfiles::ReadAll(mox_);
+    tagMoxImageHeader record;
+    ASSERT_EQ(read_(mox_.c_str(), &record, kMoxLayoutFields), 1);
+    std::strcpy(record.OpName, "CHANGED");
+    ASSERT_EQ(write_(mox_.c_str(), &record, kMoxLayoutFields), 1);
+    const std::string after = testfiles::ReadAll(mox_);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(512), before.substr(512));
+    EXPECT_EQ(after.substr(57, 8), std::string("CHANGED\0", 8));
+}
+
+TEST_F(ExportTest, AnUnwritableVersionWritesNothing)
+{
+    const std::string created = folder_.File("EMPTY.MOX");
+    for (double version : {0.0, 6.0}) {
+        tagMoxImageHeader record = samplegen::SampleHeaderRecord(sample_);
+        record.Version = version;
+        const std::string before = testfiles::ReadAll(mox_);
+        EXPECT_EQ(write_(mox_.c_str(), &record, kMoxLayoutRaw), 0) << version;
+        EXPECT_EQ(testfiles::ReadAll(mox_), before) << version;
+        EXPECT_EQ(create_(created.c_str(), &record, kMoxLayoutRaw), 0) << version;
+        EXPECT_EQ(::access(created.c_str(), F_OK), 0) << version;  // created, and left empty
+        EXPECT_EQ(testfiles::ReadAll(created).size(), 0u) << version;
+    }
+    tagMoxImageHeader record = samplegen::SampleHeaderRecord(sample_);
+    EXPECT_EQ(write_(mox_.c_str(), &record, 4), 0);
+}
+
+TEST_F(ExportTest, LayoutOneWritesFromItsOwnFields)
+{
+    tagMoxImageHeaderV1 older;
+    ASSERT_EQ(read_(mox_.c_str(), &older, kMoxLayoutV1), 1);
+    older.Version = 3.20;
+    const std::string path = folder_.File("OLD.HDR");
+    ASSERT_EQ(create_(path.c_str(), &older, kMoxLayoutV1), 1);
+    const std::string bytes = testfiles::ReadAll(path);
+    EXPECT_EQ(bytes.substr(34, 5), std::string("+\0\0.\0", 5));  // Extra0 is 0.0
+    EXPECT_EQ(bytes.substr(128, 8), "MOX-K3A ");
+}
+
+TEST(Layouts, ConvertExtra3AndFlagBetweenTheLayouts)
+{
+    tagMoxImageHeader record = DefaultMoxImageHeader();
+    record.Extra3 = 7;
+    record.Flag = 200;
+    std::strcpy(record.Locality, "LOC");
+    tagMoxImageHeaderV1 older;
+    kaptio::ToLayout1(record, older);
+    EXPECT_DOUBLE_EQ(older.Extra3, 7.0);
+    EXPECT_EQ(older.Flag, 200);
+    EXPECT_STREQ(older.Locality, "LOC");
+
+    older.Extra3 = 7.9;
+    older.Flag = 5;
+    tagMoxImageHeader back = DefaultMoxImageHeader();
+    back.Extra0 = 1.5;
+    back.FileSize64 = 99;
+    kaptio::FromLayout1(back, older);
+    EXPECT_EQ(back.Extra3, 7);
+    EXPECT_EQ(back.Flag, 1);
+    EXPECT_DOUBLE_EQ(back.Extra0, 1.5);  // layout 1 has no Extra0 or FileSize64
+    EXPECT_EQ(back.FileSize64, 99);
+
+    older.Extra3 = -7.9;
+    kaptio::FromLayout1(back, older);
+    EXPECT_EQ(back.Extra3, -7);
+}
+
+TEST(Layouts, TextsAreBoundedByTheirArrays)
+{
+    tagMoxImageHeader caller;
+    std::memset(&caller, 'x', sizeof caller);  // no NUL in any text
+    tagMoxImageHeader record = DefaultMoxImageHeader();
+    kaptio::FromLayout2(record, caller);
+    EXPECT_EQ(std::strlen(record.Date), 8u);
+    EXPECT_EQ(std::strlen(record.Locality), 128u);
+    EXPECT_EQ(std::strlen(record.OpName), 10u);
+
+    tagMoxImageHeader out;
+    kaptio::ToLayout2(record, out);
+    EXPECT_EQ(std::strlen(out.Boring), 128u);
+}
+
+}  // namespace
