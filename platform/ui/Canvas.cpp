@@ -116,6 +116,28 @@ QRgb DibPixel(const DibView& dib, const std::uint8_t* row, int x)
     }
 }
 
+struct Span {
+    int from = 0;
+    int to = 0;
+};
+
+// Columns of row y whose pixel centres lie inside the ellipse inscribed in `bounds`.
+Span EllipseSpan(const Rect& bounds, int y)
+{
+    const double centreX = (bounds.left + bounds.right) / 2.0;
+    const double centreY = (bounds.top + bounds.bottom) / 2.0;
+    const double radiusX = (bounds.right - bounds.left) / 2.0;
+    const double radiusY = (bounds.bottom - bounds.top) / 2.0;
+    if (radiusX <= 0 || radiusY <= 0)
+        return {};
+    const double offsetY = (y + 0.5 - centreY) / radiusY;
+    if (std::abs(offsetY) > 1.0)
+        return {};
+    const double half = radiusX * std::sqrt(1.0 - offsetY * offsetY);
+    return {static_cast<int>(std::ceil(centreX - half - 0.5)),
+            static_cast<int>(std::floor(centreX + half - 0.5)) + 1};
+}
+
 }  // namespace
 
 Canvas::Canvas(QPaintDevice& device)
@@ -258,15 +280,34 @@ void Canvas::PlotPixels(const std::vector<QPoint>& points)
 
 void Canvas::Ellipse(int left, int top, int right, int bottom)
 {
-    if (right - left < 2 || bottom - top < 2)
+    if (right <= left || bottom <= top)
         return;
-    painter_.save();
-    if (brushStyle_ == BrushStyle::Solid)
-        painter_.setBrush(ToQColor(brushColor_));
-    else
-        painter_.setBrush(Qt::NoBrush);
-    painter_.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
-    painter_.restore();
+    // Pixels whose centres lie inside the ellipse; those within the pen's width of the outside
+    // take the pen, the others the brush.
+    const Rect bounds{left, top, right, bottom};
+    auto inside = [&](int x, int y) {
+        if (y < top || y >= bottom)
+            return false;
+        const Span span = EllipseSpan(bounds, y);
+        return x >= span.from && x < span.to;
+    };
+    const bool outlined = penStyle_ != PenStyle::Null;
+    const int reach = penWidth_;
+    std::vector<QPoint> outline;
+    for (int y = top; y < bottom; ++y) {
+        const Span span = EllipseSpan(bounds, y);
+        if (brushStyle_ == BrushStyle::Solid && span.from < span.to)
+            painter_.fillRect(QRect(span.from, y, span.to - span.from, 1), ToQColor(brushColor_));
+        for (int x = span.from; outlined && x < span.to; ++x) {
+            bool edge = false;
+            for (int k = 1; k <= reach && !edge; ++k)
+                edge = !inside(x - k, y) || !inside(x + k, y) || !inside(x, y - k) ||
+                       !inside(x, y + k);
+            if (edge)
+                outline.emplace_back(x, y);
+        }
+    }
+    PlotPixels(outline);
 }
 
 void Canvas::FillRect(const Rect& rect)
@@ -280,10 +321,6 @@ void Canvas::FillRect(const Rect& rect)
 void Canvas::FillRectOutsideEllipse(const Rect& rect, const Rect& ellipse, Color color)
 {
     const QColor fill = ToQColor(color);
-    const double centreX = (ellipse.left + ellipse.right) / 2.0;
-    const double centreY = (ellipse.top + ellipse.bottom) / 2.0;
-    const double radiusX = (ellipse.right - ellipse.left) / 2.0;
-    const double radiusY = (ellipse.bottom - ellipse.top) / 2.0;
     auto fillSpan = [&](int y, int from, int to) {
         from = std::max(from, rect.left);
         to = std::min(to, rect.right);
@@ -291,17 +328,13 @@ void Canvas::FillRectOutsideEllipse(const Rect& rect, const Rect& ellipse, Color
             painter_.fillRect(QRect(from, y, to - from, 1), fill);
     };
     for (int y = rect.top; y < rect.bottom; ++y) {
-        // Pixel centres inside the ellipse stay unfilled.
-        const double offsetY = radiusY > 0 ? (y + 0.5 - centreY) / radiusY : 2.0;
-        if (radiusX <= 0 || std::abs(offsetY) > 1.0) {
+        const Span inside = EllipseSpan(ellipse, y);
+        if (inside.from >= inside.to) {
             fillSpan(y, rect.left, rect.right);
             continue;
         }
-        const double half = radiusX * std::sqrt(1.0 - offsetY * offsetY);
-        const int insideFrom = static_cast<int>(std::ceil(centreX - half - 0.5));
-        const int insideTo = static_cast<int>(std::floor(centreX + half - 0.5)) + 1;
-        fillSpan(y, rect.left, insideFrom);
-        fillSpan(y, insideTo, rect.right);
+        fillSpan(y, rect.left, inside.from);
+        fillSpan(y, inside.to, rect.right);
     }
 }
 

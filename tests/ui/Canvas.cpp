@@ -1,0 +1,433 @@
+// Pixel checks of the canvas: the semantics the paint code relies on.
+#include "platform/ui/Canvas.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kRed = 0xFFFF0000;
+
+QImage BlankImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Pixels of one row that differ from white, as a string of '#' and '.'.
+std::string RowPattern(const QImage& image, int y, int from, int to)
+{
+    std::string pattern;
+    for (int x = from; x < to; ++x)
+        pattern += image.pixel(x, y) == kWhite ? '.' : '#';
+    return pattern;
+}
+
+QRect InkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+}  // namespace
+
+struct LineCase {
+    int x0, y0, x1, y1;
+};
+
+class CanvasLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CanvasLine, DrawsFromTheStartAndLeavesOutTheEndPixel)
+{
+    const LineCase line = GetParam();
+    QImage image = BlankImage(40, 40);
+    {
+        Canvas canvas(image);
+        canvas.MoveTo(line.x0, line.y0);
+        canvas.LineTo(line.x1, line.y1);
+        EXPECT_EQ(canvas.PenPosition().x, line.x1);
+        EXPECT_EQ(canvas.PenPosition().y, line.y1);
+    }
+    EXPECT_EQ(image.pixel(line.x0, line.y0), kBlack);
+    EXPECT_EQ(image.pixel(line.x1, line.y1), kWhite);
+    int inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            inked += image.pixel(x, y) == kBlack;
+    EXPECT_EQ(inked, std::max(std::abs(line.x1 - line.x0), std::abs(line.y1 - line.y0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, CanvasLine,
+                         testing::Values(LineCase{2, 5, 12, 5}, LineCase{12, 5, 2, 5},
+                                         LineCase{5, 2, 5, 30}, LineCase{3, 3, 20, 20},
+                                         LineCase{30, 4, 4, 17}, LineCase{7, 7, 8, 7}));
+
+TEST(Canvas, ZeroLengthLineDrawsNothing)
+{
+    QImage image = BlankImage(10, 10);
+    {
+        Canvas canvas(image);
+        canvas.MoveTo(4, 4);
+        canvas.LineTo(4, 4);
+    }
+    EXPECT_TRUE(InkBounds(image).isNull());
+}
+
+struct DashCase {
+    PenStyle style;
+    const char* pattern;  // first 48 pixels of a horizontal line
+};
+
+class CanvasDash : public testing::TestWithParam<DashCase> {};
+
+TEST_P(CanvasDash, ThinPenFollowsTheStylePatternFromEachMoveTo)
+{
+    QImage image = BlankImage(60, 4);
+    {
+        Canvas canvas(image);
+        canvas.SetPenStyle(GetParam().style);
+        canvas.MoveTo(0, 1);
+        canvas.LineTo(20, 1);
+        canvas.LineTo(49, 1);  // the pattern runs on across LineTo
+        canvas.MoveTo(0, 2);   // and restarts at MoveTo
+        canvas.LineTo(49, 2);
+    }
+    EXPECT_EQ(RowPattern(image, 1, 0, 48), GetParam().pattern);
+    EXPECT_EQ(RowPattern(image, 2, 0, 48), GetParam().pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, CanvasDash,
+    testing::Values(
+        DashCase{PenStyle::Solid, "################################################"},
+        DashCase{PenStyle::Dash, "##################......##################......"},
+        DashCase{PenStyle::Dot, "###...###...###...###...###...###...###...###..."},
+        DashCase{PenStyle::DashDot, "#########......###......#########......###......"},
+        DashCase{PenStyle::DashDotDot, "#########...###...###...#########...###...###..."},
+        DashCase{PenStyle::Null, "................................................"}));
+
+TEST(Canvas, WidePenDrawsSolidWhateverTheStyle)
+{
+    QImage image = BlankImage(40, 10);
+    {
+        Canvas canvas(image);
+        canvas.SetPenWidth(3);
+        canvas.SetPenStyle(PenStyle::Dot);
+        canvas.MoveTo(5, 5);
+        canvas.LineTo(35, 5);
+    }
+    EXPECT_EQ(RowPattern(image, 5, 6, 34), std::string(28, '#'));
+    EXPECT_EQ(image.pixel(20, 4), kBlack);
+    EXPECT_EQ(image.pixel(20, 6), kBlack);
+}
+
+TEST(Canvas, EllipseStaysInsideItsRectangleAndFillsWithTheBrush)
+{
+    QImage image = BlankImage(30, 20);
+    {
+        Canvas canvas(image);
+        canvas.SetBrushColor(colors::Red);
+        canvas.Ellipse(2, 2, 22, 12);
+    }
+    const QRect bounds = InkBounds(image);
+    EXPECT_EQ(bounds, QRect(QPoint(2, 2), QPoint(21, 11)));
+    EXPECT_EQ(image.pixel(12, 7), kRed);
+    EXPECT_EQ(image.pixel(2, 7), kBlack);
+    EXPECT_EQ(image.pixel(2, 2), kWhite);  // corner outside the curve
+}
+
+TEST(Canvas, EllipseWithClearBrushIsOnlyOutlined)
+{
+    QImage image = BlankImage(30, 20);
+    {
+        Canvas canvas(image);
+        canvas.SetBrushStyle(BrushStyle::Clear);
+        canvas.Ellipse(2, 2, 22, 12);
+    }
+    EXPECT_EQ(image.pixel(12, 7), kWhite);
+    EXPECT_EQ(image.pixel(2, 7), kBlack);
+}
+
+TEST(Canvas, FillRectLeavesOutRightAndBottomEdgeAndClearBrushFillsNothing)
+{
+    QImage image = BlankImage(20, 20);
+    {
+        Canvas canvas(image);
+        canvas.SetBrushColor(colors::Red);
+        canvas.FillRect({2, 3, 8, 9});
+        canvas.SetBrushStyle(BrushStyle::Clear);
+        canvas.FillRect({10, 10, 15, 15});
+    }
+    EXPECT_EQ(InkBounds(image), QRect(QPoint(2, 3), QPoint(7, 8)));
+}
+
+TEST(Canvas, RegionFillCoversTheRectangleOutsideTheEllipseOnly)
+{
+    // The end cap of the outer 3D view: the lower half ellipse's corners are filled.
+    QImage image = BlankImage(24, 24);
+    {
+        Canvas canvas(image);
+        canvas.FillRectOutsideEllipse({2, 12, 22, 22}, {2, 2, 22, 22}, colors::Red);
+    }
+    EXPECT_EQ(image.pixel(2, 21), kRed);    // bottom-left corner
+    EXPECT_EQ(image.pixel(21, 21), kRed);   // bottom-right corner
+    EXPECT_EQ(image.pixel(12, 21), kWhite); // bottom of the ellipse
+    EXPECT_EQ(image.pixel(2, 12), kWhite);  // widest row touches the rectangle's sides
+    EXPECT_EQ(image.pixel(12, 15), kWhite); // inside
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const bool inRect = x >= 2 && x < 22 && y >= 12 && y < 22;
+            if (!inRect)
+                EXPECT_EQ(image.pixel(x, y), kWhite) << x << "," << y;
+            // Mirror symmetry of the filled corners.
+            EXPECT_EQ(image.pixel(x, y), image.pixel(23 - x, y)) << x << "," << y;
+        }
+    }
+}
+
+class CanvasText : public testing::Test {
+protected:
+    // Draws "MH" at (50, 40) with the alignment and returns the ink's bounds.
+    QRect DrawAligned(TextAlign align, int* width = nullptr, int* ascent = nullptr)
+    {
+        QImage image = BlankImage(120, 80);
+        {
+            Canvas canvas(image);
+            canvas.SetBrushStyle(BrushStyle::Clear);
+            canvas.SetFontHeight(-20);
+            canvas.SetTextAlign(align);
+            canvas.TextOut(50, 40, "MH");
+            if (width)
+                *width = canvas.TextWidth("MH");
+            if (ascent)
+                *ascent = QFontMetrics(canvas.Painter().font()).ascent();
+        }
+        return InkBounds(image);
+    }
+};
+
+TEST_F(CanvasText, HorizontalAlignmentPlacesTheTextAroundTheReferencePoint)
+{
+    int width = 0;
+    const QRect left = DrawAligned({HorizontalAlign::Left, VerticalAlign::Top}, &width);
+    const QRect right = DrawAligned({HorizontalAlign::Right, VerticalAlign::Top});
+    const QRect centre = DrawAligned({HorizontalAlign::Center, VerticalAlign::Top});
+    ASSERT_FALSE(left.isNull());
+    EXPECT_GE(left.left(), 50);
+    EXPECT_LE(left.right(), 50 + width);
+    EXPECT_LE(right.right(), 50);
+    EXPECT_GE(right.left(), 50 - width);
+    EXPECT_EQ(left.translated(-width, 0), right);
+    EXPECT_NEAR(centre.center().x(), 50, 2);
+}
+
+TEST_F(CanvasText, VerticalAlignmentPutsTopBaselineOrBottomOfTheCellAtTheReferencePoint)
+{
+    int ascent = 0;
+    const QRect top = DrawAligned({HorizontalAlign::Left, VerticalAlign::Top}, nullptr, &ascent);
+    const QRect baseline = DrawAligned({HorizontalAlign::Left, VerticalAlign::Baseline});
+    const QRect bottom = DrawAligned({HorizontalAlign::Left, VerticalAlign::Bottom});
+    EXPECT_GE(top.top(), 40);
+    EXPECT_NEAR(top.bottom(), 40 + ascent - 1, 1);  // capitals sit on the baseline
+    EXPECT_NEAR(baseline.bottom(), 39, 1);
+    EXPECT_LT(bottom.bottom(), 40);
+    EXPECT_LT(bottom.bottom(), baseline.bottom());
+}
+
+TEST(Canvas, TextBackgroundIsTheBrushUnlessTheBrushIsClear)
+{
+    for (const BrushStyle style : {BrushStyle::Solid, BrushStyle::Clear}) {
+        QImage image = BlankImage(100, 40);
+        Size extent;
+        {
+            Canvas canvas(image);
+            canvas.SetBrushColor(colors::Red);
+            canvas.SetBrushStyle(style);
+            canvas.TextOut(10, 5, "Ab");
+            extent = canvas.TextExtent("Ab");
+        }
+        // The cell's top-left and bottom-right corners carry no glyph ink.
+        const QRgb expected = style == BrushStyle::Solid ? kRed : kWhite;
+        EXPECT_EQ(image.pixel(10, 5), expected);
+        EXPECT_EQ(image.pixel(10 + extent.width - 1, 5 + extent.height - 1), expected);
+        EXPECT_EQ(image.pixel(10 + extent.width, 5), kWhite);
+        EXPECT_EQ(image.pixel(10, 5 + extent.height), kWhite);
+    }
+}
+
+TEST(Canvas, FontHeightFollowsTheClassLibrarysSignConvention)
+{
+    QImage image = BlankImage(10, 10);
+    Canvas canvas(image);
+    canvas.SetFontHeight(30);  // positive: the whole cell
+    EXPECT_NEAR(canvas.TextHeight("A"), 30, 1);
+    canvas.SetFontHeight(-30);  // negative: the character height, smaller than the cell
+    EXPECT_GT(canvas.TextHeight("A"), 30);
+    EXPECT_EQ(canvas.FontHeight(), -30);
+}
+
+TEST(Canvas, TextFitCountsWholeCharactersOfMixedText)
+{
+    QImage image = BlankImage(10, 10);
+    Canvas canvas(image);
+    // "AB", hiragana A, "C", a kanji: byte ends of the characters 1, 2, 4, 5, 7.
+    const std::string text = "AB\x82\xA0" "C\x88\x9F";
+    const std::array<std::size_t, 5> ends{1, 2, 4, 5, 7};
+    EXPECT_EQ(canvas.TextFit(text, -1), 0u);
+    EXPECT_EQ(canvas.TextFit(text, 0), 0u);
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const int width = canvas.TextWidth(text.substr(0, ends[i]));
+        EXPECT_EQ(canvas.TextFit(text, width), ends[i]) << "up to byte " << ends[i];
+        const std::size_t before = i == 0 ? 0 : ends[i - 1];
+        EXPECT_EQ(canvas.TextFit(text, width - 1), before) << "one pixel short of " << ends[i];
+    }
+    EXPECT_EQ(canvas.TextFit(text, 10000), text.size());
+    // A lead byte without its second byte counts as one character.
+    EXPECT_EQ(canvas.TextFit("A\x82", 10000), 2u);
+}
+
+namespace {
+
+// A 2 x 2 bottom-up picture: top row red, green; bottom row blue, white.
+struct Dib24 {
+    std::array<std::uint8_t, 16> bits{
+        0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0, 0,  // bottom row: blue, white
+        0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0,  // top row: red, green
+    };
+    DibView View() const { return {2, 2, 24, 8, bits.data(), nullptr, 0}; }
+};
+
+}  // namespace
+
+TEST(Canvas, StretchEnlargesBottomUpRowsWithNearestNeighbours)
+{
+    Dib24 dib;
+    QImage image = BlankImage(10, 10);
+    {
+        Canvas canvas(image);
+        EXPECT_TRUE(canvas.StretchDib({1, 1, 5, 5}, dib.View(), {0, 0, 2, 2}));
+    }
+    EXPECT_EQ(image.pixel(1, 1), kRed);
+    EXPECT_EQ(image.pixel(2, 2), kRed);
+    EXPECT_EQ(image.pixel(3, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(1, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(4, 4), kWhite);
+    EXPECT_EQ(InkBounds(image), QRect(QPoint(1, 1), QPoint(4, 4)));
+}
+
+TEST(Canvas, StretchTakesTheSourceRectangleCountedFromTheTopAndShrinksByDroppingPixels)
+{
+    // 4 x 2, 8 bits per pixel: top row indexes 0 1 2 3, bottom row 3 3 3 3.
+    const std::array<std::uint8_t, 8> bits{3, 3, 3, 3, 0, 1, 2, 3};
+    const std::array<std::uint8_t, 16> palette{
+        0, 0, 0, 0,  0, 0, 255, 0,  0, 255, 0, 0,  255, 0, 0, 0};  // black, red, green, blue
+    const DibView view{4, 2, 8, 4, bits.data(), palette.data(), 4};
+    QImage image = BlankImage(4, 2);
+    {
+        Canvas canvas(image);
+        EXPECT_TRUE(canvas.StretchDib({0, 0, 2, 1}, view, {0, 0, 4, 1}));  // top row only
+        EXPECT_TRUE(canvas.StretchDib({0, 1, 2, 2}, view, {1, 1, 3, 2}));  // bottom row
+    }
+    EXPECT_EQ(image.pixel(0, 0), kBlack);
+    EXPECT_EQ(image.pixel(1, 0), qRgb(0, 255, 0));  // every second column
+    EXPECT_EQ(image.pixel(0, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(2, 0), kWhite);
+}
+
+TEST(Canvas, StretchRefusesMalformedViewsAndRectangles)
+{
+    Dib24 dib;
+    DibView shortStride = dib.View();
+    shortStride.stride = 5;
+    DibView sixteenBits = dib.View();
+    sixteenBits.bitsPerPixel = 16;
+    DibView noPalette = dib.View();
+    noPalette.bitsPerPixel = 8;
+    DibView noBits = dib.View();
+    noBits.bits = nullptr;
+    struct Case {
+        const char* name;
+        DibView view;
+        Rect destination;
+        Rect source;
+    } cases[] = {
+        {"stride shorter than a row", shortStride, {0, 0, 4, 4}, {0, 0, 2, 2}},
+        {"unsupported depth", sixteenBits, {0, 0, 4, 4}, {0, 0, 2, 2}},
+        {"8 bits without palette", noPalette, {0, 0, 4, 4}, {0, 0, 2, 2}},
+        {"no bits", noBits, {0, 0, 4, 4}, {0, 0, 2, 2}},
+        {"source below the picture", dib.View(), {0, 0, 4, 4}, {0, 1, 2, 3}},
+        {"source left of the picture", dib.View(), {0, 0, 4, 4}, {-1, 0, 2, 2}},
+        {"empty source", dib.View(), {0, 0, 4, 4}, {0, 0, 2, 0}},
+        {"empty destination", dib.View(), {0, 0, 0, 4}, {0, 0, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        QImage image = BlankImage(8, 8);
+        {
+            Canvas canvas(image);
+            EXPECT_FALSE(canvas.StretchDib(c.destination, c.view, c.source)) << c.name;
+        }
+        EXPECT_TRUE(InkBounds(image).isNull()) << c.name;
+    }
+}
+
+TEST(Canvas, StretchPartlyOutsideTheSurfaceDrawsTheVisiblePart)
+{
+    Dib24 dib;
+    QImage image = BlankImage(4, 4);
+    {
+        Canvas canvas(image);
+        EXPECT_TRUE(canvas.StretchDib({-2, -2, 2, 2}, dib.View(), {0, 0, 2, 2}));
+    }
+    EXPECT_EQ(image.pixel(0, 0), kWhite);  // the white bottom-right quadrant
+    EXPECT_EQ(image.pixel(2, 0), kWhite);  // outside the destination
+    EXPECT_EQ(InkBounds(image), QRect());
+}
+
+TEST(Canvas, CopyFromAnotherBitmapIsOneToOne)
+{
+    Bitmap source(10, 10, colors::White);
+    source.GetCanvas().SetBrushColor(colors::Red);
+    source.GetCanvas().FillRect({2, 2, 4, 4});
+    QImage image = BlankImage(10, 10);
+    {
+        Canvas canvas(image);
+        EXPECT_TRUE(canvas.CopyFrom(5, 6, 3, 3, source.GetCanvas(), 1, 1));
+    }
+    EXPECT_EQ(InkBounds(image), QRect(QPoint(6, 7), QPoint(7, 8)));
+    EXPECT_EQ(image.pixel(6, 7), kRed);
+}
+
+TEST(Canvas, CopyWithinOneBitmapReadsTheOldPixels)
+{
+    Bitmap bitmap(10, 4, colors::White);
+    Canvas& canvas = bitmap.GetCanvas();
+    canvas.SetBrushColor(colors::Red);
+    canvas.FillRect({0, 0, 3, 1});
+    // Overlapping: a copy that read pixels it had already written would smear the red along.
+    EXPECT_TRUE(canvas.CopyFrom(1, 0, 5, 1, canvas, 0, 0));
+    EXPECT_EQ(RowPattern(bitmap.Image(), 0, 0, 10), "####......");
+}
+
+TEST(Canvas, CopyFromACanvasWithoutImageFails)
+{
+    QWidget widget;
+    widget.resize(10, 10);
+    QImage image = BlankImage(10, 10);
+    Canvas target(image);
+    QImage other = BlankImage(4, 4);
+    Canvas widgetLike(static_cast<QPaintDevice&>(other));
+    EXPECT_FALSE(target.CopyFrom(0, 0, 4, 4, widgetLike, 0, 0));
+}
