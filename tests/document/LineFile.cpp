@@ -1,0 +1,285 @@
+#include "viewer/document/LineFile.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LineFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() /
+                  ("linefile-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Write(const std::string& bytes, const std::string& name = "a.txt")
+    {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Every line of the text: its raw text and fields joined by '|'.
+    std::vector<std::string> Lines(const std::string& bytes)
+    {
+        TDataLine file;
+        EXPECT_TRUE(file.Open(Write(bytes)));
+        std::vector<std::string> lines;
+        while (file.ReadLine()) {
+            std::string fields;
+            for (std::size_t i = 0; i < file.FieldCount(); ++i)
+                fields += (i ? "|" : "") + file.GetString(static_cast<int>(i));
+            lines.push_back(file.GetLineText() + " => " + fields);
+        }
+        EXPECT_FALSE(file.ReadFailed());
+        return lines;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(LineFileTest, SplitsFieldsAndLineEnds)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a, b ,c", {"a, b ,c => a|b|c"}},
+        {"  ,x\r\n", {"  ,x => |x"}},
+        {"a,\n", {"a, => a|"}},
+        {"\r\n", {" => "}},
+        {",\n", {", => |"}},
+        {"key ,  a b , 3\n", {"key ,  a b , 3 => key|a b|3"}},
+        {"a\n\nb", {"a => a", "b => b"}},
+        {"a\r\n\r\nb", {"a => a", " => ", "b => b"}},
+        {"a\r\n\nb", {"a => a", " => ", "b => b"}},
+        {"a\rb\r", {"a => a", "b => b"}},
+        {std::string("a,b\0c\n", 6), {"a,b => a|b", "c => c"}},
+        {"a\t,\tb\t", {"a\t,\tb\t => a|b"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lines(c.bytes), c.lines) << "bytes: " << c.bytes;
+}
+
+TEST_F(LineFileTest, LinesAndFieldsSpanBufferRefills)
+{
+    // 1024-byte buffer: a CR LF whose LF is the first byte of the next fill, and a field with
+    // inner blanks across the refill.
+    const std::string first(1023, 'x');
+    const std::string longField = std::string(1500, 'y') + "  z";
+    const auto lines = Lines(first + "\r\n" + "a, " + longField + " ,b\n" + "last");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], first + " => " + first);
+    EXPECT_EQ(lines[1], "a, " + longField + " ,b => a|" + longField + "|b");
+    EXPECT_EQ(lines[2], "last => last");
+}
+
+TEST_F(LineFileTest, FieldCursorAndTypedReads)
+{
+    TDataLine file;
+    ASSERT_TRUE(file.Open(Write("Title, x, 3\n 1aF, 0x10, -2.5e1, 12abc\n")));
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetString(0), "Title");
+    EXPECT_EQ(file.GetString(-1), "x");
+    EXPECT_EQ(file.GetInt(-1), 3);
+    EXPECT_EQ(file.GetInt(-1), 0);
+    EXPECT_EQ(file.GetFieldCursor(), 2);
+    char buffer[8] = "keep";
+    EXPECT_EQ(file.GetString(buffer, 5), -1);
+    EXPECT_STREQ(buffer, "keep");
+    EXPECT_DOUBLE_EQ(file.GetDouble(9), 0.0);
+
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetHex(0), 431);
+    EXPECT_EQ(file.GetHex(1), 0);
+    EXPECT_DOUBLE_EQ(file.GetDouble(2), -25.0);
+    EXPECT_EQ(file.GetInt(3), 12);
+}
+
+TEST_F(LineFileTest, BufferCopiesAreBoundedAndKeepWholeCharacters)
+{
+    TDataLine file;
+    // "ab" then a double-byte character 0x82 0xA0.
+    ASSERT_TRUE(file.Open(Write("ab\x82\xA0" "cd\n")));
+    ASSERT_TRUE(file.ReadLine());
+    char small[4];
+    EXPECT_EQ(file.GetString(small, 0), 2);
+    EXPECT_STREQ(small, "ab");
+    char exact[5];
+    EXPECT_EQ(file.GetString(exact, 0), 4);
+    EXPECT_STREQ(exact, "ab\x82\xA0");
+}
+
+TEST_F(LineFileTest, WritesJoinedFieldsWithCrLf)
+{
+    const std::string path = (folder_ / "out.txt").string();
+    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(handle, 0);
+    {
+        TVnDataLine file;
+        file.SetHandle(handle);
+        file.Clear();
+        file.SetString("a", -1);
+        file.SetString("b", -1);
+        file.SetInt(7, -1);
+        EXPECT_TRUE(file.WriteLine());
+        file.Clear();
+        EXPECT_TRUE(file.WriteLine());
+        EXPECT_TRUE(file.WriteKeyText(handle, "Title", "t"));
+        EXPECT_TRUE(file.WriteKeyInt(handle, "Version", -402));
+        file.SetString("B", 1);  // replaces field 1 and moves the cursor there: one field joins
+        EXPECT_TRUE(file.WriteLine());
+        EXPECT_EQ(file.GetLineNumber(), 5);
+    }
+    // The borrowed descriptor is still open after the line file is gone.
+    EXPECT_NE(::fcntl(handle, F_GETFD), -1);
+    ::close(handle);
+    EXPECT_EQ(Read(path), "a, b, 7\r\n\r\nTitle, t\r\nVersion, -402\r\nVersion\r\n");
+}
+
+TEST_F(LineFileTest, FailedWriteRaises)
+{
+    TDataLine file;
+    ASSERT_TRUE(file.Open(Write("x")));  // opened for reading only
+    EXPECT_THROW(file.WriteText("no"), enErrorType);
+    try {
+        file.WriteText("no");
+    } catch (enErrorType error) {
+        EXPECT_EQ(static_cast<int>(error), 6);
+    }
+}
+
+TEST_F(LineFileTest, FindsSectionsInsideTheMarkers)
+{
+    const std::string text =
+        "[Header]\n@BEGIN@\n[Header] \n[Other]\nx\n@END@\n[Header]\nafter\n";
+    TVnDataLine file;
+    ASSERT_TRUE(file.Open(Write(text)));
+    file.SetMarkers("@BEGIN@", "@END@");
+    // The head before the begin marker does not count; the one with a blank never matches.
+    EXPECT_FALSE(file.FindSectionFromStart(file.GetHandle(), "[Header]"));
+    EXPECT_EQ(file.GetLineText(), "@END@");
+    EXPECT_TRUE(file.FindSectionFromStart(file.GetHandle(), "[Other]"));
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetLineText(), "x");
+    EXPECT_FALSE(file.FindSectionFromStart(file.GetHandle(), "[Missing]"));
+
+    file.SetMarkers("", "");
+    EXPECT_TRUE(file.FindSectionFromStart(file.GetHandle(), "[Header]"));
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetLineText(), "@BEGIN@");
+    EXPECT_TRUE(file.FindSection("[Header]"));
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetLineText(), "after");
+}
+
+TEST_F(LineFileTest, SeeksInsideAndOutsideTheBuffer)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line" + std::to_string(i) + "\n";
+    TDataLine file;
+    ASSERT_TRUE(file.Open(Write(text)));
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.Seek(6, 0), 6);  // inside the buffer
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetLineText(), "line1");
+    const auto offset = static_cast<std::int32_t>(text.find("line250"));
+    EXPECT_EQ(file.Seek(offset, 0), offset);  // beyond the buffer
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetLineText(), "line250");
+    EXPECT_EQ(file.Seek(-8, 2), static_cast<std::int32_t>(text.size()) - 8);
+    ASSERT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.GetLineText(), "line299");
+    EXPECT_FALSE(file.ReadLine());
+}
+
+TEST_F(LineFileTest, ReadErrorIsToldApartFromTheEnd)
+{
+    // A folder opens for reading, but reading it fails.
+    const int handle = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(handle, 0);
+    TVnDataLine file;
+    file.SetHandle(handle);
+    EXPECT_FALSE(file.ReadLine());
+    EXPECT_TRUE(file.ReadFailed());
+    EXPECT_FALSE(file.FindSection("[Header]"));
+    EXPECT_TRUE(file.ReadFailed());
+    file.SetHandle(kNoFileHandle);
+    ::close(handle);
+
+    TDataLine ended;
+    ASSERT_TRUE(ended.Open(Write("only")));
+    EXPECT_TRUE(ended.ReadLine());
+    EXPECT_FALSE(ended.ReadLine());
+    EXPECT_FALSE(ended.ReadFailed());
+}
+
+TEST_F(LineFileTest, OpenRefusesWhatIsNotARegularFile)
+{
+    TDataLineErrors errors;
+    TDataLine file;
+    file.AttachErrorList(&errors);
+    EXPECT_FALSE(file.Open((folder_ / "missing.txt").string()));
+    EXPECT_EQ(errors.Flag, 1);
+    EXPECT_FALSE(file.Open(folder_.string()));
+    const std::string fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(file.Open(fifo));  // and does not hang
+    EXPECT_EQ(file.GetHandle(), kNoFileHandle);
+}
+
+TEST_F(LineFileTest, SetHandleStartsANewBufferAndNeverClosesBorrowedDescriptors)
+{
+    const std::string first = Write("one\ntwo\n", "1.txt");
+    const std::string second = Write("uno\ndos\n", "2.txt");
+    const int a = ::open(first.c_str(), O_RDONLY);
+    const int b = ::open(second.c_str(), O_RDONLY);
+    {
+        TVnDataLine file;
+        file.SetHandle(a);
+        ASSERT_TRUE(file.ReadLine());
+        EXPECT_EQ(file.GetLineText(), "one");
+        file.SetHandle(b);
+        ASSERT_TRUE(file.ReadLine());
+        EXPECT_EQ(file.GetLineText(), "uno");  // not "two" from the old buffer
+        file.SetMarkers("", "");
+        EXPECT_TRUE(file.Close());
+        EXPECT_EQ(file.GetHandle(), kNoFileHandle);
+    }
+    EXPECT_NE(::fcntl(a, F_GETFD), -1);
+    EXPECT_NE(::fcntl(b, F_GETFD), -1);
+    ::close(a);
+    ::close(b);
+}
+
+TEST_F(LineFileTest, UnseekableBorrowedHandleIsDetachedNotClosed)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    TVnDataLine file;
+    file.SetHandle(pipeEnds[0]);
+    EXPECT_FALSE(file.FindSectionFromStart(file.GetHandle(), "[Header]"));
+    EXPECT_EQ(file.GetHandle(), kNoFileHandle);
+    EXPECT_NE(::fcntl(pipeEnds[0], F_GETFD), -1);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+}
+
+}  // namespace
