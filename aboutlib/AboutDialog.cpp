@@ -52,9 +52,8 @@ TAboutDialogInDll::TAboutDialogInDll(QWidget* parent)
     legalText_ = AddStatic("legalText", DialogUnitsToPixels(2, 31, 195, 8), Qt::AlignHCenter);
 }
 
-void TAboutDialogInDll::Setup(const char* modulePath, void* instance)
+void TAboutDialogInDll::Setup(const char* modulePath)
 {
-    TDialogPrototype::Setup(instance, kAboutTemplateId);
     ModulePath = modulePath != nullptr ? modulePath : "";
     OnInitDialog();
 }

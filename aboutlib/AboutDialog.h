@@ -15,7 +15,7 @@ class TAboutDialogInDll : public TDialogPrototype {
 public:
     explicit TAboutDialogInDll(QWidget* parent);
 
-    void Setup(const char* modulePath, void* instance);
+    void Setup(const char* modulePath);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

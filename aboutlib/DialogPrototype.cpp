@@ -7,12 +7,6 @@ TDialogPrototype::TDialogPrototype(QWidget* parent, Qt::WindowFlags flags) : QDi
     setModal(true);
 }
 
-void TDialogPrototype::Setup(void* instance, int templateId)
-{
-    Instance_ = instance;
-    TemplateId_ = templateId;
-}
-
 int TDialogPrototype::Show()
 {
     return exec();

@@ -1,6 +1,7 @@
 // The library's two entry points. The program binds them by name at run time and passes its
 // own file path, its language, an opaque instance handle, its main window and this library's
-// own handle. Both return 1 once the dialog has closed.
+// own handle. The pictures come from the library's compiled-in resources and the program's icon
+// from its window, so neither handle is needed. Both return 1 once the dialog has closed.
 
 #include "aboutlib/AboutDialog.h"
 #include "aboutlib/LogoDialog.h"
@@ -31,14 +32,14 @@ void RunDialog(QWidget* parent, SetupFunction setup)
 
 }  // namespace
 
-CORVANA_EXPORT int vnShowMoxsAboutDialog(const char* programPath, int /*language*/, void* programInstance,
+CORVANA_EXPORT int vnShowMoxsAboutDialog(const char* programPath, int /*language*/, void* /*programInstance*/,
                                          QWidget* parent, void* /*module*/)
 {
     if (!HasWidgetApplication())
         return 1;
     try {
         RunDialog<corvana::TAboutDialogInDll>(parent, [&](corvana::TAboutDialogInDll& dialog) {
-            dialog.Setup(programPath, programInstance);
+            dialog.Setup(programPath);
         });
     } catch (...) {
         // Nothing may cross into the caller; the dialog has closed either way.
@@ -47,13 +48,13 @@ CORVANA_EXPORT int vnShowMoxsAboutDialog(const char* programPath, int /*language
 }
 
 CORVANA_EXPORT int vnShowCorvanaDialog(int displayMilliseconds, int language, const char* programPath,
-                                       void* programInstance, QWidget* parent, void* /*module*/)
+                                       void* /*programInstance*/, QWidget* parent, void* /*module*/)
 {
     if (!HasWidgetApplication())
         return 1;
     try {
         RunDialog<corvana::TLogoDialogInDll>(parent, [&](corvana::TLogoDialogInDll& dialog) {
-            dialog.Setup(programPath, programInstance, displayMilliseconds, language);
+            dialog.Setup(programPath, displayMilliseconds, language);
         });
     } catch (...) {
         // Nothing may cross into the caller; the dialog has closed either way.

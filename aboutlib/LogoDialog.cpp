@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
+#include <functional>
 
 namespace corvana {
 namespace {
@@ -106,9 +108,8 @@ TLogoDialogInDll::TLogoDialogInDll(QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, [this] { Finish(); });
 }
 
-void TLogoDialogInDll::Setup(const char* modulePath, void* instance, int displayTime, int language)
+void TLogoDialogInDll::Setup(const char* modulePath, int displayTime, int language)
 {
-    TDialogPrototype::Setup(instance, kLogoTemplateId);
     ModulePath = modulePath != nullptr ? modulePath : "";
     DisplayTime = displayTime;
     japaneseNotice_ = language == kJapaneseLanguage;

@@ -21,7 +21,7 @@ class TLogoDialogInDll : public TDialogPrototype {
 public:
     explicit TLogoDialogInDll(QWidget* parent);
 
-    void Setup(const char* modulePath, void* instance, int displayTime, int language);
+    void Setup(const char* modulePath, int displayTime, int language);
 
     void reject() override;
 
