@@ -1,0 +1,218 @@
+// The drive box, folder list and file list of the file browser, on temporary folders.
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/DriveComboBox.h"
+#include "platform/ui/FileListBox.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Folder : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(temp_.isValid()); }
+    std::string Root() const { return fs::canonical(temp_.path().toStdString()).string(); }
+    void MakeFile(const std::string& name) const { std::ofstream(Root() + "/" + name) << "x"; }
+    void MakeFolder(const std::string& name) const { fs::create_directory(Root() + "/" + name); }
+
+    QTemporaryDir temp_;
+};
+
+std::vector<std::string> Entries(const FileListBox& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.Count(); ++i)
+        names.push_back(list.Item(i));
+    return names;
+}
+
+}  // namespace
+
+struct MaskCase {
+    const char* name;
+    const char* mask;
+    bool matches;
+};
+
+class FileMask : public testing::TestWithParam<MaskCase> {};
+
+TEST_P(FileMask, MatchesWithoutRegardToCase)
+{
+    EXPECT_EQ(FileListBox::MatchesMask(GetParam().name, GetParam().mask), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileMask,
+    testing::Values(MaskCase{"HOLE1.MOX", "*.MOX", true}, MaskCase{"hole1.mox", "*.MOX", true},
+                    MaskCase{"Hole1.Mox", "*.MOX", true}, MaskCase{"hole1.moxx", "*.MOX", false},
+                    MaskCase{"hole1.mo", "*.MOX", false}, MaskCase{".MOX", "*.MOX", true},
+                    MaskCase{"MOX", "*.MOX", false}, MaskCase{"noext", "*.*", true},
+                    MaskCase{"a.mxe", "*.MXK;*.MXE", true}, MaskCase{"a.mxk", " *.MXK ; *.MXE", true},
+                    MaskCase{"ab.c", "a?.c", true}, MaskCase{"a.c", "a?.c", false},
+                    MaskCase{"a.b.MOX", "*.MOX", true}, MaskCase{"x", "", false}));
+
+TEST_F(Folder, FileListShowsMatchingRegularFilesSortedWithoutRegardToCase)
+{
+    for (const char* name : {"c.Mox", "A.MOX", "b.mox", "d.mxe", "noext", "e.moxx"})
+        MakeFile(name);
+    MakeFolder("f.MOX");  // a folder is no file
+    FileListBox list;
+    list.SetMask("*.MOX");
+    list.SetDirectory(Root());
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{"A.MOX", "b.mox", "c.Mox"}));
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(list.FileName(), "");
+    list.SetItemIndex(1);
+    EXPECT_EQ(list.FileName(), Root() + "/b.mox");
+}
+
+TEST_F(Folder, FileListUpdateKeepsTheSelectedFile)
+{
+    MakeFile("b.MOX");
+    FileListBox list;
+    list.SetMask("*.MOX");
+    list.SetDirectory(Root());
+    list.SetItemIndex(0);
+    MakeFile("a.MOX");
+    list.Update();
+    EXPECT_EQ(Entries(list), (std::vector<std::string>{"a.MOX", "b.MOX"}));
+    EXPECT_EQ(list.Item(list.ItemIndex()), "b.MOX");
+}
+
+TEST_F(Folder, FileListOfAMissingFolderThrowsAndListsNothing)
+{
+    MakeFile("a.MOX");
+    FileListBox list;
+    list.SetDirectory(Root());
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_THROW(list.SetDirectory(Root() + "/gone"), DriveNotReady);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(Folder, FileListSignalsUserSelectionsOnly)
+{
+    for (const char* name : {"a.MOX", "b.MOX"})
+        MakeFile(name);
+    FileListBox list;
+    list.SetMask("*.MOX");
+    list.SetDirectory(Root());
+    QSignalSpy clicked(&list, &FileListBox::Clicked);
+    QSignalSpy doubleClicked(&list, &FileListBox::DoubleClicked);
+    list.SetItemIndex(0);
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(doubleClicked.count(), 1);
+}
+
+TEST_F(Folder, DirectoryListShowsAncestorsThenVisibleSubfoldersAndDrivesTheFileList)
+{
+    MakeFolder("sub1");
+    MakeFolder("Sub2");
+    MakeFolder("abc");
+    MakeFolder(".hidden");
+    MakeFile("a.MOX");
+    FileListBox files;
+    files.SetMask("*.MOX");
+    DirectoryListBox folders;
+    folders.SetFileList(&files);
+    QSignalSpy changed(&folders, &DirectoryListBox::Changed);
+    folders.SetDirectory(Root() + "/");
+    EXPECT_EQ(folders.Directory(), Root());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(files.Directory(), Root());
+    EXPECT_EQ(files.Count(), 1);
+
+    // "/" and one entry per component of the root, then the subfolders.
+    const fs::path root(Root());
+    const int depth = static_cast<int>(std::distance(root.begin(), root.end()));
+    ASSERT_EQ(folders.count(), depth + 3);
+    EXPECT_EQ(folders.item(0)->text(), "/");
+    EXPECT_EQ(folders.currentRow(), depth - 1);
+    EXPECT_EQ(folders.item(depth)->text().trimmed(), "abc");
+    EXPECT_EQ(folders.item(depth + 1)->text().trimmed(), "sub1");
+    EXPECT_EQ(folders.item(depth + 2)->text().trimmed(), "Sub2");
+}
+
+TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)
+{
+    MakeFolder("sub");
+    DirectoryListBox folders;
+    folders.SetDirectory(Root());
+    folders.setCurrentRow(folders.count() - 1);
+    QTest::keyClick(&folders, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folders.Directory(), Root() + "/sub");
+    folders.setCurrentRow(0);
+    QTest::keyClick(&folders, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folders.Directory(), "/");
+}
+
+TEST_F(Folder, DirectoryListKeepsItsFolderWhenTheNewOneCannotBeRead)
+{
+    DirectoryListBox folders;
+    folders.SetDirectory(Root());
+    const int shown = folders.count();
+    EXPECT_THROW(folders.SetDirectory(Root() + "/gone"), DriveNotReady);
+    EXPECT_EQ(folders.Directory(), Root());
+    EXPECT_EQ(folders.count(), shown);
+    EXPECT_THROW(folders.SetDrive(Root() + "/gone"), DriveNotReady);
+}
+
+TEST(DriveComboBox, DrivesAreRealMountsRootFirstEachOnce)
+{
+    const std::string table =
+        "overlay / overlay rw 0 0\n"
+        "proc /proc proc rw 0 0\n"
+        "sysfs /sys sysfs rw 0 0\n"
+        "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+        "tmpfs /run tmpfs rw 0 0\n"
+        "tmpfs /dev/shm tmpfs rw 0 0\n"
+        "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+        "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+        "/dev/sda2 /home ext4 rw 0 0\n"
+        "/dev/sda2 /home ext4 rw 0 0\n"
+        "systemd-1 /mnt/auto autofs rw 0 0\n";
+    EXPECT_EQ(DriveComboBox::DrivesOfMountTable(table),
+              (std::vector<std::string>{"/", "/media/usb stick", "/media/cdrom", "/home"}));
+}
+
+TEST(DriveComboBox, DriveOfAPathIsTheLongestMountHoldingIt)
+{
+    const std::vector<std::string> drives{"/", "/media/usb", "/media/usb/inner"};
+    EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usb/a/b.MOX"), "/media/usb");
+    EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usb"), "/media/usb");
+    EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usbx/a"), "/");
+    EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usb/inner/x"), "/media/usb/inner");
+}
+
+TEST(DriveComboBox, SelectingADriveByPathRaisesNoChange)
+{
+    DriveComboBox box;
+    box.SetDrives({"/", "/media/usb"});
+    QSignalSpy changed(&box, &DriveComboBox::Changed);
+    box.SetDrive("/media/usb/scans/HOLE1.MOX");
+    EXPECT_EQ(box.Drive(), "/media/usb");
+    EXPECT_EQ(box.currentText(), "/media/usb");
+    EXPECT_EQ(changed.count(), 0);
+    box.SetDrives({"/", "/home", "/media/usb"});
+    EXPECT_EQ(box.Drive(), "/media/usb");
+}
+
+TEST(DriveComboBox, ThisMachineHasTheRootDriveFirst)
+{
+    DriveComboBox box;
+    ASSERT_GE(box.count(), 1);
+    EXPECT_EQ(box.Drives().front(), "/");
+}
