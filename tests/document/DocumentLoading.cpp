@@ -1,0 +1,276 @@
+#include "viewer/document/DataManager.h"
+#include "viewer/document/LinkWindowFactory.h"
+#include "viewer/document/MxrqManager.h"
+
+#include "DocumentFixture.h"
+#include "platform/system/Messages.h"
+#include "tools/DocumentSample.h"
+
+#include <cstdlib>
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class RecordingSink : public platform::MessageSink {
+public:
+    RecordingSink() { previous_ = platform::InstallMessageSink(this); }
+    ~RecordingSink() override { platform::InstallMessageSink(previous_); }
+    platform::MessageAnswer Show(const platform::Message& message) override
+    {
+        shown.push_back(message);
+        if (answers.empty())
+            return platform::MessageAnswer::Ok;
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::vector<platform::Message> shown;
+    std::deque<platform::MessageAnswer> answers;
+
+private:
+    platform::MessageSink* previous_ = nullptr;
+};
+
+// Runs with the user's locale set to the given language.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* locale)
+    {
+        if (const char* old = std::getenv("LC_ALL"))
+            previous_ = old;
+        ::setenv("LC_ALL", locale, 1);
+    }
+    ~LocaleScope()
+    {
+        if (previous_.empty())
+            ::unsetenv("LC_ALL");
+        else
+            ::setenv("LC_ALL", previous_.c_str(), 1);
+    }
+
+private:
+    std::string previous_;
+};
+
+class FakeLinkWindows : public TLinkWindowFactory {
+public:
+    FakeLinkWindows() { InstallLinkWindowFactory(this); }
+    ~FakeLinkWindows() override { InstallLinkWindowFactory(nullptr); }
+    void ShowPictureWindow(TMainForm*, int linkNumber) override { pictures.push_back(linkNumber); }
+    void ShowMediaWindow(TMainForm*, int linkNumber) override { media.push_back(linkNumber); }
+    std::vector<int> pictures;
+    std::vector<int> media;
+};
+
+struct Front {
+    explicit Front(const DocumentFolder& folder) : manager(nullptr)
+    {
+        manager.OpenImagePath = folder.Path("HOLE1.MOX");
+        manager.ImageHeaderCopy.Version = 5.0;
+        manager.ImageHeaderCopy.RecStart = 10.0;
+        manager.ImageHeaderCopy.RecEnd = 30.0;
+    }
+    TMxrqManager manager;
+};
+
+TEST(DocumentLoading, SampleDocumentEndToEnd)
+{
+    LocaleScope english("en_US.UTF-8");
+    DocumentFolder folder;
+    ASSERT_TRUE(samplegen::WriteBoreholeDocument(folder.Root(), 10.0, 30.0));
+    RecordingSink sink;
+    Front front(folder);
+    EXPECT_TRUE(front.manager.LoadDocument(folder.Path("HOLE1.MXE")));
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(front.manager.DocumentLoaded);
+    EXPECT_EQ(front.manager.DocWidthDecimals, 2);
+    EXPECT_EQ(front.manager.OptionCode, "SAMPLE");
+    ASSERT_NE(DataManager, nullptr);
+    EXPECT_EQ(DataManager->Discontinuities->GetCount(), 12u);
+    EXPECT_EQ(DataManager->Widths->GetCount(), 4u);
+    EXPECT_EQ(DataManager->Comments->GetCount(), 6u);  // five and the MXW entry's
+    EXPECT_EQ(DataManager->DocDiameter, 66.0);
+    EXPECT_EQ(DataManager->Information->GetHeight(), 100.5);
+    EXPECT_EQ(front.manager.GetImageEntry(0, nullptr), 2);  // a .BMP "Img" entry is dropped
+
+    // The MXW comment at 11 m comes first; the document's comment links moved up with it.
+    tagImageComment comment;
+    ASSERT_TRUE(front.manager.GetComment(1, comment));
+    EXPECT_STREQ(comment.CommentText, "MXW:SITE.BMP");
+    EXPECT_EQ(front.manager.FindLink(kTargetComment, 1), 2);
+    EXPECT_EQ(front.manager.FindLink(kTargetComment, 2), 0);
+    std::string file;
+    EXPECT_EQ(front.manager.GetLinkFileName(3, file), 2);
+    EXPECT_EQ(file, folder.Path("SITE.BMP"));
+    EXPECT_EQ(front.manager.GetLinkFileName(0, file), -1);
+    EXPECT_EQ(front.manager.GetLinkFileName(4, file), -1);
+
+    front.manager.SetDepthWindow(0, 1);
+    std::size_t index = 0;
+    tagImageDiscontinuity record;
+    int count = 0;
+    double previous = -1;
+    while (front.manager.GetNextDiscontinuity(index, record)) {
+        EXPECT_GE(record.RecDepth, previous);
+        previous = record.RecDepth;
+        ++count;
+    }
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(index, 0u);
+
+    tagDepthPair pair{20.0, 0};
+    front.manager.ConvertDepth(TMxrqManager::kRecordToAdjusted, pair);
+    EXPECT_NEAR(pair.AdjDepth, 20.25, 1e-9);
+    EXPECT_FALSE(front.manager.IsUpwardHole());
+    EXPECT_EQ(front.manager.FormatOrientation(5, {120, 45}, 6, true), "N30E 45SE");
+    EXPECT_EQ(front.manager.FormatOrientation(6, {1e300, -1e300}, 6, true).empty(), false);
+
+    front.manager.CloseDocument();
+    EXPECT_FALSE(front.manager.DocumentLoaded);
+    EXPECT_EQ(front.manager.DocWidthDecimals, 1);
+}
+
+TEST(DocumentLoading, LinksOpenThroughTheFactory)
+{
+    DocumentFolder folder;
+    samplegen::DocumentSampleOptions options;
+    options.links = 2;
+    std::string text = samplegen::MakeDocumentSample(options);
+    const std::string links = "1, LC, 1, 2, 2\r\n2, LC, 2, 2, 2\r\n";
+    text.replace(text.find(links), links.size(), "1, LC, 1, 4, 2\r\n2, LC, 2, 2, 99\r\n3, LC, 3, 7, 2\r\n");
+    folder.Write("HOLE1.MXE", text);
+    Front front(folder);
+    front.manager.LoadDocument(folder.Path("HOLE1.MXE"));
+    EXPECT_EQ(front.manager.OpenLink(0), 0);  // no factory installed
+    FakeLinkWindows windows;
+    EXPECT_EQ(front.manager.OpenLink(0), 1);
+    EXPECT_EQ(front.manager.OpenLink(1), 0);  // entry 99 does not exist
+    EXPECT_EQ(front.manager.OpenLink(2), 0);  // link type 7
+    EXPECT_EQ(front.manager.OpenLink(3), 1);  // the MXW picture link
+    EXPECT_EQ(front.manager.OpenLink(-5), 0);
+    EXPECT_EQ(windows.media, std::vector<int>{1});
+    EXPECT_EQ(windows.pictures, std::vector<int>{4});
+    std::string file;
+    EXPECT_EQ(front.manager.GetLinkFileName(2, file), -1);
+}
+
+TEST(DocumentLoading, FailedDocumentIsReportedAndStillLoaded)
+{
+    DocumentFolder folder;
+    std::string text = samplegen::MakeDocumentSample({});
+    const auto at = text.find("[MoxAnalysis]");
+    text.replace(at, 13, "[Other]");
+    folder.Write("HOLE1.MXE", text);
+    RecordingSink sink;
+    Front front(folder);
+    front.manager.LoadDocument(folder.Path("HOLE1.MXE"));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, "Failed to load Document");
+    EXPECT_EQ(sink.shown[0].caption, "Error");
+    EXPECT_TRUE(front.manager.DocumentLoaded);
+    EXPECT_EQ(DataManager->Version, 402);  // taken before the failing step
+}
+
+TEST(DocumentLoading, DanglingWidthLinksAreCleared)
+{
+    DocumentFolder folder;
+    samplegen::DocumentSampleOptions options;
+    options.discontinuities = 1;
+    options.widths = 3;
+    std::string text = samplegen::MakeDocumentSample(options);
+    const std::string row = "1, 20.0000, 20.0000, 0, 20, 0, 0.03, 0, 1.5, 0,";
+    ASSERT_NE(text.find(row), std::string::npos);
+    text.replace(text.find(row), row.size(), "1, 20.0000, 20.0000, 0, 20, 0, 0.03, 0, 1.5, 9,");
+    folder.Write("HOLE1.MXE", text);
+    Front front(folder);
+    front.manager.LoadDocument(folder.Path("HOLE1.MXE"));
+    tagDiscontinuityRow loaded;
+    ASSERT_EQ(DataManager->Discontinuities->GetDiscontinuity(1, loaded), 1);
+    EXPECT_EQ(loaded.Record.WidthIndex, 0);
+}
+
+TEST(DocumentLoading, OlderDataFileImport)
+{
+    LocaleScope english("C");
+    DocumentFolder folder;
+    samplegen::MxkSampleOptions options;
+    options.maxCode = 11;
+    options.attributes = 12;
+    folder.Write("HOLE1.MXK", samplegen::MakeMxkSample(options));
+    for (const auto answer : {platform::MessageAnswer::No, platform::MessageAnswer::Yes}) {
+        RecordingSink sink;
+        sink.answers.push_back(answer);
+        Front front(folder);
+        front.manager.LoadDocument(folder.Path("HOLE1.MXK"));
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].text, "Is This MXK saved by Mxrq before version 2.6?");
+        EXPECT_EQ(sink.shown[0].buttons, platform::MessageButtons::YesNo);
+        EXPECT_EQ(DataManager->Version, 310);
+        EXPECT_EQ(DataManager->Discontinuities->ValueCount, 4);
+        ASSERT_EQ(DataManager->Discontinuities->GetCount(), 12u);
+        tagDiscontinuityRow row;
+        DataManager->Discontinuities->GetDiscontinuity(12, row);  // code 11
+        EXPECT_EQ(row.Slots[0].Int(), answer == platform::MessageAnswer::No ? 12 : 0);
+        EXPECT_EQ(row.Record.LabelAngle, 120 - 180.0);
+        EXPECT_EQ(row.Record.PenColor, 0xFFFFFF);
+        DataManager->Discontinuities->GetDiscontinuity(1, row);
+        EXPECT_EQ(row.Record.WidthIndex, 1);
+        DataManager->Discontinuities->GetDiscontinuity(2, row);
+        EXPECT_EQ(row.Record.WidthIndex, -1);
+        tagImageWidth width;
+        DataManager->Widths->GetWidth(1, width);
+        EXPECT_EQ(width.Angle1, 270.0);
+        EXPECT_EQ(width.Angle2, 90.0);
+        EXPECT_STREQ(DataManager->Information->Geometry.Locality, "SITE-A");
+        EXPECT_STREQ(DataManager->Information->Boring.Boring, "BH-01");
+        EXPECT_EQ(DataManager->DocDiameter, 66.0);
+    }
+}
+
+TEST(DocumentLoading, OlderDataFileMessagesFollowTheLocale)
+{
+    LocaleScope japanese("ja_JP.UTF-8");
+    DocumentFolder folder;
+    samplegen::MxkSampleOptions options;
+    options.maxCode = 12;
+    options.attributes = 13;
+    folder.Write("HOLE1.MXK", samplegen::MakeMxkSample(options));
+    RecordingSink sink;
+    Front front(folder);
+    front.manager.LoadDocument(folder.Path("HOLE1.MXK"));
+    EXPECT_TRUE(sink.shown.empty());  // a code of 12: no question
+
+    folder.Write("OLD.MXK", samplegen::MakeMxkSample({}));
+    front.manager.LoadDocument(folder.Path("OLD.MXK"));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, DocumentMessages::kOldCodesJ);
+
+    front.manager.LoadDocument(folder.Path("MISSING.MXK"));
+    ASSERT_EQ(sink.shown.size(), 2u);
+    EXPECT_EQ(sink.shown[1].text, "Failed to load MXK Document");
+    EXPECT_EQ(sink.shown[1].caption, "Error");
+
+    TDataManager bare;
+    bare.OpenDocument(folder.Path("OLD.MXK"));
+    ASSERT_EQ(sink.shown.size(), 3u);
+    EXPECT_EQ(sink.shown[2].text, "DORUZIZI Error #LD001: Out of range. No more MOX Image Files");
+    EXPECT_TRUE(sink.shown[2].defaultCaption);
+}
+
+TEST(DocumentLoading, WithoutDocument)
+{
+    TMxrqManager manager(nullptr);
+    tagDepthPair pair{12.5, 0};
+    EXPECT_TRUE(manager.ConvertDepth(TMxrqManager::kRecordToAdjusted, pair));
+    EXPECT_EQ(pair.AdjDepth, 12.5);
+    EXPECT_FALSE(manager.IsUpwardHole());
+    manager.SetDepthWindow(0, 10);
+    std::size_t index = 5;
+    tagImageWidth width;
+    EXPECT_FALSE(manager.GetNextWidth(index, width));
+    EXPECT_EQ(manager.OpenLink(0), 0);
+}
+
+}  // namespace
