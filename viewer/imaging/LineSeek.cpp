@@ -109,37 +109,33 @@ private:
     std::optional<SeenLine> lastInRange_;
 };
 
-// Bisection over the lines strictly between `low` and `high` (-1 and lineCount standing for
-// none), with every line in range at or before `low` tagged below the target and every one at
-// or after `high` above it.
+// Narrows the lines in range nearest below and above the target until no unread line lies
+// between them. A probe goes where the two bounds' tags place the target when the last such
+// guess at least halved the gap, else to the middle; a probe that meets an empty line looks at
+// the gap in ever finer halves, outermost first, until it meets a line in range.
 class TagBisection {
 public:
-    TagBisection(const LineTagReader& read, const TagSeekRequest& request) : read_(read), request_(request) {}
-
-    TagSeekResult Run(std::optional<SeenLine> low, std::optional<SeenLine> high)
+    TagBisection(const LineTagReader& read, const TagSeekRequest& request, std::optional<SeenLine> low,
+                 std::optional<SeenLine> high)
+        : read_(read), request_(request), low_(low), high_(high)
     {
-        low_ = low;
-        high_ = high;
+    }
+
+    TagSeekResult Run()
+    {
+        bool interpolate = true;
         while (HighLine() - LowLine() > 1) {
-            const std::int64_t middle = LowLine() + (HighLine() - LowLine()) / 2;
+            const std::int64_t gap = HighLine() - LowLine();
+            const std::int64_t guess = interpolate && low_ && high_ ? Interpolated() : LowLine() + gap / 2;
             std::optional<SeenLine> found;
-            if (!FindNear(middle, found))
-                return {};
-            if (!found && !ScanUpward(found))
+            if (!Probe(guess, found) || (!found && !FindInGap(guess, found)))
                 return {};
             if (!found)
                 break;
             if (found->tag == request_.target)
                 return {found->line, found->tag};
-            if (found->tag < request_.target) {
-                low_ = found;
-            } else {
-                // A linear scan found the first line above the low one: nothing lies between.
-                const bool adjacentKnown = scanned_;
-                high_ = found;
-                if (adjacentKnown)
-                    break;
-            }
+            Take(*found);
+            interpolate = !interpolate || HighLine() - LowLine() <= gap / 2;
         }
         if (low_ && high_)
             return Nearer(*low_, *high_, request_.target);
@@ -154,6 +150,22 @@ private:
     std::int64_t LowLine() const { return low_ ? low_->line : -1; }
     std::int64_t HighLine() const { return high_ ? high_->line : request_.lineCount; }
 
+    std::int64_t Interpolated() const
+    {
+        const double share = static_cast<double>(std::int64_t{request_.target} - low_->tag) /
+                             static_cast<double>(std::int64_t{high_->tag} - low_->tag);
+        const auto line = LowLine() + static_cast<std::int64_t>(share * static_cast<double>(HighLine() - LowLine()));
+        return std::clamp(line, LowLine() + 1, HighLine() - 1);
+    }
+
+    void Take(SeenLine line)
+    {
+        if (line.tag < request_.target)
+            low_ = line;
+        else
+            high_ = line;
+    }
+
     // Reads a line; false when the read failed.
     bool Probe(std::int64_t line, std::optional<SeenLine>& found)
     {
@@ -165,31 +177,24 @@ private:
         return true;
     }
 
-    // A line in range near `middle`, looking outward in doubling steps over empty lines.
-    bool FindNear(std::int64_t middle, std::optional<SeenLine>& found)
+    // A line in range between the bounds other than `skip`, by ever finer halves of the gap,
+    // outermost first; once the halves are finer than a line, every line in turn. Nothing found
+    // means that every line between the bounds is empty.
+    bool FindInGap(std::int64_t skip, std::optional<SeenLine>& found)
     {
-        scanned_ = false;
-        if (!Probe(middle, found))
-            return false;
-        for (std::int64_t distance = 1; !found; distance *= 2) {
-            const bool upOpen = middle + distance < HighLine();
-            const bool downOpen = middle - distance > LowLine();
-            if (!upOpen && !downOpen)
-                return true;
-            if (upOpen && !Probe(middle + distance, found))
-                return false;
-            if (!found && downOpen && !Probe(middle - distance, found))
-                return false;
+        const std::int64_t low = LowLine(), gap = HighLine() - LowLine();
+        for (std::int64_t parts = 2; parts < gap; parts *= 2) {
+            for (std::int64_t k = 0; k < parts / 2; ++k) {
+                const std::int64_t odd = k % 2 == 0 ? k + 1 : parts - k;
+                const std::int64_t line = low + odd * gap / parts;
+                if (line != skip && !Probe(line, found))
+                    return false;
+                if (found)
+                    return true;
+            }
         }
-        return true;
-    }
-
-    // Every line between the bounds, upward, until the first one in range.
-    bool ScanUpward(std::optional<SeenLine>& found)
-    {
-        scanned_ = true;
-        for (std::int64_t line = LowLine() + 1; line < HighLine() && !found; ++line)
-            if (!Probe(line, found))
+        for (std::int64_t line = low + 1; line < low + gap && !found; ++line)
+            if (line != skip && !Probe(line, found))
                 return false;
         return true;
     }
@@ -197,7 +202,6 @@ private:
     const LineTagReader& read_;
     const TagSeekRequest& request_;
     std::optional<SeenLine> low_, high_;
-    bool scanned_ = false;
 };
 
 }  // namespace
@@ -220,11 +224,12 @@ TagSeekResult SearchToTag(const LineTagReader& read, const TagSeekRequest& reque
     for (int step = 0; step < walkSteps; ++step)
         if (auto result = walk.Step())
             return *result;
+
     // Tags out of order around the estimate: the walk alone is the rule there.
     if (walk.below && walk.above && walk.below->line >= walk.above->line) {
         for (;;)
             if (auto result = walk.Step())
                 return *result;
     }
-    return TagBisection(read, request).Run(walk.below, walk.above);
+    return TagBisection(read, request, walk.below, walk.above).Run();
 }

@@ -97,8 +97,9 @@ bool RMoxImageFile::SetupGeometry()
             return false;
         PixelBytes = PixelStride = Header.BytesPerPixel;
     } else {
-        PixelBytes = 3;
-        PixelStride = version == 100 ? 4 : 3;
+        // Versions 1 to 3, 1.00 included, store three bytes a pixel: the geometry that the
+        // header library's line scan counted the lines with.
+        PixelBytes = PixelStride = 3;
     }
     const std::int64_t lineSize = std::int64_t{PixelStride} * Width + 4;
     if (Width <= 0 || lineSize > INT32_MAX)
@@ -114,8 +115,6 @@ bool RMoxImageFile::SetupGeometry()
     } else {
         ChannelR = 2, ChannelG = 1, ChannelB = 0;
     }
-    if (version == 100)
-        ++ChannelR, ++ChannelG, ++ChannelB;
 
     if (!TagsAreDepths()) {
         FileT0 = 0;
