@@ -116,18 +116,27 @@ void TDiscontinuityManager::LinkedWidthValue(std::int32_t widthIndex, double& va
 
 int TDiscontinuityManager::GetDiscontinuity(std::size_t index, tagDiscontinuityRow& row)
 {
-    if (index == 0 || index > GetCount())
+    if (GetDiscontinuityRecord(index, row.Record) == 0)
         return 0;
     tagDiscontinuityRow stored;
     ReadRow(index, stored);
-    const double callerWidth = row.Record.WidthValue;
-    row.Record = stored.Record;
-    if (stored.Record.WidthIndex != 0) {
-        row.Record.WidthValue = callerWidth;
-        LinkedWidthValue(stored.Record.WidthIndex, row.Record.WidthValue);
-    }
     for (std::int32_t i = 0; i < ValueCount; ++i)
         row.Slots[i] = stored.Slots[i];
+    return 1;
+}
+
+int TDiscontinuityManager::GetDiscontinuityRecord(std::size_t index, tagImageDiscontinuity& record) const
+{
+    if (index == 0 || index > GetCount())
+        return 0;
+    const double callerWidth = record.WidthValue;
+    std::array<void*, 34> pointers{};
+    pointers[0] = &record;
+    Rows->Get(index, pointers.data());
+    if (record.WidthIndex != 0) {
+        record.WidthValue = callerWidth;
+        LinkedWidthValue(record.WidthIndex, record.WidthValue);
+    }
     return 1;
 }
 

@@ -29,6 +29,8 @@ public:
     std::size_t GetCount() const { return Rows ? Rows->Count() : 0; }
     // 1 with the row (the linked width's value as WidthValue), or 0 outside 1..count.
     int GetDiscontinuity(std::size_t index, tagDiscontinuityRow& row);
+    // The same for the record alone, without the value slots.
+    int GetDiscontinuityRecord(std::size_t index, tagImageDiscontinuity& record) const;
     // The new row's position, 0 without a row table.
     std::size_t AddDiscontinuity(const tagDiscontinuityRow& row);
     // Updates the width link, the classification (and its pen), the value slots and the

@@ -124,11 +124,11 @@ bool TMxrqManager::GetNextDiscontinuity(std::size_t& index, tagImageDiscontinuit
     index = 0;
     if (!Data)
         return false;
-    tagDiscontinuityRow row;
+    tagImageDiscontinuity found;
     Data->GetNext(kRecordDiscontinuities, index);
-    if (index == 0 || Data->Discontinuities->GetDiscontinuity(index, row) == 0)
+    if (index == 0 || Data->Discontinuities->GetDiscontinuityRecord(index, found) == 0)
         return false;
-    record = row.Record;
+    record = found;
     return true;
 }
 
@@ -137,12 +137,8 @@ bool TMxrqManager::GetNextWidth(std::size_t& index, tagImageWidth& record)
     index = 0;
     if (!Data)
         return false;
-    tagImageWidth width;
     Data->GetNext(kRecordWidths, index);
-    if (index == 0 || Data->Widths->GetWidth(index, width) == 0)
-        return false;
-    record = width;
-    return true;
+    return index != 0 && Data->Widths->GetWidth(index, record) != 0;
 }
 
 bool TMxrqManager::GetNextComment(std::size_t& index, tagImageComment& record)
@@ -156,11 +152,7 @@ bool TMxrqManager::GetNextComment(std::size_t& index, tagImageComment& record)
 
 bool TMxrqManager::GetComment(std::size_t index, tagImageComment& record) const
 {
-    tagImageComment comment;
-    if (!Data || Data->Comments->GetComment(index, comment) == 0)
-        return false;
-    record = comment;
-    return true;
+    return Data && Data->Comments->GetComment(index, record) != 0;
 }
 
 bool TMxrqManager::ConvertDepth(int direction, tagDepthPair& pair) const

@@ -1,0 +1,90 @@
+// Loading a large generated document against reading its bytes and splitting its lines.
+
+#include "platform/system/File.h"
+#include "tools/DocumentSample.h"
+#include "viewer/document/DataManager.h"
+#include "viewer/document/MxrqManager.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr int recordCount = 32000;
+
+struct LargeDocument {
+    LargeDocument()
+    {
+        folder = std::filesystem::temp_directory_path() / ("bench-document-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        samplegen::DocumentSampleOptions options;
+        options.discontinuities = recordCount;
+        options.widths = recordCount;
+        options.comments = recordCount - 1;  // and the MXW entry's comment
+        options.links = 100;
+        options.startDepth = 0.0;
+        options.endDepth = 500.0;
+        path = (folder / "LARGE.MXE").string();
+        samplegen::WriteSampleFile(path, samplegen::MakeDocumentSample(options));
+    }
+    ~LargeDocument() { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+    std::string path;
+};
+
+const LargeDocument& Document()
+{
+    static const LargeDocument document;
+    return document;
+}
+
+double LoadOnce(const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    TMxrqManager manager(nullptr);
+    manager.ImageHeaderCopy.RecStart = 0.0;
+    manager.ImageHeaderCopy.RecEnd = 500.0;
+    manager.OpenImagePath = path;
+    manager.LoadDocument(path);
+    benchmark::DoNotOptimize(DataManager->Discontinuities->GetCount());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double SplitOnce(const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string bytes;
+    platform::ReadWholeFile(path, bytes, 1 << 30);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find_first_of("\r\n", at);
+        std::string line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        benchmark::DoNotOptimize(line);
+        ++lines;
+        at = end == std::string::npos ? bytes.size() : end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    benchmark::DoNotOptimize(lines);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LoadDocument(benchmark::State& state)
+{
+    const std::string& path = Document().path;
+    double load = 0;
+    double split = 0;
+    for (auto _ : state) {
+        load += LoadOnce(path);
+        split += SplitOnce(path);
+    }
+    state.counters["ratio"] = load / split;
+    std::printf("DocumentLoad ratio (load / read and split lines): %.2f (goal <= 5)\n", load / split);
+}
+
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
