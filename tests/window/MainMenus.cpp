@@ -1,0 +1,417 @@
+// The main window's menus, captions, tool bar and components as the form describes them.
+#include "MainFormFixture.h"
+
+#include "platform/ui/DriveComboBox.h"
+#include "platform/ui/FileListBox.h"
+#include "viewer/controls/NumEdit.h"
+#include "viewer/window/FormControls.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+struct CaptionCase {
+    const char* name;
+    const char* english;
+    const char* japanese;
+};
+
+const CaptionCase kCaptions[] = {
+    {"mFile", "&File", "ﾌｧｲﾙ(&F)"},
+    {"mfOpenMox", "&Open Mox file...", "画像ﾌｧｲﾙを開く(&I)..."},
+    {"mfOpenData", "&Open data file...", "ﾃﾞｰﾀﾌｧｲﾙを開く(&O)..."},
+    {"mfProperty", "&Property...", "ﾌﾟﾛﾊﾟﾃｨ(&P)..."},
+    {"mfSaveXY", "&Save point data...", "座標ﾃﾞｰﾀの保存(&S)..."},
+    {"mfCutBMP", "Save &Image...", "画像切り出し(&B)..."},
+    {"Exit1", "E&xit", "終了(&X)"},
+    {"mView", "&View", "表示(&V)"},
+    {"mvPrevious", "&Previous", "前画面(&P)"},
+    {"mvNext", "&Next", "次画面(&N)"},
+    {"mvTop", "&Top", "先頭へ(&T)"},
+    {"mvBottom", "&Bottom", "終端へ(&B)"},
+    {"mvDepthSet", "&Depth...", "深度指定(&D)..."},
+    {"mvExpandMode", "&Project Image", "展開表示(&E)"},
+    {"mvOuterMode", "3D &Outside", "外壁表示(&O)"},
+    {"mvInnerMode", "3D &Inside", "内壁表示(&I)"},
+    {"mvRotation", "&Rotation", "回転(&R)"},
+    {"mvRotDir", "Rotation dir(&C)...", "回転方向(&C)..."},
+    {"mvrLeft", "&Left", "左(&L)"},
+    {"mvrRight", "&Right", "右(&R)"},
+    {"mvAutoRotation", "&Automatic rotation", "自動回転(&A)"},
+    {"mvAutoScroll", "Automatic &Scroll", "自動ｽｸﾛｰﾙ(&S)"},
+    {"mvZoom", "&Zoom...", "ｽﾞｰﾑ(&Z)..."},
+    {"mvSpeed", "&Speed...", "ｽﾋﾟｰﾄﾞ(&S)..."},
+    {"mvsFast", "&Fast", "速い(&F)"},
+    {"mvsNormal", "&Normal", "普通(&N)"},
+    {"mvsSlow", "&Slow", "遅い(&S)"},
+    {"mvBrightness", "&Bright...", "明るさ(&B)..."},
+    {"mvbBrightness", "&Brightness", "明るく(&B)"},
+    {"mvbDefault", "D&efault", "標準(&E)"},
+    {"mvbDarkness", "&Darkness", "暗く(&D)"},
+    {"mvUpdateFileList", "&Update file list", "ﾌｧｲﾙﾘｽﾄの更新(&U)"},
+    {"mOption", "&Option", "設定(&O)"},
+    {"moRecordOnly", "&Record depth only", "記録深度のみ(&R)"},
+    {"moBoth", "&Both depth", "記録+補正(&B)"},
+    {"moAdjustOnly", "&Adjust depth only", "補正深度のみ(&A)"},
+    {"moRecordAndElv", "Record && &Elevation", "記録+高度(&E)"},
+    {"moBackGroundColor", "Back&ground color...", "背景色(&G)..."},
+    {"mobGray", "&Gray", "灰色(&G)"},
+    {"mobWhite", "&White", "白(&W)"},
+    {"mobBlack", "&Black", "黒(&B)"},
+    {"moShowData", "Show &data", "ﾃﾞｰﾀを表示(&D)"},
+    {"moShowWidth", "Show &Width", "開口量を表示(&W)"},
+    {"moShowCuttingLine", "Show c&uttingline", "ｶｯﾃｨﾝｸﾞﾗｲﾝ表示(&U)"},
+    {"moShowComment", "Show &comment", "ｺﾒﾝﾄ表示(&C)"},
+    {"moDiscontinuity", "Show d&iscontinuity...", "不連続面の表示(&I)..."},
+    {"modStrikeDip", "&Strike && Dip", "走向傾斜(&S)"},
+    {"modDirDip", "&DipDir/Dip)", "傾斜方位/傾斜(&D)"},
+    {"modSKB", "Strike && Dip(&Right)", "走向傾斜(右落ち)(&R)"},
+    {"moDispType", "Display &Pixel", "表示ﾋﾟｸｾﾙ(&P)"},
+    {"moScaleType", "0.5&mm/pixel", "0.5mm/pixel (&M)"},
+    {"moPixelType", "&pixel/pixel", "pixel/pixel (&P)"},
+    {"moMonitorSetting", "&Monitor setting", "モニター設定(&M)"},
+    {"momGamma", "&Gamma", "γ補正(&G)"},
+    {"momNone", "&None", "補正なし(&N)"},
+    {"momGammaOnly", "&Gamma only", "γ補正のみ(&G)"},
+    {"momAdj1", "set &1", "設定(&1)"},
+    {"momAdj2", "set &2", "設定(&2)"},
+    {"momAdj3", "set &3", "設定(&3)"},
+    {"momAdj4", "set &4", "設定(&4)"},
+    {"momAdj5", "set &5", "設定(&5)"},
+    {"momAdj6", "set &6", "設定(&6)"},
+    {"mHelp", "&Help", "ﾍﾙﾌﾟ(&H)"},
+    {"mhContents", "&Contents", "目次(&C)"},
+    {"mhAbout", "About MOXS Image Viewer32...", "MOXS Image Viewer32について..."},
+    {"flppOpenImage", "&Open image", "画像を開く(&O)"},
+    {"flppUpdate", "&Update", "更新(&U)"},
+    {"flppProperty", "&Property", "ﾌﾟﾛﾊﾟﾃｨ(&P)"},
+    {"ippAddDirec", "&Record", "追加(&A)"},
+    {"ippPrevious", "&Previous", "前画面(&P)"},
+    {"ippNext", "&Next", "次画面(&N)"},
+    {"ippTop", "&Top", "先頭へ(&T)"},
+    {"ippBottom", "&Bottom", "終端へ(&B)"},
+    {"ippDepthSet", "&Depth...", "深度指定(&D)..."},
+    {"ippProperty", "&Property", "ﾌﾟﾛﾊﾟﾃｨ(&P)"},
+    {"LocalityLabel", "Loc.:", "現場名:"},
+    {"BoringLabel", "Bor.:", "孔番:"},
+    {"DateLabel", "Date", "計測年月日"},
+    {"TimeLabel", "Time", "開始時間"},
+    {"DepthLabel", "Depth", "深度"},
+    {"InformationGroup", "Information", "情報"},
+    {"Loc1Label", "Loc1:", "座標1:"},
+    {"Loc2Label", "Loc2:", "座標2:"},
+};
+
+QString Screen(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QString CaptionOf(TMainForm& form, const char* name)
+{
+    if (QAction* item = form.MenuItem(name))
+        return item->text();
+    if (auto* label = form.findChild<QLabel*>(name))
+        return label->text();
+    if (auto* group = form.findChild<QGroupBox*>(name))
+        return group->title();
+    return "<missing " + QString(name) + ">";
+}
+
+}  // namespace
+
+TEST_F(MainFormTest, CaptionsFollowTheLanguage)
+{
+    const auto english = MakeForm();
+    const auto japanese = MakeForm({}, 0x0411);
+    for (const CaptionCase& row : kCaptions) {
+        EXPECT_EQ(CaptionOf(*english, row.name), Screen(row.english)) << row.name;
+        EXPECT_EQ(CaptionOf(*japanese, row.name), Screen(row.japanese)) << row.name;
+    }
+    for (auto* form : {english.get(), japanese.get()}) {
+        for (const char* name : {"N211", "N111", "N121", "N151", "ZoomUpDumm", "ZoomDownDumm"})
+            EXPECT_EQ(form->MenuItem(name)->text(),
+                      QString(name).startsWith("N")
+                          ? QString("%1/%2").arg(name[1]).arg(name[2])
+                          : QString(name) == "ZoomUpDumm" ? "Zoom Up" : "Zoom Down");
+        EXPECT_EQ(form->RedLabel->text(), "R");
+        EXPECT_EQ(form->windowTitle(), "MOXS Image Viewer32");
+    }
+    const QStringList englishHeadings{"File Name", "Locality", "B. No.", "Depth"};
+    const QStringList japaneseHeadings{Screen("ファイル名"), Screen("現場"), Screen("孔番"),
+                                       Screen("深度")};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(english->MoxMoreList->horizontalHeaderItem(column)->text(),
+                  englishHeadings[column]);
+        EXPECT_EQ(japanese->MoxMoreList->horizontalHeaderItem(column)->text(),
+                  japaneseHeadings[column]);
+    }
+    EXPECT_TRUE(japanese->font().families().contains("IPAGothic"));
+}
+
+struct MenuStateCase {
+    const char* name;
+    QKeySequence shortcut;
+    bool enabled;
+    bool checked;
+    bool visible;
+    int tag;  // -1: no tag
+};
+
+TEST_F(MainFormTest, MenuItemsStartInTheirStates)
+{
+    const int ctrl = Qt::ControlModifier;
+    const MenuStateCase cases[] = {
+        {"mfOpenMox", {}, true, false, true, -1},
+        {"mfOpenData", {}, false, false, true, -1},
+        {"mfProperty", {}, false, false, true, -1},
+        {"mfSaveXY", {}, false, false, true, -1},
+        {"mfCutBMP", {}, false, false, true, -1},
+        {"Exit1", QKeySequence(int(Qt::AltModifier) | Qt::Key_F4), true, false, true, -1},
+        {"mvPrevious", QKeySequence(Qt::Key_PageUp), false, false, true, -1},
+        {"mvNext", QKeySequence(Qt::Key_PageDown), false, false, true, -1},
+        {"mvTop", QKeySequence(ctrl | Qt::Key_PageUp), false, false, true, -1},
+        {"mvBottom", QKeySequence(ctrl | Qt::Key_PageDown), false, false, true, -1},
+        {"mvDepthSet", QKeySequence(ctrl | Qt::Key_F), false, false, true, -1},
+        {"mvExpandMode", QKeySequence(ctrl | Qt::Key_E), true, true, true, -1},
+        {"mvOuterMode", QKeySequence(ctrl | Qt::Key_U), true, false, true, -1},
+        {"mvInnerMode", QKeySequence(ctrl | Qt::Key_I), true, false, false, -1},
+        {"mvRotation", QKeySequence(ctrl | Qt::Key_R), false, false, true, -1},
+        {"mvRotDir", {}, true, false, false, 0},
+        {"mvrLeft", {}, true, true, true, -1},
+        {"mvrRight", {}, true, false, true, -1},
+        {"mvAutoRotation", QKeySequence(ctrl | Qt::Key_A), false, false, true, -1},
+        {"mvAutoScroll", {}, false, false, true, -1},
+        {"mvZoom", {}, true, false, true, 1},
+        {"N211", {}, true, false, true, 0},
+        {"N111", {}, true, true, true, 1},
+        {"N121", {}, true, false, true, 2},
+        {"N151", {}, true, false, true, 3},
+        {"mvsFast", {}, true, false, true, 0},
+        {"mvsNormal", {}, true, true, true, 1},
+        {"mvsSlow", {}, true, false, true, 2},
+        {"mvbBrightness", QKeySequence(ctrl | Qt::Key_B), true, false, true, -1},
+        {"mvbDefault", {}, true, false, true, -1},
+        {"mvbDarkness", QKeySequence(ctrl | Qt::Key_D), true, false, true, -1},
+        {"mvUpdateFileList", {}, true, false, true, -1},
+        {"ZoomUpDumm", QKeySequence(int(Qt::KeypadModifier) | Qt::Key_Plus), true, false, false, -1},
+        {"ZoomDownDumm", QKeySequence(int(Qt::KeypadModifier) | Qt::Key_Minus), true, false, false,
+         -1},
+        {"moRecordOnly", {}, true, true, true, -1},
+        {"moBoth", {}, true, false, true, -1},
+        {"moAdjustOnly", {}, true, false, true, -1},
+        {"moRecordAndElv", {}, true, false, true, -1},
+        {"mobGray", {}, true, true, true, -1},
+        {"mobWhite", {}, true, false, true, -1},
+        {"mobBlack", {}, true, false, true, -1},
+        {"moShowData", {}, true, true, true, -1},
+        {"moShowWidth", {}, true, true, true, -1},
+        {"moShowCuttingLine", {}, true, false, true, -1},
+        {"moShowComment", {}, true, true, true, -1},
+        {"modStrikeDip", {}, true, true, true, -1},
+        {"modDirDip", {}, true, false, true, -1},
+        {"modSKB", {}, true, false, true, -1},
+        {"moScaleType", {}, true, true, true, 0},
+        {"moPixelType", {}, true, false, true, 1},
+        {"momGamma", {}, true, false, true, -1},
+        {"momNone", {}, true, true, true, 0},
+        {"momGammaOnly", {}, true, false, true, 1},
+        {"momAdj1", {}, true, false, true, 2},
+        {"momAdj6", {}, true, false, true, 7},
+        {"mhContents", {}, true, false, true, -1},
+        {"mhAbout", {}, true, false, true, -1},
+        {"flppOpenImage", {}, true, false, true, -1},
+        {"ippAddDirec", {}, false, false, true, -1},
+        {"ippProperty", {}, true, false, true, -1},
+    };
+    const auto form = MakeForm();
+    for (const MenuStateCase& row : cases) {
+        QAction* item = form->MenuItem(row.name);
+        ASSERT_NE(item, nullptr) << row.name;
+        EXPECT_EQ(item->objectName(), row.name);
+        EXPECT_EQ(item->shortcut(), row.shortcut) << row.name;
+        // Qt reports a hidden item as disabled; its own state shows once it is made visible.
+        if (row.visible)
+            EXPECT_EQ(item->isEnabled(), row.enabled) << row.name;
+        EXPECT_EQ(item->isChecked(), row.checked) << row.name;
+        EXPECT_EQ(item->isVisible(), row.visible) << row.name;
+        if (row.tag >= 0)
+            EXPECT_EQ(TMainForm::Tag(item), row.tag) << row.name;
+    }
+}
+
+TEST_F(MainFormTest, MenusHoldTheirItemsInOrder)
+{
+    const auto form = MakeForm();
+    const auto names = [&](const char* menu) {
+        QStringList list;
+        for (const QAction* item : form->SubMenu(menu)->actions())
+            list << item->objectName();
+        return list.join(' ');
+    };
+    EXPECT_EQ(names("mFile"), "mfOpenMox N8 mfOpenData mfSplitProperty mfProperty mfSplitSaveXY "
+                              "mfSaveXY mfSplitCutBMP mfCutBMP mfSplitExit Exit1");
+    EXPECT_EQ(names("mView"),
+              "mvPrevious mvNext mvTop mvBottom mvDepthSet mvViewModeSp mvExpandMode mvOuterMode "
+              "mvInnerMode mvRotSep mvRotation mvRotDir mvAutoRotation N5 mvAutoScroll "
+              "mvSplitZoom mvZoom mvSpeed mvBrightness N9 mvUpdateFileList ZoomUpDumm "
+              "ZoomDownDumm");
+    EXPECT_EQ(names("mOption"),
+              "moRecordOnly moBoth moAdjustOnly moRecordAndElv moSep1 moBackGroundColor "
+              "moLineModeSep moShowData moShowWidth moShowCuttingLine moShowComment N4 "
+              "moDiscontinuity N6 moDispType moSep5 moMonitorSetting");
+    EXPECT_EQ(names("moMonitorSetting"), "momGamma momSep1 momNone momGammaOnly momAdj1 momAdj2 "
+                                         "momAdj3 momAdj4 momAdj5 momAdj6");
+    EXPECT_EQ(names("mHelp"), "mhContents mhSplitAbout mhAbout");
+    EXPECT_EQ(names("FileListPopup"), "flppOpenImage flppUpdate flppSplitProperty flppProperty");
+    EXPECT_EQ(names("ImagePopup"), "ippAddDirec ippAddDirecSplit ippPrevious ippNext ippTop "
+                                   "ippBottom ippDepthSet ippSplitProperty ippProperty");
+    QStringList bar;
+    for (const QAction* item : form->menuBar()->actions())
+        bar << item->objectName();
+    EXPECT_EQ(bar.join(' '), "mFile mView mOption mHelp");
+    // The monitor settings are one radio group: checking one clears the others.
+    form->MenuItem("momAdj3")->setChecked(true);
+    EXPECT_FALSE(form->MenuItem("momNone")->isChecked());
+}
+
+TEST_F(MainFormTest, HiddenZoomItemsKeepTheirKeypadShortcuts)
+{
+    const auto form = MakeForm();
+    for (const char* name : {"ZoomUpDumm", "ZoomDownDumm"}) {
+        auto* shortcut = form->findChild<QShortcut*>(QString(name) + "Shortcut");
+        ASSERT_NE(shortcut, nullptr);
+        EXPECT_EQ(shortcut->key(), form->MenuItem(name)->shortcut());
+        QSignalSpy triggered(form->MenuItem(name), &QAction::triggered);
+        emit shortcut->activated();
+        EXPECT_EQ(triggered.count(), 1) << name;
+    }
+}
+
+struct ToolButtonCase {
+    const char* name;
+    bool enabled;
+    bool visible;
+    bool checked;
+    const char* item;  // the menu item it runs, or nullptr
+};
+
+TEST_F(MainFormTest, ToolButtonsRunTheirMenuItems)
+{
+    const ToolButtonCase cases[] = {
+        {"spExitButton", true, true, false, "Exit1"},
+        {"spLoadImageButton", true, true, false, "mfOpenMox"},
+        {"spOpenDataButton", false, true, false, "mfOpenData"},
+        {"ZoomUp", true, true, false, nullptr},
+        {"ZoomDown", true, true, false, nullptr},
+        {"ImageFlatButton", true, true, true, "mvExpandMode"},
+        {"ImageOuterButton", true, true, false, "mvOuterMode"},
+        {"ImageInnerButton", true, false, false, "mvInnerMode"},
+        {"RotLeftButton", false, true, false, nullptr},
+        {"RotRightButton", false, true, false, nullptr},
+    };
+    const auto form = MakeForm();
+    for (const ToolButtonCase& row : cases) {
+        auto* button = form->findChild<QToolButton*>(row.name);
+        ASSERT_NE(button, nullptr) << row.name;
+        EXPECT_EQ(button->size(), QSize(27, 26)) << row.name;
+        EXPECT_FALSE(button->icon().isNull()) << row.name;
+        EXPECT_EQ(button->isEnabled(), row.enabled) << row.name;
+        EXPECT_EQ(!button->isHidden(), row.visible) << row.name;
+        EXPECT_EQ(button->isChecked(), row.checked) << row.name;
+        // mfOpenMox would open a file dialog and Exit1 close the window: watched, not run.
+        if (row.item != nullptr && row.enabled && QString(row.item) == "mvOuterMode") {
+            QSignalSpy triggered(form->MenuItem(row.item), &QAction::triggered);
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(triggered.count(), 1) << row.name;
+        }
+    }
+    for (const char* separator : {"ToolButton4", "ToolButton7", "ToolButton11"})
+        EXPECT_EQ(form->findChild<QWidget*>(separator)->width(), 8) << separator;
+}
+
+TEST_F(MainFormTest, ComponentsHaveTheirSizesAndStates)
+{
+    const auto form = MakeForm();
+    form->show();
+    EXPECT_EQ(form->Panel1->width(), 170);
+    EXPECT_EQ(form->InformationGroup->height(), 121);
+    EXPECT_EQ(form->LocatePanel->height(), 66);
+    EXPECT_EQ(form->MoxMorePanel->width(), 27);
+    EXPECT_EQ(form->MoxMorePanel->Caption(), ">");
+    EXPECT_EQ(form->Panel2->height(), 22);
+    EXPECT_EQ(form->DriveCombo->width(), 169);
+    EXPECT_EQ(form->Splitter1->height(), 3);
+    EXPECT_EQ(form->Splitter2->width(), 3);
+    EXPECT_EQ(form->Splitter2->MinSize(), 100);
+    EXPECT_EQ(form->DepthScrollPanel->width(), 16);
+    EXPECT_FALSE(form->DepthScroll->isEnabled());
+    EXPECT_EQ(form->DepthScroll->orientation(), Qt::Vertical);
+    EXPECT_EQ(form->FileList->Mask(), "*.MOX");
+    EXPECT_TRUE(form->MoxMoreList->isHidden());
+    EXPECT_EQ(form->MoxMoreList->width(), 423);
+    EXPECT_EQ(form->MoxMoreList->columnCount(), 4);
+    const int widths[] = {95, 86, 86, 132};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(form->MoxMoreList->columnWidth(column), widths[column]);
+    EXPECT_TRUE(form->DepthBox->isHidden());
+    EXPECT_TRUE(form->DepthBox->isReadOnly());
+    EXPECT_EQ(form->DepthBox->size(), QSize(65, 20));
+    EXPECT_EQ(form->DepthBox->text(), "0.000m");
+    EXPECT_TRUE(form->GlyphSampleButton->isHidden());
+    EXPECT_EQ(form->GlyphSampleButton->size(), QSize(15, 15));
+    for (QToolButton* button : {form->RetryButton, form->AddButton}) {
+        EXPECT_EQ(button->size(), QSize(25, 25));
+        EXPECT_FALSE(button->isEnabled());
+    }
+    EXPECT_EQ(form->RotTimer->interval(), 10);
+    EXPECT_FALSE(form->RotTimer->isActive());
+    EXPECT_EQ(form->Image->palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(form->OpenMoxDialog.DefaultExt, "MOX");
+    EXPECT_EQ(form->OpenDataDialog.DefaultExt, "MXE");
+    EXPECT_EQ(form->SavePictureDialog1.FilterIndex, 3);
+    EXPECT_EQ(form->ZoomStep, 1);
+    EXPECT_EQ(form->Notation, 5);
+    EXPECT_EQ(form->Speed, 1);
+    EXPECT_EQ(form->ListHeader.Diameter, 70.0);
+    EXPECT_EQ(form->ImageHeader.MagInc, -90.0);
+    EXPECT_TRUE(form->PaletteData.empty());
+    EXPECT_FALSE(form->windowIcon().isNull());
+    form->close();
+}
+
+TEST(MainFormFilters, DialogFiltersBecomeQtNameFilters)
+{
+    EXPECT_EQ(QtNameFilters("MOXs Image File(*.MOX)|*.MOX"), QStringList{"MOXs Image File(*.MOX)"});
+    EXPECT_EQ(QtNameFilters("MOXs Data File(*.MXK;*.MXE)|*.MXK;*.MXE"),
+              QStringList{"MOXs Data File(*.MXK *.MXE)"});
+    EXPECT_EQ(QtNameFilters(kSavePictureFilter),
+              (QStringList{QString::fromUtf8("JPEG イメージファイル (*.jpg *.jpeg)"),
+                           QString::fromUtf8("ビットマップ (*.bmp)")}));
+    // A trail byte 0x7C inside a double-byte character is no separator.
+    EXPECT_EQ(QtNameFilters("\x83\x7C|*.A").size(), 1);
+}
+
+TEST(MainFormPalette, EightBitDisplaysGetTheThreeThreeTwoPalette)
+{
+    const auto palette = LogicalPaletteFor(8);
+    ASSERT_EQ(palette.size(), 256u);
+    EXPECT_EQ(palette[0], 0x000000u);
+    EXPECT_EQ(palette[1], 0x000055u);
+    EXPECT_EQ(palette[255], 0xFCFCFFu);
+    EXPECT_TRUE(LogicalPaletteFor(16).empty());
+    EXPECT_TRUE(LogicalPaletteFor(24).empty());
+}

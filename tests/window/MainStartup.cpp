@@ -1,0 +1,261 @@
+// Start-up of the main window: language and window state from the switches, the hidden mode,
+// the first show with the logo, the command-line image, Help and File > Open image file, and
+// the close.
+#include "MainFormFixture.h"
+
+#include "platform/ui/FileListBox.h"
+#include "tools/MoxSample.h"
+#include "viewer/document/MxrqManager.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <cstring>
+
+namespace {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+
+}  // namespace
+
+struct SwitchCase {
+    std::vector<std::string> switches;
+    std::uint16_t userLanguage;
+    int language;
+    Qt::WindowStates state;
+    const char* helpFile;
+};
+
+TEST_F(MainFormTest, SwitchesSetLanguageAndWindowState)
+{
+    const SwitchCase cases[] = {
+        {{}, 0x0409, 9, Qt::WindowNoState, "Sorbix32E.HLP"},
+        {{}, 0x0411, 17, Qt::WindowNoState, "Sorbix32J.HLP"},
+        {{}, 0x0407, 9, Qt::WindowNoState, "Sorbix32E.HLP"},
+        {{"/JP"}, 0x0409, 17, Qt::WindowNoState, "Sorbix32J.HLP"},
+        {{"/US"}, 0x0411, 9, Qt::WindowNoState, "Sorbix32E.HLP"},
+        {{"/us"}, 0x0411, 17, Qt::WindowNoState, "Sorbix32J.HLP"},
+        {{"/MAX"}, 0x0409, 9, Qt::WindowMaximized, "Sorbix32E.HLP"},
+        {{"/MIN"}, 0x0409, 9, Qt::WindowMinimized, "Sorbix32E.HLP"},
+        {{"/ICON"}, 0x0409, 9, Qt::WindowMinimized, "Sorbix32E.HLP"},
+        {{"/MIN", "/NORMAL"}, 0x0409, 9, Qt::WindowNoState, "Sorbix32E.HLP"},
+        {{"/MAX", "/JP", "/FEET"}, 0x0409, 17, Qt::WindowMaximized, "Sorbix32J.HLP"},
+    };
+    for (const SwitchCase& row : cases) {
+        const auto form = MakeForm(row.switches, row.userLanguage);
+        const std::string context = row.switches.empty() ? "(none)" : row.switches.front();
+        EXPECT_EQ(form->LanguageId, row.language) << context;
+        EXPECT_EQ(MxrqManager->GetLanguage(), row.language) << context;
+        EXPECT_EQ(form->StartWindowState(), row.state) << context;
+        EXPECT_EQ(form->windowState(), row.state) << context;
+        EXPECT_EQ(form->HelpFile.GetPath(), programFolder.path().toStdString() + "/" + row.helpFile);
+    }
+    const auto feet = MakeForm({"/FEET"});
+    EXPECT_EQ(feet->LengthUnit, 6);
+    EXPECT_EQ(MxrqManager->GetUnit(), 6);
+}
+
+TEST_F(MainFormTest, MarkerFileBesideTheProgramShowsTheInnerWallView)
+{
+    {
+        const auto form = MakeForm();
+        EXPECT_FALSE(form->HiddenModeOn());
+        EXPECT_FALSE(form->MenuItem("mvInnerMode")->isVisible());
+        EXPECT_FALSE(form->MenuItem("mvRotDir")->isVisible());
+        EXPECT_TRUE(form->ImageInnerButton->isHidden());
+        EXPECT_FALSE(form->RotLeftButton->isHidden());
+    }
+    // Written as Windows users copy it: any letter case.
+    QFile marker(programFolder.filePath("duriva.dat"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    {
+        const auto form = MakeForm();
+        EXPECT_TRUE(form->HiddenModeOn());
+        EXPECT_TRUE(form->MenuItem("mvInnerMode")->isVisible());
+        EXPECT_TRUE(form->MenuItem("mvRotDir")->isVisible());
+        EXPECT_FALSE(form->ImageInnerButton->isHidden());
+        EXPECT_FALSE(form->RotLeftButton->isHidden());
+        EXPECT_EQ(form->MenuItem("mvInnerMode")->text(), "3D &Inside");
+    }
+}
+
+TEST_F(MainFormTest, FirstShowShowsTheLogoThenReadsTheSettings)
+{
+    const auto form = MakeForm({"/JP"});
+    ShowAndSettle(*form);
+    ASSERT_EQ(logoCalls.size(), 1u);
+    EXPECT_EQ(logoCalls[0].milliseconds, 5000);
+    EXPECT_EQ(logoCalls[0].language, 17);
+    EXPECT_EQ(logoCalls[0].programPath, ProgramPath());
+    EXPECT_EQ(logoCalls[0].parent, form.get());
+    EXPECT_TRUE(form->MenuItem("momNone")->isChecked());
+    EXPECT_EQ(TMainForm::Tag(form->MenuItem("mvZoom")), 1);
+    // A second show (after a minimize, say) is no first show.
+    form->hide();
+    ShowAndSettle(*form);
+    EXPECT_EQ(logoCalls.size(), 1u);
+}
+
+TEST_F(MainFormTest, ClosingDuringTheLogoSkipsTheRestOfTheFirstShow)
+{
+    auto startup = Startup();
+    TMainForm* formPointer = nullptr;
+    startup.ShowLogo = [&](int, int, const char*, void*, QWidget*) {
+        formPointer->close();
+        return 1;
+    };
+    TMainForm form(startup);
+    formPointer = &form;
+    ShowAndSettle(form);
+    EXPECT_EQ(MxrqManager, nullptr);
+    // Only the close wrote the settings; nothing ran on the released objects after it.
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(SettingsFile())));
+}
+
+TEST_F(MainFormTest, CloseStopsTheTimerBeforeReleasing)
+{
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    form->RotTimer->start();
+    form->AutoScrollOn = true;
+    form->PairList.push_back({1, 2, 3, 4});
+    EXPECT_NE(MxrqManager, nullptr);
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->RotTimer->isActive());
+    EXPECT_FALSE(form->AutoScrollOn);
+    EXPECT_EQ(MxrqManager, nullptr);
+    EXPECT_TRUE(form->PairList.empty());
+    // A second close query finds nothing left to release and still lets the window close.
+    form->FormCloseQuery();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(SettingsFile())));
+}
+
+TEST_F(MainFormTest, AboutShowsTheLibraryDialogWithPathAndLanguage)
+{
+    const auto form = MakeForm({"/JP"});
+    form->MenuItem("mhAbout")->trigger();
+    ASSERT_EQ(aboutCalls.size(), 1u);
+    EXPECT_EQ(aboutCalls[0].programPath, ProgramPath());
+    EXPECT_EQ(aboutCalls[0].language, 17);
+    EXPECT_EQ(aboutCalls[0].parent, form.get());
+}
+
+TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "Open");
+    {
+        const auto form = MakeForm();
+        form->MenuItem("mhContents")->trigger();
+        EXPECT_TRUE(recorder.urls.isEmpty());
+    }
+    QFile help(programFolder.filePath("sorbix32e.hlp"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    const auto form = MakeForm();
+    form->MenuItem("mhContents")->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls[0].toLocalFile(), programFolder.filePath("sorbix32e.hlp"));
+}
+
+TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
+{
+    const auto form = MakeForm();
+    const tagMoxImageHeader before = form->ListHeader;
+    form->OpenImageFile(programFolder.filePath("missing.MOX").toStdString());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    // "画像情報取得失敗。" in code page 932.
+    EXPECT_EQ(messages.texts[0], "\x89\xe6\x91\x9c\x8f\xee\x95\xf1\x8e\xe6\x93\xbe\x8e\xb8\x94s\x81" "B");
+    EXPECT_EQ(std::memcmp(&before, &form->ListHeader, sizeof before), 0);
+    EXPECT_TRUE(form->ImagePath.empty());
+}
+
+TEST_F(MainFormTest, OpeningAReadableFileTakesItsHeader)
+{
+    const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, samplegen::MoxSampleOptions{}));
+    const auto form = MakeForm();
+    form->OpenImageFile(path);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(form->ImagePath, path);
+    EXPECT_DOUBLE_EQ(form->ImageHeader.RecStart, 10.0);
+    EXPECT_EQ(MxrqManager->OpenImagePath, path);
+    EXPECT_EQ(std::memcmp(&MxrqManager->ImageHeaderCopy, &form->ImageHeader, 600), 0);
+}
+
+TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)
+{
+    const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, samplegen::MoxSampleOptions{}));
+    // Written in another letter case, split at no blank: found all the same.
+    const std::string named = programFolder.filePath("hole1.mox").toStdString();
+    const auto form = MakeForm({"/D", "10.01", named});
+    ShowAndSettle(*form);
+    EXPECT_EQ(form->ImagePath, path);
+    EXPECT_EQ(form->FileList->FileName(), path);
+    EXPECT_DOUBLE_EQ(form->CurrentDepth, 10.01);
+
+    const auto outside = MakeForm({named, "/D", "99"});
+    ShowAndSettle(*outside);
+    EXPECT_EQ(outside->ImagePath, path);
+    EXPECT_DOUBLE_EQ(outside->CurrentDepth, 10.0);
+}
+
+struct StartDepthCase {
+    std::vector<std::string> arguments;
+    std::optional<double> depth;
+};
+
+TEST(MainFormCommandLine, StartDepthFollowsSlashD)
+{
+    const StartDepthCase cases[] = {
+        {{"p", "C:\\scan", "data\\b1.mox", "/D", "12.5"}, 12.5},
+        {{"p", "12.5", "/D"}, std::nullopt},
+        {{"p", "/d", "12.5"}, std::nullopt},
+        {{"p", "/D", "abc", "30"}, 30.0},
+        {{"p", "/D", "-1.5"}, -1.5},
+        {{"p"}, std::nullopt},
+    };
+    for (const StartDepthCase& row : cases)
+        EXPECT_EQ(CommandLineStartDepth(row.arguments), row.depth) << row.arguments.back();
+    EXPECT_TRUE(IsDepthText(""));
+    EXPECT_TRUE(IsDepthText("+1.5"));
+    EXPECT_FALSE(IsDepthText("1e5"));
+}
+
+TEST(MainFormCommandLine, PathArgumentsJoinUntilTheImageExtension)
+{
+    const std::vector<std::string> split = {"p", "C:\\scan", "data\\b1.mox", "/D", "12.5"};
+    EXPECT_EQ(JoinPathArguments(split, 1), "C:\\scan data\\b1.mox");
+    EXPECT_EQ(JoinPathArguments({"p", "C:\\a", "b"}, 1), "C:\\a b ");
+    EXPECT_EQ(JoinPathArguments({"p", "C:\\x.mox\\y", "z.MOX"}, 1), "C:\\x.mox\\y z.MOX");
+
+    std::vector<std::string> asked;
+    const auto exists = [&](const std::string& path) {
+        asked.push_back(path);
+        return path == "C:\\scan data\\b1.mox";
+    };
+    EXPECT_EQ(CommandLineImagePath(split, exists), "C:\\scan data\\b1.mox");
+    // A relative name is never taken as a path.
+    asked.clear();
+    EXPECT_EQ(CommandLineImagePath({"p", "b1.MOX"}, exists), std::nullopt);
+    EXPECT_TRUE(asked.empty());
+    // A path that does not exist is passed over for the next one.
+    const auto second = [](const std::string& path) { return path == "/data/b2.MOX"; };
+    EXPECT_EQ(CommandLineImagePath({"p", "/data/b1.MOX", "/data/b2.MOX"}, second), "/data/b2.MOX");
+}
+
+#include "MainStartup.moc"
