@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <charconv>
 #include <cstdlib>
 
 namespace platform {
@@ -113,9 +114,15 @@ std::optional<double> SettingsKey::ReadFloat(const std::string& name) const
     const auto text = ReadText(name);
     if (!text)
         return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(QString::fromStdString(*text), &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    const char* first = text->data();
+    const char* last = first + text->size();
+    if (first != last && *first == '+')
+        ++first;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last)
+        return std::nullopt;
+    return value;
 }
 
 void SettingsKey::WriteBool(const std::string& name, bool value)
@@ -130,9 +137,11 @@ void SettingsKey::WriteInteger(const std::string& name, int value)
 
 void SettingsKey::WriteFloat(const std::string& name, double value)
 {
-    // The shortest text that reads back to the same double.
-    Store->setValue(QString::fromStdString(name),
-                    QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest));
+    // The shortest text that reads back to the same double, whatever the locale.
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    const std::string written = error == std::errc() ? std::string(text, end) : std::string("0");
+    Store->setValue(QString::fromStdString(name), QString::fromStdString(written));
 }
 
 bool SettingsKey::Flush()

@@ -172,6 +172,9 @@ void TMainForm::CreateComponents()
 {
     auto* central = new QWidget(this);
     central->setObjectName("MainClient");
+    // Like the original form, the window may be made smaller than its columns need: the
+    // controls are clipped instead of the window being held at their size.
+    central->setMinimumSize(1, 1);
     setCentralWidget(central);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);

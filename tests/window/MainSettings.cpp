@@ -1,0 +1,234 @@
+// The window placement and monitor settings: written on close, read at the first show, values
+// out of range ignored; and the settings key itself.
+#include "MainFormFixture.h"
+
+#include "platform/ui/Cursor.h"
+#include "platform/ui/ExceptionBox.h"
+#include "platform/ui/Settings.h"
+#include "viewer/window/FormControls.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+void WriteSettingsFile(const std::string& path, const char* text)
+{
+    QFileInfo info(QString::fromStdString(path));
+    ASSERT_TRUE(QDir().mkpath(info.absolutePath()));
+    QFile file(info.absoluteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+}  // namespace
+
+TEST_F(MainFormTest, SettingsRoundTripThroughCloseAndShow)
+{
+    QRect bounds;
+    {
+        const auto form = MakeForm();
+        ShowAndSettle(*form);
+        form->SetDirectoryTreeHeight(0);
+        form->setGeometry(40, 30, 500, 420);
+        bounds = form->frameGeometry();
+        form->SelectMonitorItem(form->MenuItem("momAdj2"));
+        form->Monitor.SetGamma(1.8);
+        form->close();
+    }
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(SettingsFile())));
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    EXPECT_EQ(form->frameGeometry(), bounds);
+    EXPECT_EQ(form->MonitorSet, 3);
+    EXPECT_TRUE(form->MenuItem("momAdj2")->isChecked());
+    EXPECT_EQ(form->Monitor.GetGamma(), 1.8);
+    // The preset's ratios replace those that were stored.
+    double red = 0, green = 0, blue = 0;
+    form->Monitor.GetRatio(red, green, blue);
+    EXPECT_EQ(red, 0.95);
+    EXPECT_EQ(blue, 1.1);
+    // The directory tree follows the restored outer height: about 420, so about 70.
+    EXPECT_EQ(form->DirectoryTreeHeight(),
+              static_cast<int>(std::trunc((bounds.height() - 480) * 0.5 + 100)));
+}
+
+TEST_F(MainFormTest, WithoutStoredSettingsTheWindowTakesTheDefaultPlacement)
+{
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const int height = screen.height() < 600 ? screen.height() : screen.height() - 20;
+    EXPECT_EQ(form->frameGeometry().top(), 10);
+    EXPECT_EQ(form->frameGeometry().width(), std::min(780, screen.width()));
+    EXPECT_EQ(form->frameGeometry().height(), height);
+    EXPECT_EQ(form->MonitorSet, 0);
+    // Reading never creates the settings file.
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsFile())));
+}
+
+TEST_F(MainFormTest, StoredValuesOutOfRangeAreIgnored)
+{
+    WriteSettingsFile(SettingsFile(), "[General]\nPos=true\nTop=-100000\nLeft=20\nHeight=30000\n"
+                                      "Width=5\nMonitorSet=9\nGamma=-1\nRedRatio=nan\n"
+                                      "GreenRatio=1\nBlueRatio=1\n");
+    const auto form = MakeForm();
+    const QSize before = form->geometry().size();
+    ShowAndSettle(*form);
+    EXPECT_EQ(form->geometry().size(), before);
+    EXPECT_GE(form->frameGeometry().top(), 0);
+    EXPECT_EQ(form->MonitorSet, 0);
+    EXPECT_TRUE(form->MenuItem("momNone")->isChecked());
+    EXPECT_EQ(form->Monitor.GetGamma(), 2.2);
+    double red = 0, green = 0, blue = 0;
+    form->Monitor.GetRatio(red, green, blue);
+    EXPECT_EQ(red, 1.0);
+}
+
+TEST_F(MainFormTest, AMissingValueEndsTheReadingButKeepsWhatWasRead)
+{
+    WriteSettingsFile(SettingsFile(), "[General]\nPos=true\nTop=50\nLeft=60\nHeight=oops\n"
+                                      "Width=400\nMonitorSet=3\nGamma=1.5\n");
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(60, 50));
+    EXPECT_EQ(form->MonitorSet, 0);
+    EXPECT_EQ(form->Monitor.GetGamma(), 2.2);
+
+    // "Pos" false (or unreadable) means the default placement.
+    WriteSettingsFile(SettingsFile(), "[General]\nPos=maybe\nTop=50\n");
+    const auto other = MakeForm();
+    ShowAndSettle(*other);
+    EXPECT_EQ(other->frameGeometry().top(), 10);
+}
+
+TEST_F(MainFormTest, DirectoryTreeStaysInsideTheColumn)
+{
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    form->SetDirectoryTreeHeight(-50);
+    EXPECT_EQ(form->DirectoryTreeHeight(), 0);
+    form->SetDirectoryTreeHeight(100000);
+    EXPECT_GT(form->DirectoryTreeHeight(), 0);
+    EXPECT_LE(form->DirectoryTreeHeight() + form->Panel2->height(), form->Panel1->height());
+}
+
+struct PlacementCase {
+    QRect frame;
+    bool onScreen;
+};
+
+TEST(MainFormPlacement, TheTitleStripMustLieOnAScreen)
+{
+    const QList<QRect> screens{QRect(0, 0, 1024, 768), QRect(1024, 0, 800, 600)};
+    const PlacementCase cases[] = {
+        {QRect(10, 10, 780, 748), true},
+        {QRect(1100, 50, 600, 500), true},
+        {QRect(-700, 10, 780, 500), true},
+        {QRect(-770, 10, 780, 500), false},
+        {QRect(10, -5, 780, 500), false},
+        {QRect(10, 760, 780, 500), true},
+        {QRect(10, 2000, 780, 500), false},
+        {QRect(10, 10, 50, 500), false},
+        {QRect(10, 10, 780, 20000), false},
+    };
+    for (const PlacementCase& row : cases)
+        EXPECT_EQ(IsPlacementOnScreen(row.frame, screens), row.onScreen)
+            << row.frame.x() << "," << row.frame.y() << " " << row.frame.width() << "x"
+            << row.frame.height();
+}
+
+class SettingsKeyTest : public testing::Test {
+protected:
+    void SetUp() override { qputenv("XDG_CONFIG_HOME", folder.path().toUtf8()); }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+    QTemporaryDir folder;
+    const std::string key = "Software\\Maker\\Program";
+};
+
+TEST_F(SettingsKeyTest, OpeningForReadingCreatesNothing)
+{
+    EXPECT_EQ(platform::SettingsKey::FileFor(key), folder.path().toStdString() + "/Maker/Program.conf");
+    EXPECT_EQ(platform::SettingsKey::OpenExisting(key), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("Maker")));
+    auto written = platform::SettingsKey::OpenOrCreate(key);
+    ASSERT_NE(written, nullptr);
+    written->WriteInteger("Top", 7);
+    EXPECT_TRUE(written->Flush());
+    EXPECT_NE(platform::SettingsKey::OpenExisting(key), nullptr);
+}
+
+TEST_F(SettingsKeyTest, TypedReadsReportMissingAndMistypedValues)
+{
+    WriteSettingsFile(platform::SettingsKey::FileFor(key),
+                      "[General]\nFlag=true\nOff=false\nCount=-12\nText=abc\nList=1,2\n"
+                      "Ratio=1.25\nHalf=12.5x\n");
+    const auto read = platform::SettingsKey::OpenExisting(key);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ReadBool("Flag"), true);
+    EXPECT_EQ(read->ReadBool("Off"), false);
+    EXPECT_EQ(read->ReadBool("Text"), std::nullopt);
+    EXPECT_EQ(read->ReadBool("Missing"), std::nullopt);
+    EXPECT_EQ(read->ReadInteger("Count"), -12);
+    EXPECT_EQ(read->ReadInteger("Ratio"), std::nullopt);
+    EXPECT_EQ(read->ReadInteger("List"), std::nullopt);
+    EXPECT_EQ(read->ReadFloat("Ratio"), 1.25);
+    EXPECT_EQ(read->ReadFloat("Count"), -12.0);
+    EXPECT_EQ(read->ReadFloat("Half"), std::nullopt);
+    EXPECT_EQ(read->ReadFloat("Text"), std::nullopt);
+}
+
+TEST_F(SettingsKeyTest, DoublesKeepEveryBit)
+{
+    const double values[] = {2.2, 0.1 + 0.2, 1.0 / 3, DBL_MAX, DBL_MIN, 4.9e-324, -0.0, 1e-310,
+                             123456789.123456789};
+    {
+        auto written = platform::SettingsKey::OpenOrCreate(key);
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            written->WriteFloat("V" + std::to_string(i), values[i]);
+        ASSERT_TRUE(written->Flush());
+    }
+    const auto read = platform::SettingsKey::OpenExisting(key);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const auto value = read->ReadFloat("V" + std::to_string(i));
+        ASSERT_TRUE(value.has_value()) << i;
+        EXPECT_EQ(std::memcmp(&*value, &values[i], sizeof(double)), 0) << values[i];
+    }
+}
+
+TEST(ExceptionBox, AnExceptionLeavingAHandlerIsReportedAndStopsThere)
+{
+    std::vector<QString> reported;
+    const auto report = [&](const QString& text) { reported.push_back(text); };
+    EXPECT_TRUE(platform::RunGuarded([] {}, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Drive C: is not ready"); }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Done."); }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw 3; }, report));
+    // "画像" in code page 932 gets its full stop too.
+    EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("\x89\xe6\x91\x9c"); }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw 2.5; }, report));
+    ASSERT_EQ(reported.size(), 5u);
+    EXPECT_EQ(reported[0], "Drive C: is not ready.");
+    EXPECT_EQ(reported[1], "Done.");
+    EXPECT_EQ(reported[2], "Error 3.");
+    EXPECT_EQ(reported[3], QString::fromUtf8("画像."));
+    EXPECT_EQ(reported[4], "");
+}
+
+TEST(ScreenCursor, HourGlassAndBackToTheDefault)
+{
+    platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
+    platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
+    EXPECT_EQ(platform::CurrentScreenCursor(), platform::ScreenCursor::HourGlass);
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    EXPECT_EQ(platform::CurrentScreenCursor(), platform::ScreenCursor::Default);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
