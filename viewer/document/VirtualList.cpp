@@ -267,109 +267,131 @@ std::size_t TStaticListSortDouble::AddSorted(const void* record)
     return Insert(after, record);
 }
 
-// The live rows' handles in key order, kept in blocks so that placing a row costs a search and
-// a short move instead of a move of every later handle.
+// The live rows' handles in key order, each with a copy of its key, kept in blocks so that
+// placing a row costs a search and a short move instead of a move of every later handle.
 class TVariableListSortDouble::RowOrder {
 public:
+    struct Entry {
+        double key;
+        std::uint32_t handle;
+    };
+
     std::size_t Size() const { return size_; }
 
-    std::uint32_t At(std::size_t position) const
+    Entry At(std::size_t position) const
     {
         const auto [block, offset] = Locate(position);
-        return blocks_[block][offset];
+        return {blocks_[block].keys[offset], blocks_[block].handles[offset]};
     }
 
-    void InsertAt(std::size_t position, std::uint32_t handle)
+    // Places the entry after the entries of equal key (the first place whose key is greater),
+    // and returns its 0-based position.
+    std::size_t InsertAfterEqualKeys(Entry entry)
     {
         if (blocks_.empty())
             blocks_.emplace_back();
-        std::size_t block = 0;
-        while (block + 1 < blocks_.size() && position > blocks_[block].size()) {
-            position -= blocks_[block].size();
-            ++block;
-        }
-        auto& handles = blocks_[block];
-        handles.insert(handles.begin() + static_cast<std::ptrdiff_t>(position), handle);
-        ++size_;
-        if (handles.size() >= 2 * kBlockSize) {
-            std::vector<std::uint32_t> upper(handles.begin() + kBlockSize, handles.end());
-            handles.resize(kBlockSize);
-            blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(upper));
-        }
-    }
-
-    std::uint32_t RemoveAt(std::size_t position)
-    {
-        const auto [block, offset] = Locate(position);
-        auto& handles = blocks_[block];
-        const std::uint32_t handle = handles[offset];
-        handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(offset));
-        if (handles.empty())
-            blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
-        --size_;
-        return handle;
-    }
-
-    // The 0-based position of the first handle whose key is greater than `key` (Size() when
-    // none): the place of a new row after the rows of equal key.
-    template <typename KeyOf>
-    std::size_t UpperBound(double key, const KeyOf& keyOf) const
-    {
         std::size_t low = 0;
-        std::size_t high = blocks_.size();
+        std::size_t high = blocks_.size() - 1;  // the last block takes what no block takes
         while (low < high) {
             const std::size_t middle = (low + high) / 2;
-            if (KeyLess(key, keyOf(blocks_[middle].back())))
+            if (entry.key < blocks_[middle].keys.back())
                 high = middle;
             else
                 low = middle + 1;
         }
         std::size_t position = 0;
         for (std::size_t block = 0; block < low; ++block)
-            position += blocks_[block].size();
-        if (low == blocks_.size())
-            return position;
-        const auto& handles = blocks_[low];
-        const auto found = std::upper_bound(
-            handles.begin(), handles.end(), key,
-            [&keyOf](double value, std::uint32_t handle) { return KeyLess(value, keyOf(handle)); });
-        return position + static_cast<std::size_t>(found - handles.begin());
+            position += blocks_[block].keys.size();
+        const std::size_t offset = UpperBound(blocks_[low].keys, entry.key);
+        InsertInBlock(low, offset, entry);
+        return position + offset;
     }
 
-    std::vector<std::uint32_t> Flatten() const
+    Entry RemoveAt(std::size_t position)
     {
-        std::vector<std::uint32_t> all;
+        const auto [block, offset] = Locate(position);
+        Block& b = blocks_[block];
+        const Entry entry{b.keys[offset], b.handles[offset]};
+        b.keys.erase(b.keys.begin() + static_cast<std::ptrdiff_t>(offset));
+        b.handles.erase(b.handles.begin() + static_cast<std::ptrdiff_t>(offset));
+        if (b.keys.empty())
+            blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
+        --size_;
+        return entry;
+    }
+
+    std::vector<Entry> Flatten() const
+    {
+        std::vector<Entry> all;
         all.reserve(size_);
-        for (const auto& handles : blocks_)
-            all.insert(all.end(), handles.begin(), handles.end());
+        for (const Block& b : blocks_)
+            for (std::size_t i = 0; i < b.keys.size(); ++i)
+                all.push_back({b.keys[i], b.handles[i]});
         return all;
     }
 
-    void Assign(const std::vector<std::uint32_t>& all)
+    void Assign(const std::vector<Entry>& all)
     {
         blocks_.clear();
-        for (std::size_t start = 0; start < all.size(); start += kBlockSize) {
-            const std::size_t end = std::min(all.size(), start + kBlockSize);
-            blocks_.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(start),
-                                 all.begin() + static_cast<std::ptrdiff_t>(end));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (i % kBlockSize == 0)
+                blocks_.emplace_back();
+            blocks_.back().keys.push_back(all[i].key);
+            blocks_.back().handles.push_back(all[i].handle);
         }
         size_ = all.size();
     }
 
 private:
-    static constexpr std::size_t kBlockSize = 256;
+    static constexpr std::size_t kBlockSize = 128;
+
+    struct Block {
+        std::vector<double> keys;
+        std::vector<std::uint32_t> handles;
+    };
+
+    // The first index whose key is greater than `key`, without branches on the keys.
+    static std::size_t UpperBound(const std::vector<double>& keys, double key)
+    {
+        if (keys.empty())
+            return 0;
+        const double* base = keys.data();
+        std::size_t length = keys.size();
+        while (length > 1) {
+            const std::size_t half = length / 2;
+            base += (key < base[half]) ? 0 : half;
+            length -= half;
+        }
+        return static_cast<std::size_t>(base - keys.data()) + ((key < *base) ? 0 : 1);
+    }
+
+    void InsertInBlock(std::size_t block, std::size_t offset, Entry entry)
+    {
+        Block& b = blocks_[block];
+        b.keys.insert(b.keys.begin() + static_cast<std::ptrdiff_t>(offset), entry.key);
+        b.handles.insert(b.handles.begin() + static_cast<std::ptrdiff_t>(offset), entry.handle);
+        ++size_;
+        if (b.keys.size() >= 2 * kBlockSize) {
+            Block upper{{b.keys.begin() + kBlockSize, b.keys.end()},
+                        {b.handles.begin() + kBlockSize, b.handles.end()}};
+            b.keys.resize(kBlockSize);
+            b.handles.resize(kBlockSize);
+            blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1,
+                           std::move(upper));
+        }
+    }
 
     std::pair<std::size_t, std::size_t> Locate(std::size_t position) const
     {
         std::size_t block = 0;
-        while (position >= blocks_[block].size()) {
-            position -= blocks_[block].size();
+        while (position >= blocks_[block].keys.size()) {
+            position -= blocks_[block].keys.size();
             ++block;
         }
         return {block, position};
     }
 
-    std::vector<std::vector<std::uint32_t>> blocks_;
+    std::vector<Block> blocks_;
     std::size_t size_ = 0;
 };
 
@@ -404,7 +426,7 @@ double TVariableListSortDouble::KeyOfHandle(std::uint32_t handle) const
 
 double TVariableListSortDouble::KeyAtPosition(std::size_t position) const
 {
-    return KeyOfHandle(order_->At(position - 1));
+    return order_->At(position - 1).key;
 }
 
 double TVariableListSortDouble::KeyOfValues(const void* const* values) const
@@ -449,9 +471,7 @@ std::uint32_t TVariableListSortDouble::StoreValues(const void* const* values)
 
 std::size_t TVariableListSortDouble::PlaceNewRow(std::uint32_t handle, double key)
 {
-    const std::size_t position =
-        order_->UpperBound(key, [this](std::uint32_t h) { return KeyOfHandle(h); });
-    order_->InsertAt(position, handle);
+    const std::size_t position = order_->InsertAfterEqualKeys({key, handle});
     ++rowCount_;
     return position + 1;
 }
@@ -497,7 +517,7 @@ std::size_t TVariableListSortDouble::Set(std::size_t position, const void* const
 {
     if (position < 1 || position > rowCount_)
         throw int(kListBadIndex);
-    const std::uint32_t handle = order_->At(position - 1);
+    const std::uint32_t handle = order_->At(position - 1).handle;
     if (position == 1 && rowCount_ >= 2)
         smallest_ = KeyAtPosition(2);
     else if (position == rowCount_ && rowCount_ >= 2)
@@ -521,7 +541,7 @@ std::size_t TVariableListSortDouble::Delete(std::size_t position)
     if (position < 1 || position > rowCount_)
         throw int(kListBadIndex);
     NarrowRangeBeforeRemoving(position);
-    freeHandles_.push_back(order_->RemoveAt(position - 1));
+    freeHandles_.push_back(order_->RemoveAt(position - 1).handle);
     --rowCount_;
     return position;
 }
@@ -530,7 +550,7 @@ std::size_t TVariableListSortDouble::Get(std::size_t position, void* const* dest
 {
     if (position < 1 || position > rowCount_)
         return 0;
-    const std::uint32_t handle = order_->At(position - 1);
+    const std::uint32_t handle = order_->At(position - 1).handle;
     for (int column = 0; column < columnCount_; ++column)
         if (destinations[column] != nullptr)
             columns_[static_cast<std::size_t>(column)].list->Get(handle, destinations[column]);
@@ -569,11 +589,12 @@ bool TVariableListSortDouble::Sort()
 {
     if (rowCount_ == 0)
         return false;
-    std::vector<std::uint32_t> handles = order_->Flatten();
-    std::stable_sort(handles.begin(), handles.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return KeyLess(KeyOfHandle(a), KeyOfHandle(b));
-    });
-    order_->Assign(handles);
+    std::vector<RowOrder::Entry> entries = order_->Flatten();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const RowOrder::Entry& a, const RowOrder::Entry& b) {
+                         return KeyLess(a.key, b.key);
+                     });
+    order_->Assign(entries);
     smallest_ = KeyAtPosition(1);
     greatest_ = KeyAtPosition(rowCount_);
     return true;
@@ -660,5 +681,10 @@ bool TVariableListSortDouble::SetKeyColumn(int column, std::size_t keyOffset)
         return false;
     keyColumn_ = column - 1;
     keyOffset_ = keyOffset;
+    // The rows keep their places; only the keys they are compared by change.
+    std::vector<RowOrder::Entry> entries = order_->Flatten();
+    for (RowOrder::Entry& entry : entries)
+        entry.key = KeyOfHandle(entry.handle);
+    order_->Assign(entries);
     return true;
 }
