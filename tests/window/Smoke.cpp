@@ -1,0 +1,144 @@
+// The real program in a real X server: it starts, shows its main window, and ends cleanly on
+// SIGTERM, writing its settings.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// An X server of its own on a display number nobody uses.
+class XServer {
+public:
+    bool Start(const QString& program)
+    {
+        for (int number = 91; number < 140; ++number) {
+            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)) ||
+                QFile::exists(QString("/tmp/.X%1-lock").arg(number)))
+                continue;
+            display_ = QString(":%1").arg(number);
+            process_.start(program, {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            if (!process_.waitForStarted(5000))
+                return false;
+            for (int wait = 0; wait < 100; ++wait) {
+                if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
+                    return true;
+                if (process_.state() == QProcess::NotRunning)
+                    break;
+                QThread::msleep(50);
+            }
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+        return false;
+    }
+    ~XServer()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(5000))
+                process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+    QString Display() const { return display_; }
+
+private:
+    QProcess process_;
+    QString display_;
+};
+
+QString RunTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The window's rectangle on the root window, from the tree that xwininfo prints.
+std::optional<QRect> FindWindow(const QString& xwininfo, const QString& title,
+                                const QProcessEnvironment& environment)
+{
+    const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+    const QRegularExpression line("\"" + QRegularExpression::escape(title) +
+                                  "\":.*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)");
+    const auto match = line.match(tree);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QRect rect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                     match.captured(2).toInt());
+    if (rect.width() < 100 || rect.height() < 100)
+        return std::nullopt;
+    return rect;
+}
+
+}  // namespace
+
+TEST(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    const QString import = QStandardPaths::findExecutable("import");
+    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty())
+        GTEST_SKIP() << "Xvfb, xwininfo (x11-utils) or import (imagemagick) is not installed";
+    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
+    ASSERT_TRUE(QFile::exists(program));
+
+    XServer server;
+    ASSERT_TRUE(server.Start(xvfb));
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", server.Display());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", work.path());
+    environment.remove("WAYLAND_DISPLAY");
+
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    viewer.start(program, {"/US"});
+    ASSERT_TRUE(viewer.waitForStarted(5000));
+
+    std::optional<QRect> window;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window && clock.elapsed() < 20000 && viewer.state() == QProcess::Running) {
+        QThread::msleep(200);
+        window = FindWindow(xwininfo, "MOXS Image Viewer32", environment);
+    }
+    ASSERT_TRUE(window.has_value()) << "the main window did not appear";
+
+    // Let it paint, then look: a window that shows anything is not one flat colour.
+    QThread::msleep(1500);
+    const QString shot = work.filePath("screen.png");
+    RunTool(import, {"-window", "root", shot}, environment);
+    const QImage screen(shot);
+    ASSERT_FALSE(screen.isNull());
+    const QImage area = screen.copy(window->intersected(screen.rect()));
+    QSet<QRgb> colours;
+    for (int y = 0; y < area.height(); y += 3)
+        for (int x = 0; x < area.width(); x += 3)
+            colours.insert(area.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+
+    viewer.terminate();
+    ASSERT_TRUE(viewer.waitForFinished(10000));
+    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(viewer.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(work.filePath("config/Vorn/VovazIvidod32.conf")));
+}
