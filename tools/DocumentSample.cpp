@@ -228,7 +228,8 @@ std::string MakePictureBmp(int width, int height)
     PutLittleEndian(bytes, pixelBytes, 4);
     PutLittleEndian(bytes, 2835, 4);
     PutLittleEndian(bytes, 2835, 4);
-    PutLittleEndian(bytes, 0, 8);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, 0, 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             bytes += static_cast<char>(60 + 120 * x / std::max(1, width));

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 
 namespace {
@@ -40,12 +41,18 @@ int WriteSeeds(const std::string& directory)
     bool written = true;
     for (const samplegen::NamedMoxSample& sample : samplegen::SeedSamples())
         written = WriteReported(directory, sample) && written;
+    written = samplegen::WriteDocumentSeeds(directory) && written;
     return written ? 0 : 1;
 }
 
 int WriteBorehole(const std::string& directory)
 {
-    return WriteReported(directory, samplegen::BoreholeSample()) ? 0 : 1;
+    const samplegen::NamedMoxSample image = samplegen::BoreholeSample();
+    const tagMoxImageHeader header = samplegen::SampleHeaderRecord(image.options);
+    return WriteReported(directory, image) &&
+                   samplegen::WriteBoreholeDocument(directory, header.RecStart, header.RecEnd)
+               ? 0
+               : 1;
 }
 
 }  // namespace
