@@ -60,8 +60,9 @@ std::string IntegerField(bool negative, std::int64_t whole, const std::string& d
 {
     const bool showSign =
         negative && (whole != 0 || decimals.find_first_not_of('0') != std::string::npos);
-    const std::string digits = (showSign ? "-" : "") + std::to_string(whole);
-    return digits.size() < 4 ? std::string(4 - digits.size(), ' ') + digits : digits;
+    const std::string digits =
+        platform::FormatC(showSign ? "-%lld" : "%lld", static_cast<long long>(whole));
+    return platform::FormatC("%4s", digits.c_str());
 }
 
 }  // namespace
