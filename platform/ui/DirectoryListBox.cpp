@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace platform {
@@ -26,18 +27,20 @@ std::string NormalFolderPath(const std::string& path)
     return normal.empty() ? std::string("/") : normal;
 }
 
+unsigned char Lower(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 ? static_cast<unsigned char>(std::tolower(byte)) : byte;
+}
+
 bool LessWithoutCase(const std::string& left, const std::string& right)
 {
-    const auto lower = [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; };
-    const bool less = std::lexicographical_compare(
-        left.begin(), left.end(), right.begin(), right.end(),
-        [&](char a, char b) { return lower(static_cast<unsigned char>(a)) <
-                                     lower(static_cast<unsigned char>(b)); });
-    const bool greater = std::lexicographical_compare(
-        right.begin(), right.end(), left.begin(), left.end(),
-        [&](char a, char b) { return lower(static_cast<unsigned char>(a)) <
-                                     lower(static_cast<unsigned char>(b)); });
-    return less || (!greater && left < right);
+    const auto less = [](char a, char b) { return Lower(a) < Lower(b); };
+    if (std::ranges::lexicographical_compare(left, right, less))
+        return true;
+    if (std::ranges::lexicographical_compare(right, left, less))
+        return false;
+    return left < right;
 }
 
 // Subfolders of `path`, hidden ones left out, sorted by name without regard to case.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace platform {

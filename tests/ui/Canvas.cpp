@@ -1,7 +1,6 @@
 // Pixel checks of the canvas: the semantics the paint code relies on.
 #include "platform/ui/Canvas.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -421,10 +420,8 @@ TEST(Canvas, CopyWithinOneBitmapReadsTheOldPixels)
     EXPECT_EQ(RowPattern(bitmap.Image(), 0, 0, 10), "####......");
 }
 
-TEST(Canvas, CopyFromACanvasWithoutImageFails)
+TEST(Canvas, CopyFromACanvasOnAnotherKindOfDeviceFails)
 {
-    QWidget widget;
-    widget.resize(10, 10);
     QImage image = BlankImage(10, 10);
     Canvas target(image);
     QImage other = BlankImage(4, 4);
