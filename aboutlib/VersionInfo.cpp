@@ -1,6 +1,7 @@
 #include "aboutlib/VersionInfo.h"
 
 #include "aboutlib/VersionBlockReader.h"
+#include "platform/system/CodePage932.h"
 
 #include <array>
 #include <charconv>
@@ -9,11 +10,6 @@
 
 namespace corvana {
 namespace {
-
-bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
-}
 
 // The four numbers of "a.b.c.d", each 0 to 65535.
 std::optional<std::array<unsigned, 4>> ParseFourNumbers(std::string_view text)
@@ -92,14 +88,7 @@ ProductNameParts SplitProductName(std::string_view productName)
 
 std::string LimitText(std::string_view text, std::size_t maxBytes)
 {
-    std::size_t kept = 0;
-    while (kept < text.size()) {
-        const std::size_t width = IsLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
-        if (kept + width > maxBytes || kept + width > text.size())
-            break;
-        kept += width;
-    }
-    return std::string(text.substr(0, kept));
+    return std::string(text.substr(0, platform::Cp932FitLength(text, maxBytes)));
 }
 
 }  // namespace corvana

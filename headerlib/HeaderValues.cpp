@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/system/CodePage932.h"
 #include "platform/system/Numbers.h"
 
 namespace kaptio {
@@ -109,17 +110,12 @@ std::int32_t TagStepOf(std::int32_t span, double encoderPrecision)
     return TruncateDecimal(static_cast<double>(span) * encoderPrecision * 100.0);
 }
 
-bool IsLeadByte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 void CopyText(char* target, std::size_t targetSize, const char* source, std::size_t width)
 {
     const std::size_t limit = width < targetSize ? width : targetSize;
     std::size_t length = 0;
     while (length < limit && source[length] != '\0') {
-        if (!IsLeadByte(static_cast<unsigned char>(source[length]))) {
+        if (!platform::IsCp932LeadByte(static_cast<unsigned char>(source[length]))) {
             ++length;
         } else if (length + 1 >= limit) {
             break;  // the pair would not fit

@@ -25,9 +25,6 @@ std::int32_t VersionCode(double version);
 // trunc(span x precision x 100): the line pitch in 0.01 mm.
 std::int32_t TagStepOf(std::int32_t span, double encoderPrecision);
 
-// True for a lead byte of a double-byte character of code page 932.
-bool IsLeadByte(unsigned char byte);
-
 // Copies at most `width` bytes of `source`, stopping at its NUL and never ending inside a
 // double-byte character, into `target`; the rest of the `targetSize` bytes become NUL.
 void CopyText(char* target, std::size_t targetSize, const char* source, std::size_t width);

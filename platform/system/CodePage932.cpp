@@ -48,6 +48,18 @@ std::string Convert(const char* to, const char* from, std::string_view text,
 
 }  // namespace
 
+std::size_t Cp932FitLength(std::string_view text, std::size_t limit)
+{
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const std::size_t width = IsCp932LeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1;
+        if (length + width > limit || length + width > text.size())
+            break;
+        length += width;
+    }
+    return length;
+}
+
 std::string Cp932ToUtf8(std::string_view text)
 {
     return Convert("UTF-8", "CP932", text, "\xEF\xBF\xBD", true);

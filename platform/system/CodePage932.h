@@ -2,6 +2,7 @@
 // Code page 932 (Shift-JIS) text. Texts stay in code page 932 inside the program; conversion to
 // UTF-8 happens once, where text reaches the screen.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ constexpr bool IsCp932LeadByte(unsigned char byte)
 {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
+
+// The length of the longest prefix of `text` of at most `limit` bytes that splits no
+// double-byte character (a lead byte without its follower is left out too).
+std::size_t Cp932FitLength(std::string_view text, std::size_t limit);
 
 // Conversions over iconv. Bytes that cannot be converted become U+FFFD (to UTF-8) or '?' (to
 // code page 932); neither function throws.

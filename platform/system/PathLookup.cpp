@@ -1,5 +1,6 @@
 #include "platform/system/PathLookup.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
@@ -99,6 +100,20 @@ bool CheckFileExists(std::string_view path)
         return false;
     struct stat info;
     return ::stat(ResolvePathIgnoringCase(path).c_str(), &info) == 0;
+}
+
+bool NameLessIgnoringCase(std::string_view left, std::string_view right)
+{
+    const auto lower = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+    };
+    const auto less = [&](char a, char b) { return lower(a) < lower(b); };
+    if (std::ranges::lexicographical_compare(left, right, less))
+        return true;
+    if (std::ranges::lexicographical_compare(right, left, less))
+        return false;
+    return left < right;
 }
 
 }  // namespace platform

@@ -19,6 +19,9 @@ std::string ResolvePathIgnoringCase(std::string_view path);
 // is resolved as ResolvePathIgnoringCase does.
 std::string MapDocumentPath(std::string_view documentPath);
 
+// File-name order of the folder lists: ASCII letters without regard to case, ties by bytes.
+bool NameLessIgnoringCase(std::string_view left, std::string_view right);
+
 // True when the path names an existing file or folder, found exactly or without regard to
 // case. No wildcards: '*' and '?' are ordinary characters.
 bool CheckFileExists(std::string_view path);

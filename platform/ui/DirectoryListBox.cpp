@@ -4,6 +4,7 @@
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/system/PathLookup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,22 +28,6 @@ std::string NormalFolderPath(const std::string& path)
     return normal.empty() ? std::string("/") : normal;
 }
 
-unsigned char Lower(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 ? static_cast<unsigned char>(std::tolower(byte)) : byte;
-}
-
-bool LessWithoutCase(const std::string& left, const std::string& right)
-{
-    const auto less = [](char a, char b) { return Lower(a) < Lower(b); };
-    if (std::ranges::lexicographical_compare(left, right, less))
-        return true;
-    if (std::ranges::lexicographical_compare(right, left, less))
-        return false;
-    return left < right;
-}
-
 // Subfolders of `path`, hidden ones left out, sorted by name without regard to case.
 std::vector<std::string> SubfoldersOf(const std::string& path)
 {
@@ -57,7 +42,7 @@ std::vector<std::string> SubfoldersOf(const std::string& path)
         if (!name.starts_with('.') && entry.is_directory(statusError))
             names.push_back(std::move(name));
     }
-    std::ranges::sort(names, LessWithoutCase);
+    std::ranges::sort(names, NameLessIgnoringCase);
     return names;
 }
 

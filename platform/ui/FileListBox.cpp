@@ -1,6 +1,7 @@
 #include "platform/ui/FileListBox.h"
 
 #include "platform/ui/DirectoryListBox.h"
+#include "platform/system/PathLookup.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -50,16 +51,6 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return text;
-}
-
-bool LessWithoutCase(const std::string& left, const std::string& right)
-{
-    const auto less = [](char a, char b) { return Lower(a) < Lower(b); };
-    if (std::ranges::lexicographical_compare(left, right, less))
-        return true;
-    if (std::ranges::lexicographical_compare(right, left, less))
-        return false;
-    return left < right;
 }
 
 }  // namespace
@@ -138,7 +129,7 @@ bool FileListBox::Fill()
         if (entry.is_regular_file(statusError) && MatchesMask(name, mask_))
             names.push_back(std::move(name));
     }
-    std::ranges::sort(names, LessWithoutCase);
+    std::ranges::sort(names, NameLessIgnoringCase);
     QSignalBlocker blocker(this);
     for (const std::string& name : names) {
         auto* entry = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(name)), this);

@@ -100,10 +100,7 @@ bool IsCutInsideChar(std::string_view text, std::size_t count)
 
 std::size_t BoundedTextLength(std::string_view text, std::size_t limit)
 {
-    std::size_t length = std::min(text.size(), limit);
-    if (length > 0 && IsCutInsideChar(text, length))
-        --length;
-    return length;
+    return platform::Cp932FitLength(text, limit);
 }
 
 std::size_t CopyTextBounded(char* field, std::size_t size, std::string_view text)

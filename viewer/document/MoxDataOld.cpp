@@ -1,5 +1,6 @@
 #include "viewer/document/MoxDataOld.h"
 
+#include "platform/system/CodePage932.h"
 #include "platform/system/File.h"
 #include "platform/system/Numbers.h"
 
@@ -14,27 +15,15 @@ constexpr std::size_t minimumFileSize = 161;
 constexpr double degreesToRadians = 0.017453292;
 constexpr double pi = 3.141592654;
 
-bool IsLeadByte(unsigned char byte)
+// The longest prefix of `text` that fits `limit` bytes without splitting a double-byte character.
+std::string_view CutText(std::string_view text, std::size_t limit)
 {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    return text.substr(0, platform::Cp932FitLength(text, limit));
 }
 
 bool IsLineEnd(char byte)
 {
     return byte == '\r' || byte == '\n';
-}
-
-// The longest prefix of `text` that fits `limit` bytes without splitting a double-byte character.
-std::string_view CutText(std::string_view text, std::size_t limit)
-{
-    std::size_t length = 0;
-    while (length < text.size()) {
-        const std::size_t step = IsLeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1;
-        if (length + step > limit || length + step > text.size())
-            break;
-        length += step;
-    }
-    return text.substr(0, length);
 }
 
 // Columns split at runs of commas; leading commas are skipped and nothing is trimmed.
@@ -180,7 +169,7 @@ std::size_t RMoxDataOLD::ReadLine(std::string_view data, std::size_t position, s
     line.clear();
     std::size_t at = position;
     while (at < data.size() && !IsLineEnd(data[at])) {
-        if (IsLeadByte(static_cast<unsigned char>(data[at]))) {
+        if (platform::IsCp932LeadByte(static_cast<unsigned char>(data[at]))) {
             if (at + 1 >= data.size())
                 return position;
             at += 2;
@@ -425,7 +414,7 @@ void RMoxDataOLD::ParseStrikeDip(std::string_view text, int& strike, int& dip)
 {
     std::string upper(text);
     for (std::size_t i = 0; i < upper.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(upper[i])))
+        if (platform::IsCp932LeadByte(static_cast<unsigned char>(upper[i])))
             ++i;
         else if (upper[i] >= 'a' && upper[i] <= 'z')
             upper[i] = static_cast<char>(upper[i] - 'a' + 'A');
