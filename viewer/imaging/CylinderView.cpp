@@ -67,6 +67,59 @@ void TrimByLaterPaint(ColumnPaint& earlier, const ColumnPaint& later, int viewHe
         earlier.visibleEnd = laterBegin;
 }
 
+// Paints row by row. After trimming, each target pixel belongs to at most one paint; the rows
+// split into bands in which every column keeps the same paint (or none), and within a band a
+// row is a gather along a list made once for the band, in column order.
+template <int PixelBytes>
+void PaintBands(const std::vector<ColumnPaint>& paints, const std::vector<const std::uint8_t*>& stripRows,
+                int stripWidth, RDIBitmap& target)
+{
+    struct Entry {
+        int targetByte;
+        int stripByte;
+        int firstRow;
+    };
+    const int width = target.Width(), height = target.Height();
+    std::vector<int> boundaries = {0, height};
+    for (const ColumnPaint& paint : paints) {
+        boundaries.push_back(paint.visibleBegin);
+        boundaries.push_back(paint.visibleEnd);
+    }
+    std::sort(boundaries.begin(), boundaries.end());
+    boundaries.erase(std::unique(boundaries.begin(), boundaries.end()), boundaries.end());
+
+    std::vector<const ColumnPaint*> owner(static_cast<std::size_t>(width));
+    // Pixels copied with 4 bytes (run into the next painted pixel) go first, in column order;
+    // the others after them, so that each of them ends up whole.
+    std::vector<Entry> wide, narrow;
+    const int lastStripByte = (stripWidth - 1) * PixelBytes;
+    for (std::size_t band = 0; band + 1 < boundaries.size(); ++band) {
+        const int begin = boundaries[band], end = boundaries[band + 1];
+        std::fill(owner.begin(), owner.end(), nullptr);
+        for (const ColumnPaint& paint : paints)
+            if (paint.visibleBegin <= begin && paint.visibleEnd >= end)
+                owner[static_cast<std::size_t>(paint.targetByte / PixelBytes)] = &paint;
+        wide.clear();
+        narrow.clear();
+        for (int column = 0; column < width; ++column) {
+            const ColumnPaint* paint = owner[static_cast<std::size_t>(column)];
+            if (paint == nullptr)
+                continue;
+            const bool nextPainted = column + 1 < width && owner[static_cast<std::size_t>(column + 1)] != nullptr;
+            const bool runsOn = PixelBytes == 3 && nextPainted && paint->stripByte != lastStripByte;
+            (runsOn ? wide : narrow).push_back({paint->targetByte, paint->stripByte, paint->firstRow});
+        }
+        for (int row = begin; row < end; ++row) {
+            std::uint8_t* targetRow = target.ScanLine(row);
+            const std::uint8_t* const* rows = stripRows.data() + row;
+            for (const Entry& entry : wide)
+                std::memcpy(targetRow + entry.targetByte, rows[-entry.firstRow] + entry.stripByte, 4);
+            for (const Entry& entry : narrow)
+                std::memcpy(targetRow + entry.targetByte, rows[-entry.firstRow] + entry.stripByte, PixelBytes);
+        }
+    }
+}
+
 }  // namespace
 
 void RCylinderView::GetEllipseAxes(int size, int& axisA, int& axisB)
@@ -190,15 +243,8 @@ void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside,
             for (std::size_t b = a + 1; b < column.size(); ++b)
                 TrimByLaterPaint(paints[column[a]], paints[column[b]], ViewHeight_);
     std::erase_if(paints, [](const ColumnPaint& paint) { return paint.visibleBegin >= paint.visibleEnd; });
-
-    // Row by row, so that the target is written in memory order.
-    for (int row = 0; row < targetHeight; ++row) {
-        std::uint8_t* targetRow = target.ScanLine(row);
-        for (const ColumnPaint& paint : paints) {
-            if (row < paint.visibleBegin || row >= paint.visibleEnd)
-                continue;
-            const std::uint8_t* source = stripRows[static_cast<std::size_t>(row - paint.firstRow)] + paint.stripByte;
-            std::memcpy(targetRow + paint.targetByte, source, static_cast<std::size_t>(pixelBytes));
-        }
-    }
+    if (pixelBytes == 3)
+        PaintBands<3>(paints, stripRows, strip.Width(), target);
+    else
+        PaintBands<1>(paints, stripRows, strip.Width(), target);
 }
