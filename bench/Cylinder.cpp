@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,23 +12,22 @@
 
 namespace {
 
-// Seconds per call: the best of several batches of at least 20 ms each.
-template <typename Call>
-double SecondsPerCall(Call call)
+// The ratio of two calls' fastest times, measured in alternation so that both see the same
+// load on the machine.
+template <typename Call, typename Baseline>
+double FastestRatio(Call call, Baseline baseline)
 {
-    double best = 1e9;
-    for (int batch = 0; batch < 5; ++batch) {
-        int calls = 0;
-        const auto start = std::chrono::steady_clock::now();
-        std::chrono::duration<double> elapsed{};
-        do {
-            call();
-            ++calls;
-            elapsed = std::chrono::steady_clock::now() - start;
-        } while (elapsed.count() < 0.02);
-        best = std::min(best, elapsed.count() / calls);
+    using Clock = std::chrono::steady_clock;
+    double fastestCall = 1e9, fastestBaseline = 1e9;
+    for (int round = 0; round < 300; ++round) {
+        auto start = Clock::now();
+        call();
+        fastestCall = std::min(fastestCall, std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        baseline();
+        fastestBaseline = std::min(fastestBaseline, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    return best;
+    return fastestCall / fastestBaseline;
 }
 
 RDIBitmap Bitmap(int width, int height)
@@ -65,10 +64,7 @@ void DrawAgainstCopy(benchmark::State& state, int viewSize, int viewHeight, int 
     };
     for (auto _ : state)
         draw();
-    const double ratio = SecondsPerCall(draw) / SecondsPerCall(memcopy);
-    state.counters["ratio_to_memcpy"] = ratio;
-    std::printf("DrawCylinder %d px a turn, view %d x %d rows (target %d x %d): %.2f x memcpy\n", pixelLine,
-                viewSize, viewHeight, width, height, ratio);
+    state.counters["ratio_to_memcpy"] = FastestRatio(draw, memcopy);
 }
 
 // Zoom 1/1 of a 360-pixel image: 650 view rows from a strip of 650 rows.

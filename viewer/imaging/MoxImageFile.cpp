@@ -1,6 +1,7 @@
 #include "viewer/imaging/MoxImageFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::int32_t kEmptyTag = -1;
 // A fill reads up to this many bytes of consecutive lines with one call.
-constexpr std::int64_t kReadRunBytes = 1 << 20;
+constexpr std::int64_t kReadRunBytes = 128 << 10;
 
 std::int32_t Saturate(std::int64_t value)
 {
@@ -73,6 +74,7 @@ void RMoxImageFile::Reset()
     File.Close();
     LineBuffer = {};
     Writable = false;
+    TagsAreDepths = false;
     LastDepth = 0;
     FileT0 = FileT1 = FileStep = 0;
     LastLinePos = WholeLines = CurrentLine = 0;
@@ -83,16 +85,12 @@ void RMoxImageFile::Reset()
     TagReads = 0;
 }
 
-bool RMoxImageFile::TagsAreDepths() const
-{
-    return kaptio::VersionCode(Header.Version) < 400;
-}
-
 bool RMoxImageFile::SetupGeometry()
 {
     const std::int32_t version = kaptio::VersionCode(Header.Version);
+    TagsAreDepths = version < 400;
     Width = Header.PixelLine;
-    if (!TagsAreDepths()) {
+    if (!TagsAreDepths) {
         if (Header.BytesPerPixel != 1 && Header.BytesPerPixel != 3)
             return false;
         PixelBytes = PixelStride = Header.BytesPerPixel;
@@ -116,7 +114,7 @@ bool RMoxImageFile::SetupGeometry()
         ChannelR = 2, ChannelG = 1, ChannelB = 0;
     }
 
-    if (!TagsAreDepths()) {
+    if (!TagsAreDepths) {
         FileT0 = 0;
         FileStep = Header.TagStep;
         FileT1 = Saturate((std::int64_t{Header.LineCount} - 1) * Header.TagStep);
@@ -139,7 +137,7 @@ void RMoxImageFile::GetChannels(std::int32_t& red, std::int32_t& green, std::int
 
 std::int32_t RMoxImageFile::FileOrderTag(std::int32_t storedTag) const
 {
-    if (!(TagsAreDepths() && ScanUp()))
+    if (!(TagsAreDepths && ScanUp()))
         return storedTag;
     return Saturate(FileT0 + ((std::int64_t{FileT1} - storedTag) / FileStep) * FileStep);
 }
@@ -247,12 +245,14 @@ std::int32_t RMoxImageFile::ReadLines(RDIBitmap& strip)
     std::int64_t runLines = std::max<std::int64_t>(1, kReadRunBytes / LineSize);
     std::int64_t next = CurrentLine;
     int filled = 0;
+    std::int32_t lastStored = 0;
     while (filled < rows && next >= 0 && next < WholeLines) {
         // The next lines in reading order, stopping at either end of the file.
         const std::int64_t available = direction > 0 ? WholeLines - next : next + 1;
         const std::int64_t count = std::min<std::int64_t>({runLines, available, rows - filled});
         const std::int64_t firstInFile = direction > 0 ? next : next - count + 1;
-        LineBuffer.resize(static_cast<std::size_t>(count * LineSize));
+        if (LineBuffer.size() < static_cast<std::size_t>(count * LineSize))
+            LineBuffer.resize(static_cast<std::size_t>(count * LineSize));
         if (!File.ReadAt(kFirstLinePos + firstInFile * LineSize, LineBuffer.data(), LineBuffer.size())) {
             if (count == 1)
                 break;
@@ -268,24 +268,37 @@ std::int32_t RMoxImageFile::ReadLines(RDIBitmap& strip)
             if (stored == kEmptyTag)
                 continue;
             CopyLine(line + 4, strip.ScanLine(filled), rowPixels);
-            LastDepth = FileTagToDepth(FileOrderTag(stored));
+            lastStored = stored;
             ++filled;
         }
     }
     CurrentLine = next;
+    if (filled > 0)
+        LastDepth = FileTagToDepth(FileOrderTag(lastStored));
     return filled;
 }
 
 void RMoxImageFile::CopyLine(const std::uint8_t* pixels, std::uint8_t* row, int rowPixels) const
 {
-    if (PixelStride == 3 && Header.RgbOrder == 0) {
+    // Colour lines hold three bytes a pixel, blue first (the row's own order) or red first.
+    if (ChannelB == 0) {
         std::memcpy(row, pixels, static_cast<std::size_t>(rowPixels) * 3);
         return;
     }
-    for (int x = 0; x < rowPixels; ++x, pixels += PixelStride, row += 3) {
-        row[0] = pixels[ChannelB];
-        row[1] = pixels[ChannelG];
-        row[2] = pixels[ChannelR];
+    static_assert(std::endian::native == std::endian::little);
+    // Red first: each pixel's three bytes reversed, four bytes at a time while the fourth still
+    // belongs to the line and to the row (the next pixel then overwrites it).
+    int x = 0;
+    for (; x + 1 < rowPixels; ++x, pixels += 3, row += 3) {
+        std::uint32_t word;
+        std::memcpy(&word, pixels, 4);
+        word = __builtin_bswap32(word) >> 8;
+        std::memcpy(row, &word, 4);
+    }
+    if (x < rowPixels) {
+        row[0] = pixels[2];
+        row[1] = pixels[1];
+        row[2] = pixels[0];
     }
 }
 

@@ -69,7 +69,6 @@ private:
     bool SetupGeometry();
     void Reset();
     bool ScanUp() const { return Header.ScanDir == -1; }
-    bool TagsAreDepths() const;
     std::int32_t FileOrderTag(std::int32_t storedTag) const;
     LineTag ReadLineTag(std::int64_t line);
     TagSeekRequest SeekRequestFor(std::int32_t fileTag) const;
@@ -81,6 +80,7 @@ private:
     platform::File File;
     std::vector<std::uint8_t> LineBuffer;  // a run of consecutive lines
     bool Writable = false;
+    bool TagsAreDepths = false;  // versions 1 to 3: line tags are depths, not distances
     std::int32_t LastDepth = 0;
     std::int32_t FileT0 = 0;
     std::int32_t FileT1 = 0;

@@ -1,0 +1,110 @@
+// Filling a 650-row strip from a colour image file, against one pread of the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/system/File.h"
+#include "tools/MoxSample.h"
+#include "viewer/imaging/DIBitmap.h"
+#include "viewer/imaging/MoxImageFile.h"
+
+namespace {
+
+constexpr int kRows = 650;
+constexpr int kLines = 2000;
+constexpr int kFirstRow = 700;
+
+// The ratio of two calls' fastest times, measured in alternation so that both see the same
+// load on the machine.
+template <typename Call, typename Baseline>
+double FastestRatio(Call call, Baseline baseline)
+{
+    using Clock = std::chrono::steady_clock;
+    double fastestCall = 1e9, fastestBaseline = 1e9;
+    for (int round = 0; round < 300; ++round) {
+        auto start = Clock::now();
+        call();
+        fastestCall = std::min(fastestCall, std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        baseline();
+        fastestBaseline = std::min(fastestBaseline, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return fastestCall / fastestBaseline;
+}
+
+// A sample file in a temporary folder, removed at exit.
+class SampleFile {
+public:
+    explicit SampleFile(samplegen::MoxPixelFormat format)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stripfill-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder_ = pattern;
+        samplegen::MoxSampleOptions options;
+        options.version = 5.00;
+        options.pixelFormat = format;
+        options.pixelLine = 360;
+        options.lineCount = kLines;
+        path_ = folder_ + "/STRIP.MOX";
+        if (!samplegen::WriteMoxSample(path_, options))
+            path_.clear();
+    }
+    ~SampleFile()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_, path_;
+};
+
+void FillAgainstRead(benchmark::State& state, samplegen::MoxPixelFormat format)
+{
+    static SampleFile bgr(samplegen::MoxPixelFormat::Bgr), rgb(samplegen::MoxPixelFormat::Rgb);
+    const SampleFile& sample = format == samplegen::MoxPixelFormat::Bgr ? bgr : rgb;
+    RMoxImageFile file;
+    if (sample.Path().empty() || !file.Open(sample.Path(), false) || !file.OpenHandle()) {
+        state.SkipWithError("no sample file");
+        return;
+    }
+    RDIBitmap strip;
+    int result = 0;
+    strip.Create(360, kRows, 24, 96, result);
+    const std::int32_t depth = file.GetHeader().FirstTag + kFirstRow * file.GetHeader().TagStep;
+    platform::File raw(sample.Path(), platform::FileAccess::Read, platform::FileDisposition::OpenExisting);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kRows) * file.GetLineSize());
+    const std::int64_t offset = 512 + std::int64_t{kFirstRow} * file.GetLineSize();
+
+    const auto fill = [&] { benchmark::DoNotOptimize(file.ReadDepth(depth, strip)); };
+    const auto read = [&] { benchmark::DoNotOptimize(raw.ReadAt(offset, buffer.data(), buffer.size())); };
+    for (auto _ : state)
+        fill();
+    state.counters["ratio_to_pread"] = FastestRatio(fill, read);
+}
+
+void BM_FillBgrStrip(benchmark::State& state)
+{
+    FillAgainstRead(state, samplegen::MoxPixelFormat::Bgr);
+}
+
+void BM_FillRgbStrip(benchmark::State& state)
+{
+    FillAgainstRead(state, samplegen::MoxPixelFormat::Rgb);
+}
+
+BENCHMARK(BM_FillBgrStrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillRgbStrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
