@@ -111,8 +111,9 @@ private:
 
 // Narrows the lines in range nearest below and above the target until no unread line lies
 // between them. A probe goes where the two bounds' tags place the target when the last such
-// guess at least halved the gap, else to the middle; a probe that meets an empty line looks at
-// the gap in ever finer halves, outermost first, until it meets a line in range.
+// guess at least halved the gap, else to the middle. A probe that meets an empty line looks at
+// the gap's quarters and eighths, then from each bound inward for the edge of the empty lines,
+// then at ever finer parts of the gap.
 class TagBisection {
 public:
     TagBisection(const LineTagReader& read, const TagSeekRequest& request, std::optional<SeenLine> low,
@@ -124,19 +125,20 @@ public:
     TagSeekResult Run()
     {
         bool interpolate = true;
-        while (HighLine() - LowLine() > 1) {
+        while (!exact_ && HighLine() - LowLine() > 1) {
             const std::int64_t gap = HighLine() - LowLine();
             const std::int64_t guess = interpolate && low_ && high_ ? Interpolated() : LowLine() + gap / 2;
-            std::optional<SeenLine> found;
-            if (!Probe(guess, found) || (!found && !FindInGap(guess, found)))
+            Outcome outcome = LookAt(guess);
+            if (outcome == Outcome::Empty)
+                outcome = SearchGap(guess);
+            if (outcome == Outcome::Failed)
                 return {};
-            if (!found)
-                break;
-            if (found->tag == request_.target)
-                return {found->line, found->tag};
-            Take(*found);
+            if (outcome == Outcome::Empty)
+                break;  // every line between the bounds is empty
             interpolate = !interpolate || HighLine() - LowLine() <= gap / 2;
         }
+        if (exact_)
+            return {exact_->line, exact_->tag};
         if (low_ && high_)
             return Nearer(*low_, *high_, request_.target);
         if (low_)
@@ -147,8 +149,11 @@ public:
     }
 
 private:
+    enum class Outcome { Failed, Empty, InRange };
+
     std::int64_t LowLine() const { return low_ ? low_->line : -1; }
     std::int64_t HighLine() const { return high_ ? high_->line : request_.lineCount; }
+    bool Between(std::int64_t line) const { return line > LowLine() && line < HighLine(); }
 
     std::int64_t Interpolated() const
     {
@@ -158,50 +163,103 @@ private:
         return std::clamp(line, LowLine() + 1, HighLine() - 1);
     }
 
-    void Take(SeenLine line)
-    {
-        if (line.tag < request_.target)
-            low_ = line;
-        else
-            high_ = line;
-    }
-
-    // Reads a line; false when the read failed.
-    bool Probe(std::int64_t line, std::optional<SeenLine>& found)
+    // Reads a line between the bounds and, when it is in range, moves a bound to it.
+    Outcome LookAt(std::int64_t line)
     {
         const LineTag seen = read_(line);
         if (seen.kind == LineTag::Kind::Unreadable)
-            return false;
-        if (seen.kind == LineTag::Kind::Tagged && seen.tag >= request_.firstTag && seen.tag <= request_.lastTag)
-            found = SeenLine{line, seen.tag};
-        return true;
+            return Outcome::Failed;
+        if (seen.kind != LineTag::Kind::Tagged || seen.tag < request_.firstTag || seen.tag > request_.lastTag)
+            return Outcome::Empty;
+        const SeenLine found{line, seen.tag};
+        if (seen.tag == request_.target)
+            exact_ = found;
+        else if (seen.tag < request_.target)
+            low_ = found;
+        else
+            high_ = found;
+        return Outcome::InRange;
     }
 
-    // A line in range between the bounds other than `skip`, by ever finer halves of the gap,
-    // outermost first; once the halves are finer than a line, every line in turn. Nothing found
-    // means that every line between the bounds is empty.
-    bool FindInGap(std::int64_t skip, std::optional<SeenLine>& found)
+    // A line in range between the bounds other than `skip`; Empty when every line is empty.
+    Outcome SearchGap(std::int64_t skip)
     {
         const std::int64_t low = LowLine(), gap = HighLine() - LowLine();
-        for (std::int64_t parts = 2; parts < gap; parts *= 2) {
-            for (std::int64_t k = 0; k < parts / 2; ++k) {
-                const std::int64_t odd = k % 2 == 0 ? k + 1 : parts - k;
-                const std::int64_t line = low + odd * gap / parts;
-                if (line != skip && !Probe(line, found))
-                    return false;
-                if (found)
-                    return true;
-            }
+        std::int64_t parts = 4;
+        for (; parts <= 8 && parts < gap; parts *= 2)
+            if (const Outcome outcome = LookAtPartsOf(low, gap, parts, skip); outcome != Outcome::Empty)
+                return outcome;
+        bool moved = false;
+        for (int direction : {1, -1}) {
+            const Outcome outcome = EdgeInward(direction);
+            if (outcome == Outcome::Failed || exact_)
+                return outcome;
+            moved = moved || outcome == Outcome::InRange;
         }
-        for (std::int64_t line = low + 1; line < low + gap && !found; ++line)
-            if (line != skip && !Probe(line, found))
-                return false;
-        return true;
+        if (moved)
+            return Outcome::InRange;
+        for (; parts < gap; parts *= 2)
+            if (const Outcome outcome = LookAtPartsOf(low, gap, parts, skip); outcome != Outcome::Empty)
+                return outcome;
+        for (std::int64_t line = low + 1; line < low + gap; ++line)
+            if (line != skip)
+                if (const Outcome outcome = LookAt(line); outcome != Outcome::Empty)
+                    return outcome;
+        return Outcome::Empty;
+    }
+
+    // The odd parts of a gap split into `parts`, outermost first; every line in range among
+    // them moves a bound.
+    Outcome LookAtPartsOf(std::int64_t low, std::int64_t gap, std::int64_t parts, std::int64_t skip)
+    {
+        Outcome result = Outcome::Empty;
+        for (std::int64_t k = 0; k < parts / 2; ++k) {
+            const std::int64_t line = low + (k % 2 == 0 ? k + 1 : parts - k) * gap / parts;
+            if (line == skip || !Between(line))
+                continue;
+            const Outcome outcome = LookAt(line);
+            if (outcome == Outcome::Failed || exact_)
+                return outcome;
+            if (outcome == Outcome::InRange)
+                result = outcome;
+        }
+        return result;
+    }
+
+    // From the low (direction 1) or high (-1) bound inward in doubling steps while the lines are
+    // in range, then by halves to the last line in range before the first empty one seen.
+    Outcome EdgeInward(int direction)
+    {
+        const std::int64_t origin = direction > 0 ? LowLine() : HighLine();
+        std::optional<std::int64_t> inRange, empty;
+        for (std::int64_t distance = 1; Between(origin + direction * distance); distance *= 2) {
+            const std::int64_t line = origin + direction * distance;
+            const Outcome outcome = LookAt(line);
+            if (outcome == Outcome::Failed || exact_)
+                return outcome;
+            if (outcome == Outcome::Empty) {
+                empty = line;
+                break;
+            }
+            inRange = line;
+        }
+        if (!inRange)
+            return Outcome::Empty;
+        while (empty && std::abs(*empty - *inRange) > 1) {
+            const std::int64_t middle = *inRange + (*empty - *inRange) / 2;
+            if (!Between(middle))
+                break;
+            const Outcome outcome = LookAt(middle);
+            if (outcome == Outcome::Failed || exact_)
+                return outcome;
+            (outcome == Outcome::Empty ? empty : inRange) = middle;
+        }
+        return Outcome::InRange;
     }
 
     const LineTagReader& read_;
     const TagSeekRequest& request_;
-    std::optional<SeenLine> low_, high_;
+    std::optional<SeenLine> low_, high_, exact_;
 };
 
 }  // namespace

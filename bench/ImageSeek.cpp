@@ -1,0 +1,173 @@
+// Seeking a depth in files of 200,000 lines: tag reads per seek, for the reader's seek and for
+// the plain line-by-line walk, and the time of a seek against one 4-byte pread.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/system/File.h"
+#include "tools/ImageSample.h"
+#include "tools/MoxSample.h"
+#include "viewer/imaging/MoxImageFile.h"
+
+namespace {
+
+constexpr int kLines = 200000;
+constexpr int kSeeks = 500;
+
+template <typename Call, typename Baseline>
+double FastestRatio(Call call, Baseline baseline)
+{
+    using Clock = std::chrono::steady_clock;
+    double fastestCall = 1e9, fastestBaseline = 1e9;
+    for (int round = 0; round < 20; ++round) {
+        auto start = Clock::now();
+        call();
+        fastestCall = std::min(fastestCall, std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        baseline();
+        fastestBaseline = std::min(fastestBaseline, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return fastestCall / fastestBaseline;
+}
+
+samplegen::MoxSampleOptions Narrow(double version)
+{
+    samplegen::MoxSampleOptions options;
+    options.version = version;
+    options.pixelFormat = samplegen::MoxPixelFormat::Bgr;
+    options.pixelLine = 2;
+    options.lineCount = kLines;
+    return options;
+}
+
+// Runs of 1000 empty lines after every 9000 lines, the tags going on across them.
+std::vector<std::int32_t> TagsWithManyRuns()
+{
+    std::vector<std::int32_t> tags;
+    std::int32_t next = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const bool empty = i % 10000 >= 9000;
+        tags.push_back(empty ? -1 : next);
+        next += empty ? 0 : 100;
+    }
+    return tags;
+}
+
+// The benchmark's files, written once into a temporary folder that goes at exit.
+class SampleFiles {
+public:
+    SampleFiles()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "imageseek-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder_ = pattern;
+        ok_ = samplegen::WriteMoxSample(Path("REGULAR"), Narrow(5.00)) &&
+              samplegen::WriteMoxWithTags(Path("LONGRUN"), Narrow(5.00),
+                                          samplegen::TagsWithEmptyRun(kLines, 0, 100, 50000, 120000)) &&
+              samplegen::WriteMoxWithTags(Path("MANYRUNS"), Narrow(5.00), TagsWithManyRuns()) &&
+              samplegen::WriteMoxWithTags(Path("JUMP"), Narrow(3.20),
+                                          samplegen::TagsWithJump(kLines, 1000000, 100, 30000, 5000000));
+    }
+    ~SampleFiles()
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
+    }
+    bool Ok() const { return ok_; }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name + ".MOX"; }
+
+private:
+    std::string folder_;
+    bool ok_ = false;
+};
+
+void SeekDepths(benchmark::State& state, const std::string& name)
+{
+    static SampleFiles files;
+    RMoxImageFile file;
+    if (!files.Ok() || !file.Open(files.Path(name), false) || !file.OpenHandle()) {
+        state.SkipWithError("no sample file");
+        return;
+    }
+    std::vector<std::int32_t> depths;
+    const std::int32_t top = file.GetHeader().FirstTag, bottom = file.GetHeader().LastTag;
+    for (int i = 0; i < kSeeks; ++i)
+        depths.push_back(top + static_cast<std::int32_t>((std::int64_t{bottom} - top) * i / (kSeeks - 1)));
+
+    std::int64_t maxReads = 0;
+    const std::int64_t readsBefore = file.GetTagReads();
+    for (std::int32_t depth : depths) {
+        const std::int64_t before = file.GetTagReads();
+        file.SeekDepth(depth);
+        maxReads = std::max(maxReads, file.GetTagReads() - before);
+    }
+    const double readsPerSeek = static_cast<double>(file.GetTagReads() - readsBefore) / kSeeks;
+    // The walk is slow on these files: every tenth depth is enough to show it.
+    std::int64_t walkReads = file.GetTagReads();
+    for (std::size_t i = 0; i < depths.size(); i += 10)
+        file.SeekTagByWalk(file.DepthToFileTag(depths[i]));
+    walkReads = file.GetTagReads() - walkReads;
+
+    std::size_t next = 0;
+    const auto seek = [&] {
+        benchmark::DoNotOptimize(file.SeekDepth(depths[next]));
+        next = (next + 1) % depths.size();
+    };
+    platform::File raw(files.Path(name), platform::FileAccess::Read, platform::FileDisposition::OpenExisting);
+    std::uint8_t tag[4];
+    // Every depth once, against as many single tag reads.
+    const auto sweep = [&] {
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            seek();
+    };
+    const auto readTags = [&] {
+        for (std::size_t i = 0; i < depths.size(); ++i)
+            benchmark::DoNotOptimize(raw.ReadAt(512 + 8 * static_cast<std::int64_t>(i), tag, sizeof tag));
+    };
+    for (auto _ : state)
+        seek();
+    state.counters["reads_per_seek"] = readsPerSeek;
+    state.counters["max_reads"] = static_cast<double>(maxReads);
+    state.counters["goal_2log2N"] = 2 * std::log2(static_cast<double>(kLines));
+    state.counters["walk_reads_per_seek"] = static_cast<double>(walkReads) / ((kSeeks + 9) / 10);
+    state.counters["ratio_to_one_tag_pread"] = FastestRatio(sweep, readTags);
+}
+
+void BM_RegularFile(benchmark::State& state)
+{
+    SeekDepths(state, "REGULAR");
+}
+
+void BM_LongEmptyRun(benchmark::State& state)
+{
+    SeekDepths(state, "LONGRUN");
+}
+
+void BM_ManyEmptyRuns(benchmark::State& state)
+{
+    SeekDepths(state, "MANYRUNS");
+}
+
+void BM_JumpInTags(benchmark::State& state)
+{
+    SeekDepths(state, "JUMP");
+}
+
+BENCHMARK(BM_RegularFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongEmptyRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ManyEmptyRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpInTags)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
