@@ -1,0 +1,77 @@
+// Arbitrary bytes as an image file: the reader opens them through the header library (bound at
+// run time from beside this program), then seeks and fills strips at depths taken from the
+// input's last bytes, and paints a cylinder from a strip.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+
+#include "platform/system/File.h"
+#include "platform/system/Library.h"
+#include "viewer/imaging/DIBitmap.h"
+#include "viewer/imaging/MoxImageFile.h"
+
+namespace {
+
+std::int32_t Int32At(const std::uint8_t* bytes)
+{
+    std::int32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+const std::string& ScratchPath()
+{
+    static const std::string path = "/tmp/fuzz-imageread-" + std::to_string(::getpid()) + ".MOX";
+    return path;
+}
+
+}  // namespace
+
+// The fuzzer keeps the coverage counters of every instrumented module it has seen; the header
+// library, loaded and freed around each read, must therefore stay mapped for the whole run.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    dlopen(platform::LibraryPathFor("Kaptio.DLL").c_str(), RTLD_NOW | RTLD_LOCAL);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    {
+        platform::File file(ScratchPath(), platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
+        if (!file.IsOpen() || !file.Write(data, size))
+            return 0;
+    }
+    RMoxImageFile reader;
+    if (!reader.Open(ScratchPath(), false) || !reader.OpenHandle())
+        return 0;
+
+    std::uint8_t tail[16] = {};
+    std::memcpy(tail, data + (size > sizeof tail ? size - sizeof tail : 0), std::min(size, sizeof tail));
+    const int width = 1 + tail[0] % 400;
+    const int height = 1 + tail[1] % 40;
+    RDIBitmap strip;
+    int result = 0;
+    if (!strip.Create(width, height, 24, 96, result))
+        return 0;
+    const tagMoxImageHeader& header = reader.GetHeader();
+    const std::int32_t depths[] = {Int32At(tail + 4), header.FirstTag + (tail[2] % 64) * header.TagStep,
+                                   header.LastTag - (tail[3] % 64) * header.TagStep};
+    for (std::int32_t depth : depths) {
+        reader.ReadDepth(depth, strip);
+        reader.SeekTag(depth);
+    }
+    reader.SeekTagByWalk(Int32At(tail + 8));
+
+    reader.SetCylinderSize(tail[12] * 3, 1 + tail[13] % 50);
+    int targetWidth = 0, targetHeight = 0;
+    reader.GetCylinderExtent(tail[12] * 3, 1 + tail[13] % 50, false, targetWidth, targetHeight);
+    RDIBitmap target;
+    if (target.Create(targetWidth, targetHeight, 24, 96, result))
+        reader.DrawCylinder(strip, target, tail[14] % 2 == 1, tail[15] % 400);
+    return 0;
+}
