@@ -67,18 +67,47 @@ void TrimByLaterPaint(ColumnPaint& earlier, const ColumnPaint& later, int viewHe
         earlier.visibleEnd = laterBegin;
 }
 
-// Paints row by row. After trimming, each target pixel belongs to at most one paint; the rows
-// split into bands in which every column keeps the same paint (or none), and within a band a
-// row is a gather along a list made once for the band, in column order.
+// The pixels of one target row taken from strip rows: pixel i comes from the strip byte
+// `stripBytes[i]` of the strip row that starts `rowStarts[-firstRows[i]]` bytes after `bits`.
+// When each view row is one strip row, that is `rowOffset + keys[i]` bytes after `bits`.
+struct RowGather {
+    const std::uint8_t* bits;
+    const std::int32_t* rowStarts;
+    const std::int32_t* firstRows;
+    const std::int32_t* stripBytes;
+    const std::int32_t* keys;  // null unless one view row is one strip row
+    std::int64_t rowOffset;
+};
+
+// A run of adjacent target pixels, 4 bytes a pixel where the next pixel is painted after it.
 template <int PixelBytes>
-void PaintBands(const std::vector<ColumnPaint>& paints, const std::vector<const std::uint8_t*>& stripRows,
-                int stripWidth, RDIBitmap& target)
+void GatherRun(const RowGather& from, std::uint8_t* to, int count, bool runsOn)
 {
-    struct Entry {
-        int targetByte;
-        int stripByte;
-        int firstRow;
-    };
+    const std::size_t bytes = runsOn ? 4 : PixelBytes;
+    if (from.keys != nullptr) {
+        for (int i = 0; i < count; ++i)
+            std::memcpy(to + PixelBytes * i, from.bits + (from.rowOffset + from.keys[i]), bytes);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        std::memcpy(to + PixelBytes * i, from.bits + from.rowStarts[-from.firstRows[i]] + from.stripBytes[i], bytes);
+}
+
+// Paints row by row. After trimming, each target pixel belongs to at most one paint; the rows
+// split into bands in which every column keeps the same paint (or none). Within a band the
+// painted columns form runs of adjacent columns, gathered along lists made once for the band.
+template <int PixelBytes>
+void PaintBands(const std::vector<ColumnPaint>& paints, const RDIBitmap& strip, std::int64_t step, int viewHeight,
+                RDIBitmap& target)
+{
+    // Where each view row's strip row starts, from the strip's first byte.
+    const std::int64_t stride = strip.BytesPerLine();
+    const int lastStripRow = strip.Height() - 1;
+    std::vector<std::int32_t> rowStarts(static_cast<std::size_t>(viewHeight));
+    for (int v = 0; v < viewHeight; ++v) {
+        const std::int64_t stripRow = std::min<std::int64_t>((v * step) >> 10, lastStripRow);
+        rowStarts[static_cast<std::size_t>(v)] = static_cast<std::int32_t>((lastStripRow - stripRow) * stride);
+    }
     const int width = target.Width(), height = target.Height();
     std::vector<int> boundaries = {0, height};
     for (const ColumnPaint& paint : paints) {
@@ -88,34 +117,70 @@ void PaintBands(const std::vector<ColumnPaint>& paints, const std::vector<const 
     std::sort(boundaries.begin(), boundaries.end());
     boundaries.erase(std::unique(boundaries.begin(), boundaries.end()), boundaries.end());
 
+    // Paints in the order they start and in the order they end, for a sweep down the rows.
+    std::vector<const ColumnPaint*> byBegin, byEnd;
+    for (const ColumnPaint& paint : paints)
+        byBegin.push_back(&paint);
+    byEnd = byBegin;
+    std::sort(byBegin.begin(), byBegin.end(), [](auto a, auto b) { return a->visibleBegin < b->visibleBegin; });
+    std::sort(byEnd.begin(), byEnd.end(), [](auto a, auto b) { return a->visibleEnd < b->visibleEnd; });
+    auto nextBegin = byBegin.begin(), nextEnd = byEnd.begin();
+
+    struct Run {
+        int firstColumn, count;
+        std::size_t firstEntry;
+    };
     std::vector<const ColumnPaint*> owner(static_cast<std::size_t>(width));
-    // Pixels copied with 4 bytes (run into the next painted pixel) go first, in column order;
-    // the others after them, so that each of them ends up whole.
-    std::vector<Entry> wide, narrow;
-    const int lastStripByte = (stripWidth - 1) * PixelBytes;
+    std::vector<std::int32_t> firstRows, stripBytes, keys;
+    const bool oneToOne = step == 1024;
+    std::vector<Run> runs;
+    const int lastStripByte = (strip.Width() - 1) * PixelBytes;
     for (std::size_t band = 0; band + 1 < boundaries.size(); ++band) {
         const int begin = boundaries[band], end = boundaries[band + 1];
-        std::fill(owner.begin(), owner.end(), nullptr);
-        for (const ColumnPaint& paint : paints)
-            if (paint.visibleBegin <= begin && paint.visibleEnd >= end)
-                owner[static_cast<std::size_t>(paint.targetByte / PixelBytes)] = &paint;
-        wide.clear();
-        narrow.clear();
+        for (; nextEnd != byEnd.end() && (*nextEnd)->visibleEnd <= begin; ++nextEnd)
+            if (auto& slot = owner[static_cast<std::size_t>((*nextEnd)->targetByte / PixelBytes)]; slot == *nextEnd)
+                slot = nullptr;
+        for (; nextBegin != byBegin.end() && (*nextBegin)->visibleBegin <= begin; ++nextBegin)
+            owner[static_cast<std::size_t>((*nextBegin)->targetByte / PixelBytes)] = *nextBegin;
+
+        // Runs of adjacent painted columns; a run's last pixel, and a pixel from the strip's
+        // last column (a 4-byte read would leave the strip), start a run of their own.
+        firstRows.clear();
+        stripBytes.clear();
+        keys.clear();
+        runs.clear();
         for (int column = 0; column < width; ++column) {
             const ColumnPaint* paint = owner[static_cast<std::size_t>(column)];
             if (paint == nullptr)
                 continue;
-            const bool nextPainted = column + 1 < width && owner[static_cast<std::size_t>(column + 1)] != nullptr;
-            const bool runsOn = PixelBytes == 3 && nextPainted && paint->stripByte != lastStripByte;
-            (runsOn ? wide : narrow).push_back({paint->targetByte, paint->stripByte, paint->firstRow});
+            const bool joins = !runs.empty() && runs.back().firstColumn + runs.back().count == column &&
+                               stripBytes.back() != lastStripByte;
+            if (!joins)
+                runs.push_back({column, 0, firstRows.size()});
+            ++runs.back().count;
+            firstRows.push_back(paint->firstRow);
+            stripBytes.push_back(paint->stripByte);
+            if (oneToOne)
+                keys.push_back(static_cast<std::int32_t>(paint->stripByte + paint->firstRow * stride));
         }
         for (int row = begin; row < end; ++row) {
             std::uint8_t* targetRow = target.ScanLine(row);
-            const std::uint8_t* const* rows = stripRows.data() + row;
-            for (const Entry& entry : wide)
-                std::memcpy(targetRow + entry.targetByte, rows[-entry.firstRow] + entry.stripByte, 4);
-            for (const Entry& entry : narrow)
-                std::memcpy(targetRow + entry.targetByte, rows[-entry.firstRow] + entry.stripByte, PixelBytes);
+            const std::int32_t* starts = rowStarts.data() + row;
+            const std::int64_t rowOffset = (std::int64_t{lastStripRow} - row) * stride;
+            const auto gatherFrom = [&](std::size_t entry) {
+                return RowGather{strip.Bits(), starts, firstRows.data() + entry, stripBytes.data() + entry,
+                                 oneToOne ? keys.data() + entry : nullptr, rowOffset};
+            };
+            // Each run but its last pixel first, 4 bytes a pixel; then the last pixels whole.
+            for (const Run& run : runs) {
+                GatherRun<PixelBytes>(gatherFrom(run.firstEntry), targetRow + PixelBytes * run.firstColumn,
+                                      run.count - 1, PixelBytes == 3);
+            }
+            for (const Run& run : runs) {
+                const std::size_t last = run.firstEntry + static_cast<std::size_t>(run.count - 1);
+                GatherRun<PixelBytes>(gatherFrom(last), targetRow + PixelBytes * (run.firstColumn + run.count - 1), 1,
+                                      false);
+            }
         }
     }
 }
@@ -218,11 +283,6 @@ void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside,
     RowsPerViewRow_ = static_cast<double>(stripHeight) / ViewHeight_;
     const double pixelsPerDegree = pixelLine / 360.0 * (expandMode != 0 ? 2 : 1);
     const std::int64_t step = static_cast<std::int64_t>(RowsPerViewRow_ * 1024);
-    std::vector<const std::uint8_t*> stripRows(static_cast<std::size_t>(ViewHeight_));
-    for (int v = 0; v < ViewHeight_; ++v)
-        stripRows[static_cast<std::size_t>(v)] =
-            strip.ScanLine(static_cast<int>(std::min<std::int64_t>((v * step) >> 10, stripHeight - 1)));
-
     const int startRow = inside ? AxisB_ : 0;
     const int firstPoint = inside ? 2 * k : 0;
     std::vector<ColumnPaint> paints;
@@ -244,7 +304,7 @@ void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside,
                 TrimByLaterPaint(paints[column[a]], paints[column[b]], ViewHeight_);
     std::erase_if(paints, [](const ColumnPaint& paint) { return paint.visibleBegin >= paint.visibleEnd; });
     if (pixelBytes == 3)
-        PaintBands<3>(paints, stripRows, strip.Width(), target);
+        PaintBands<3>(paints, strip, step, ViewHeight_, target);
     else
-        PaintBands<1>(paints, stripRows, strip.Width(), target);
+        PaintBands<1>(paints, strip, step, ViewHeight_, target);
 }
