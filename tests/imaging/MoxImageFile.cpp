@@ -292,6 +292,20 @@ TEST_F(ImageFileTest, StripTallerThanTheLinesLeft)
     }
 }
 
+// More lines than one read takes, up to the end of the file, in both directions.
+TEST_F(ImageFileTest, LongStripsReadToTheEndOfTheFile)
+{
+    for (int scanDir : {1, -1}) {
+        const MoxSampleOptions options = Options(5.00, scanDir, MoxPixelFormat::Rgb, 300, 360);
+        RMoxImageFile file;
+        ASSERT_TRUE(file.Open(Write("LONG.MOX", options), false));
+        RDIBitmap strip = Strip(360, 400);
+        ASSERT_EQ(file.ReadDepth(DepthOfRow(file, 10), strip), 290) << scanDir;
+        const int lastLine = scanDir == 1 ? 299 : 0;
+        EXPECT_EQ(RowOf(strip, 289), ExpectedRow(options, lastLine, 360)) << scanDir;
+    }
+}
+
 TEST_F(ImageFileTest, EmptyLinesAreSkippedInTheStrip)
 {
     MoxSampleOptions options = Options(5.00, 1, MoxPixelFormat::Rgb, 30);

@@ -251,9 +251,10 @@ std::int32_t RMoxImageFile::ReadLines(RDIBitmap& strip)
         const std::int64_t available = direction > 0 ? WholeLines - next : next + 1;
         const std::int64_t count = std::min<std::int64_t>({runLines, available, rows - filled});
         const std::int64_t firstInFile = direction > 0 ? next : next - count + 1;
-        if (LineBuffer.size() < static_cast<std::size_t>(count * LineSize))
-            LineBuffer.resize(static_cast<std::size_t>(count * LineSize));
-        if (!File.ReadAt(kFirstLinePos + firstInFile * LineSize, LineBuffer.data(), LineBuffer.size())) {
+        const auto bytes = static_cast<std::size_t>(count * LineSize);
+        if (LineBuffer.size() < bytes)
+            LineBuffer.resize(bytes);
+        if (!File.ReadAt(kFirstLinePos + firstInFile * LineSize, LineBuffer.data(), bytes)) {
             if (count == 1)
                 break;
             // Line by line from here, up to the line that cannot be read.
