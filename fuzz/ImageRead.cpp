@@ -3,6 +3,7 @@
 // input's last bytes, and paints a cylinder from a strip.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
@@ -59,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!strip.Create(width, height, 24, 96, result))
         return 0;
     const tagMoxImageHeader& header = reader.GetHeader();
-    const std::int32_t depths[] = {Int32At(tail + 4), header.FirstTag + (tail[2] % 64) * header.TagStep,
-                                   header.LastTag - (tail[3] % 64) * header.TagStep};
+    const auto near = [](std::int64_t tag) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(tag, INT32_MIN, INT32_MAX));
+    };
+    const std::int32_t depths[] = {Int32At(tail + 4),
+                                   near(header.FirstTag + std::int64_t{tail[2] % 64} * header.TagStep),
+                                   near(header.LastTag - std::int64_t{tail[3] % 64} * header.TagStep)};
     for (std::int32_t depth : depths) {
         reader.ReadDepth(depth, strip);
         reader.SeekTag(depth);
