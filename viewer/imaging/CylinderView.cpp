@@ -75,7 +75,7 @@ struct RowGather {
     const std::int32_t* rowStarts;
     const std::int32_t* firstRows;
     const std::int32_t* stripBytes;
-    const std::int32_t* keys;  // null unless one view row is one strip row
+    const std::int64_t* keys;  // null unless one view row is one strip row
     std::int64_t rowOffset;
 };
 
@@ -131,7 +131,8 @@ void PaintBands(const std::vector<ColumnPaint>& paints, const RDIBitmap& strip, 
         std::size_t firstEntry;
     };
     std::vector<const ColumnPaint*> owner(static_cast<std::size_t>(width));
-    std::vector<std::int32_t> firstRows, stripBytes, keys;
+    std::vector<std::int32_t> firstRows, stripBytes;
+    std::vector<std::int64_t> keys;
     const bool oneToOne = step == 1024;
     std::vector<Run> runs;
     const int lastStripByte = (strip.Width() - 1) * PixelBytes;
@@ -161,7 +162,7 @@ void PaintBands(const std::vector<ColumnPaint>& paints, const RDIBitmap& strip, 
             firstRows.push_back(paint->firstRow);
             stripBytes.push_back(paint->stripByte);
             if (oneToOne)
-                keys.push_back(static_cast<std::int32_t>(paint->stripByte + paint->firstRow * stride));
+                keys.push_back(paint->stripByte + paint->firstRow * stride);
         }
         for (int row = begin; row < end; ++row) {
             std::uint8_t* targetRow = target.ScanLine(row);
