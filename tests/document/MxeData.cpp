@@ -34,6 +34,7 @@ TEST(MxeHeader, KeysAndDefaults)
         {"EnableAzimuth, 1\nCode, PIXEL_PIXEL2\n", 0, 50, "PIXEL_PIXEL2"},
         {"EnableAzimuth, 2\nWidthStep, x\n", 0, 0, ""},
         {";;note\n;note, 5\nEnd \n   \nWidthStep, 7\n", 1, 7, ""},
+        {"Code, first\nCode\n", 1, 50, ""},  // a missing field reads as an empty text
     };
     for (const auto& c : cases) {
         const auto path = folder.Write("h.MXE", DataRegion(std::string("[Header]\n") + c.body + "End\n[Header]\nCode, second\nEnd\n"));
@@ -234,7 +235,7 @@ TEST(MxeSections, DiscontinuityConversionsAndValueColumns)
         "d.MXE", WithHeader("[Discontinuity]\nNum, x\n"
                             "1, 12, 12, -10, -30, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 4\n"
                             "2, 10, 10, 200, -45, 0, 0, 0, 0, 0, 0, 0, 1, 0\n"
-                            "3, 11, 11, 90, 40, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 90, 7, 8\nEnd\n"))));
+                            "3, 11, 11, 90, 40, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 90, -7, 8\nEnd\n"))));
     TMoxTemplate templ;
     BuildStandardTemplate(templ, 9);
     TDiscontinuityManager standard(nullptr);
@@ -264,7 +265,7 @@ TEST(MxeSections, DiscontinuityConversionsAndValueColumns)
     ASSERT_TRUE(reader.ReadDiscontinuity(custom));
     custom.GetDiscontinuity(2, row);  // the row at 11 m: 0, 90 then -7 (becomes 353), 8
     EXPECT_EQ(row.Slots[0].Double(1), -90.0);
-    EXPECT_EQ(row.Slots[1].Double(0), 7.0);
+    EXPECT_EQ(row.Slots[1].Double(0), 353.0);
     EXPECT_EQ(row.Slots[1].Double(1), 8.0);
 }
 

@@ -171,7 +171,7 @@ bool TMxeData::ReadHeader(std::string path)
     return ReadSection("[Header]", Missing::Fails, [this](TVnDataLine& line) {
         const std::string key = line.GetString(0);
         if (key == "Filename")
-            line.GetString(DocFilename, 1);
+            CopyTextBounded(DocFilename, line.GetString(1));
         else if (key == "Version")
             DocVersion = line.GetInt(1);
         else if (key == "Date")
@@ -179,7 +179,7 @@ bool TMxeData::ReadHeader(std::string path)
         else if (key == "Time")
             DocTime = ParseTime(line.GetString(1));
         else if (key == "Code")
-            line.GetString(DocCode, 1);
+            CopyTextBounded(DocCode, line.GetString(1));
         else if (key == "WidthDecimals")
             WidthDecimals = line.GetInt(1);
         else if (key == "WidthStep")
