@@ -136,6 +136,14 @@ TEST_F(EditInDialog, ArrowKeysStillMoveTheCaret)
     EXPECT_EQ(edit_->cursorPosition(), 3);
 }
 
+TEST_F(EditInDialog, ArrowKeysWithControlStillRaiseCursorKey)
+{
+    QTest::keyClick(edit_, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(edit_, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(events_, "cursor37 cursor40 ");
+    EXPECT_EQ(edit_->cursorPosition(), 0);
+}
+
 TEST_F(EditInDialog, KeyPressHandlerCanDropACharacter)
 {
     edit_->OnKeyPress = [](TCustomEditEx&, char& key) {

@@ -393,6 +393,22 @@ TEST_F(MainFormTest, ComponentsHaveTheirSizesAndStates)
     form->close();
 }
 
+TEST_F(MainFormTest, FileListAndDetailsGridShowTheFilePopupMenu)
+{
+    const auto form = MakeForm();
+    form->show();
+    for (QAbstractScrollArea* list : {static_cast<QAbstractScrollArea*>(form->FileList),
+                                      static_cast<QAbstractScrollArea*>(form->MoxMoreList)}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_FALSE(form->FileListPopup->isVisible());
+        emit list->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_TRUE(form->FileListPopup->isVisible());
+        EXPECT_FALSE(form->ImagePopup->isVisible());
+        form->FileListPopup->hide();
+    }
+    form->close();
+}
+
 TEST(MainFormFilters, DialogFiltersBecomeQtNameFilters)
 {
     EXPECT_EQ(QtNameFilters("MOXs Image File(*.MOX)|*.MOX"), QStringList{"MOXs Image File(*.MOX)"});

@@ -9,17 +9,19 @@ constexpr int kTab = 9;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 
-// The key code of Tab, Enter, Escape and the arrow keys without Ctrl or Alt; 0 for any other.
+// The key code of Tab, Enter and Escape without Ctrl or Alt, and of the arrow keys without Alt
+// (Ctrl moves the caret by words and still asks the control); 0 for any other.
 int SpecialKeyCode(const QKeyEvent& event)
 {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    if (event.modifiers() & Qt::AltModifier)
         return 0;
+    const bool control = event.modifiers() & Qt::ControlModifier;
     switch (event.key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return kTab;
+    case Qt::Key_Backtab: return control ? 0 : kTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return kEnter;
-    case Qt::Key_Escape: return kEscape;
+    case Qt::Key_Enter: return control ? 0 : kEnter;
+    case Qt::Key_Escape: return control ? 0 : kEscape;
     case Qt::Key_Left: return 37;
     case Qt::Key_Up: return 38;
     case Qt::Key_Right: return 39;

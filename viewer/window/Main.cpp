@@ -468,6 +468,14 @@ void TMainForm::ConnectHandlers()
     runs(ImageOuterButton, "mvOuterMode");
     runs(ImageInnerButton, "mvInnerMode");
 
+    // The file list and the details grid share the file pop-up menu.
+    for (QAbstractScrollArea* list : {static_cast<QAbstractScrollArea*>(FileList),
+                                      static_cast<QAbstractScrollArea*>(MoxMoreList)})
+        connect(list, &QWidget::customContextMenuRequested, FileListPopup,
+                [this, list](const QPoint& at) {
+                    FileListPopup->popup(list->viewport()->mapToGlobal(at));
+                });
+
     connect(MenuItem("Exit1"), &QAction::triggered, this, &TMainForm::Exit1Click);
     connect(MenuItem("mfOpenMox"), &QAction::triggered, this, &TMainForm::mfOpenMoxClick);
     connect(MenuItem("mhContents"), &QAction::triggered, this, &TMainForm::mhContentsClick);
