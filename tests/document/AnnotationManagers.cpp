@@ -114,6 +114,42 @@ TEST(DiscontinuityManager, RowsInDepthOrderWithLinkedWidths)
     EXPECT_EQ(data.Discontinuities->GetDiscontinuity(4, none), 0);
 }
 
+TEST(DiscontinuityManager, ReadsFollowChangesAfterAnIteration)
+{
+    TDataManager data;
+    TMoxTemplate templ;
+    BuildStandardTemplate(templ, 9);
+    data.Discontinuities->SetTemplate(templ);
+    data.Discontinuities->AddDiscontinuity(RowAt(10));
+    data.Discontinuities->AddDiscontinuity(RowAt(12));
+    data.SetDepthWindow(0, 100);
+    tagImageDiscontinuity record;
+    ASSERT_EQ(data.Discontinuities->GetDiscontinuityRecord(2, record), 1);
+    EXPECT_EQ(record.RecDepth, 12.0);
+
+    data.Discontinuities->AddDiscontinuity(RowAt(11));
+    data.Discontinuities->GetDiscontinuityRecord(2, record);
+    EXPECT_EQ(record.RecDepth, 11.0);
+    tagDiscontinuityRow row = RowAt(10);
+    row.Record.CommentIndex = 5;
+    data.Discontinuities->SetDiscontinuity(1, row);
+    data.Discontinuities->GetDiscontinuityRecord(1, record);
+    EXPECT_EQ(record.CommentIndex, 5);
+
+    data.SetDepthWindow(0, 100);
+    std::vector<double> depths;
+    std::size_t index = 0;
+    data.GetNext(kRecordDiscontinuities, index);
+    while (index != 0) {
+        data.Discontinuities->GetDiscontinuityRecord(index, record);
+        depths.push_back(record.RecDepth);
+        data.GetNext(kRecordDiscontinuities, index);
+    }
+    EXPECT_EQ(depths, (std::vector<double>{10, 11, 12}));
+    data.Discontinuities->SetTemplate(templ);
+    EXPECT_EQ(data.Discontinuities->GetDiscontinuityRecord(1, record), 0);
+}
+
 TEST(DiscontinuityManager, PenFromTerm)
 {
     TMoxTemplate templ = TemplateOfTypes({3});

@@ -62,6 +62,7 @@ bool TDiscontinuityManager::SetTemplate(const TMoxTemplate& templ)
         MarkerSlot = firstFormSlot;
     }
 
+    RecordsChanged();
     Rows.reset();
     Rows = std::make_unique<TVariableListSortDouble>(sizeof(tagImageDiscontinuity), kListMaximum, kListInitial,
                                                      kListStep, 0, spareKey);
@@ -98,6 +99,7 @@ void TDiscontinuityManager::WriteRow(std::size_t index, const tagDiscontinuityRo
 {
     tagDiscontinuityRow copy = row;
     const auto pointers = Pointers(copy);
+    RecordsChanged();
     Rows->Set(index, pointers.data());
 }
 
@@ -105,6 +107,7 @@ std::size_t TDiscontinuityManager::AddRow(const tagDiscontinuityRow& row)
 {
     tagDiscontinuityRow copy = row;
     const auto pointers = Pointers(copy);
+    RecordsChanged();
     return Rows->Add(pointers.data());
 }
 
@@ -130,9 +133,13 @@ int TDiscontinuityManager::GetDiscontinuityRecord(std::size_t index, tagImageDis
     if (index == 0 || index > GetCount())
         return 0;
     const double callerWidth = record.WidthValue;
-    std::array<void*, 34> pointers{};
-    pointers[0] = &record;
-    Rows->Get(index, pointers.data());
+    if (recordCopiesCurrent_ && index <= recordCopies_.size()) {
+        record = recordCopies_[index - 1];
+    } else {
+        std::array<void*, 34> pointers{};
+        pointers[0] = &record;
+        Rows->Get(index, pointers.data());
+    }
     if (record.WidthIndex != 0) {
         record.WidthValue = callerWidth;
         LinkedWidthValue(record.WidthIndex, record.WidthValue);
@@ -149,6 +156,7 @@ std::size_t TDiscontinuityManager::AddDiscontinuity(const tagDiscontinuityRow& r
     for (std::int32_t i = 0; i < ValueCount; ++i)
         scratch.Slots[i] = row.Slots[i];
     const auto pointers = Pointers(scratch);
+    RecordsChanged();
     const std::size_t position = Rows->Find(row.Record.RecDepth);
     return position == 0 ? Rows->Add(pointers.data()) : Rows->Insert(position, pointers.data());
 }
@@ -171,12 +179,22 @@ std::size_t TDiscontinuityManager::SetDiscontinuity(std::size_t index, const tag
         scratch.Slots[i] = row.Slots[i];
     scratch.Record.CommentIndex = row.Record.CommentIndex;
     const auto pointers = Pointers(scratch);
+    RecordsChanged();
     return Rows->Set(index, pointers.data());
 }
 
-int TDiscontinuityManager::GetRange(double, double, std::size_t& first, std::size_t& last) const
+int TDiscontinuityManager::GetRange(double, double, std::size_t& first, std::size_t& last)
 {
     const std::size_t count = GetCount();
+    if (!recordCopiesCurrent_) {
+        recordCopies_.resize(count);
+        std::array<void*, 34> pointers{};
+        for (std::size_t i = 1; i <= count; ++i) {
+            pointers[0] = &recordCopies_[i - 1];
+            Rows->Get(i, pointers.data());
+        }
+        recordCopiesCurrent_ = true;
+    }
     first = count == 0 ? 0 : 1;
     last = count;
     return 1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "viewer/document/MoxTemplate.h"
 #include "viewer/document/OverlayRecords.h"
@@ -36,7 +37,9 @@ public:
     // Updates the width link, the classification (and its pen), the value slots and the
     // comment link of row `index`; returns its position.
     std::size_t SetDiscontinuity(std::size_t index, const tagDiscontinuityRow& row);
-    int GetRange(double top, double bottom, std::size_t& first, std::size_t& last) const;
+    // Every row (the window does not filter); takes fresh copies of the records for the reads
+    // that follow when the table changed since the last call.
+    int GetRange(double top, double bottom, std::size_t& first, std::size_t& last);
     void SetRange(double start, double end);
     // Comment links at or after `position` move up one (a comment was inserted there).
     void ShiftCommentIndexes(std::int32_t position);
@@ -51,6 +54,7 @@ public:
     double RangeEnd = 0.0;
     TDataManager* DataManager;
     std::unique_ptr<TMoxTemplate> Template;
+    // Written only through this manager, which keeps the record copies in step.
     std::unique_ptr<TVariableListSortDouble> Rows;
     std::int32_t ValueCount = 0;
     std::array<std::int32_t, 33> SlotTypes{};
@@ -63,6 +67,12 @@ private:
     void ReadRow(std::size_t index, tagDiscontinuityRow& row) const;
     void WriteRow(std::size_t index, const tagDiscontinuityRow& row);
     void LinkedWidthValue(std::int32_t widthIndex, double& value) const;
+    void RecordsChanged() { recordCopiesCurrent_ = false; }
+
+    // The records in row order. The row table reaches a row by position through a walk over
+    // its blocks, too slow for reading every record at every paint.
+    std::vector<tagImageDiscontinuity> recordCopies_;
+    bool recordCopiesCurrent_ = false;
 };
 
 // code + 1 when 0 <= code < limit, else 0.
