@@ -1,9 +1,14 @@
 #include "viewer/document/LineFile.h"
 
+#include "platform/system/Numbers.h"
+
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +55,31 @@ protected:
         return lines;
     }
 
+    // The same through a column reader of the given buffer size, so that every line end,
+    // blank and field meets a refill somewhere.
+    std::vector<std::string> LinesThroughBuffer(const std::string& bytes, std::uint32_t bufferSize)
+    {
+        const int handle = ::open(Write(bytes).c_str(), O_RDONLY);
+        EXPECT_GE(handle, 0);
+        TDataColumn reader(bufferSize);
+        EXPECT_EQ(reader.Capacity(), bufferSize);
+        std::vector<std::string> lines;
+        for (;;) {
+            std::vector<std::string> fields;
+            std::string line;
+            TDataColumn::Status status = TDataColumn::Status::Line;
+            reader.SplitLine(handle, fields, status, line);
+            if (status != TDataColumn::Status::Line)
+                break;
+            std::string joined;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                joined += (i ? "|" : "") + fields[i];
+            lines.push_back(line + " => " + joined);
+        }
+        ::close(handle);
+        return lines;
+    }
+
     fs::path folder_;
 };
 
@@ -72,9 +102,15 @@ TEST_F(LineFileTest, SplitsFieldsAndLineEnds)
         {std::string("a,b\0c\n", 6), {"a,b => a|b", "c => c"}},
         {"a\t,\tb\t", {"a\t,\tb\t => a|b"}},
         {"", {}},
+        {" x y ,\t\t", {" x y ,\t\t => x y|"}},
+        {"a\r\n\n\nb\n\r", {"a => a", " => ", "b => b", " => "}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Lines(c.bytes), c.lines) << "bytes: " << c.bytes;
+        for (std::uint32_t bufferSize : {1u, 2u, 3u, 7u})
+            EXPECT_EQ(LinesThroughBuffer(c.bytes, bufferSize), c.lines)
+                << "bytes: " << c.bytes << ", buffer " << bufferSize;
+    }
 }
 
 TEST_F(LineFileTest, LinesAndFieldsSpanBufferRefills)
@@ -110,6 +146,68 @@ TEST_F(LineFileTest, FieldCursorAndTypedReads)
     EXPECT_EQ(file.GetHex(1), 0);
     EXPECT_DOUBLE_EQ(file.GetDouble(2), -25.0);
     EXPECT_EQ(file.GetInt(3), 12);
+}
+
+TEST_F(LineFileTest, NumbersReadAsTheCLibraryReadsDecimalText)
+{
+    // Integers: white space, sign, digits, saturated at 64 bits, then cut to 32 bits.
+    const std::pair<const char*, std::int32_t> integers[] = {
+        {"42", 42}, {"-17x", -17}, {"+8", 8}, {"\v\f 12", 12}, {"", 0}, {"-", 0}, {"+-3", 0},
+        {"x1", 0}, {"2147483648", INT32_MIN}, {"4294967297", 1}, {"-4294967297", -1},
+        {"9223372036854775807", -1}, {"9223372036854775808", -1}, {"99999999999999999999", -1},
+        {"-9223372036854775808", 0}, {"-99999999999999999999", 0}, {"0x1F", 0}, {"1e3", 1},
+    };
+    // Reals: only the decimal form; "inf", "nan" and hexadecimal numbers give 0.
+    const std::pair<const char*, double> reals[] = {
+        {"-2.5e1", -25.0}, {".5", 0.5}, {"5.", 5.0}, {"1e", 1.0}, {"1e+", 1.0}, {"2E-1x", 0.2},
+        {"inf", 0.0}, {"-infinity", 0.0}, {"nan", 0.0}, {"0x10", 0.0}, {"0x1p4", 0.0},
+        {".", 0.0}, {"-.e1", 0.0}, {"\t 7", 7.0},
+    };
+    TDataLine line;
+    for (const auto& [text, value] : integers) {
+        line.Clear();
+        line.SetString(text, -1);
+        EXPECT_EQ(line.GetInt(0), value) << text;
+    }
+    for (const auto& [text, value] : reals) {
+        line.Clear();
+        line.SetString(text, -1);
+        EXPECT_EQ(line.GetDouble(0), value) << text;
+    }
+
+    // Every decimal text reads bit for bit as strtod reads it: long mantissas, large and small
+    // powers, underflow and overflow included.
+    std::vector<std::string> texts = {
+        "0",     "-0",    "0.1",   "9007199254740993",  "9007199254740992.5", "1e22", "1e23",
+        "1e-22", "1e-23", "123456789012345678901234567890", "0.000000000000000000000012345",
+        "4.9e-324", "2.4703282292062328e-324", "1.7976931348623157e308", "1e309", "-1e400",
+        "1e-400", "00000000000000000000000001.5", "1234567890123456789", "12345678901234567891",
+        "0.3000000000000000444089209850062616169452667236328125",
+    };
+    std::mt19937 random(7);
+    auto digits = [&](int most) {
+        std::string run(std::uniform_int_distribution<int>(0, most)(random), '0');
+        for (char& c : run)
+            c = static_cast<char>('0' + random() % 10);
+        return run;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        text += digits(12);
+        if (random() % 2)
+            text += "." + digits(14);
+        if (random() % 3 == 0)
+            text += (random() % 2 ? "e-" : "e") + digits(3);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        line.Clear();
+        line.SetString(text, -1);
+        const double expected = platform::ReadLeadingDouble(text.c_str());
+        const double actual = line.GetDouble(0);
+        EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << text;
+        EXPECT_EQ(line.GetInt(0), platform::ReadLeadingInt32(text.c_str())) << text;
+    }
 }
 
 TEST_F(LineFileTest, BufferCopiesAreBoundedAndKeepWholeCharacters)

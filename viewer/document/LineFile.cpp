@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -13,12 +14,40 @@
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// White space as the C library's number readers skip it in the "C" locale.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-void TrimTrailingBlanks(std::string& text)
+// The first NUL, CR or LF in [from, end), or end.
+char* FindLineEnd(char* from, char* end)
 {
-    while (!text.empty() && IsBlank(text.back()))
-        text.pop_back();
+    for (; from < end; ++from) {
+        const auto c = static_cast<unsigned char>(*from);
+        if (c <= '\r' && (c == '\0' || c == '\r' || c == '\n'))
+            break;
+    }
+    return from;
+}
+
+// Appends the comma-separated fields of one line (no line end inside), blanks and tabs
+// removed around each; an empty line is one empty field.
+void AppendFields(const std::string& line, std::vector<std::string>& fields)
+{
+    const char* begin = line.data();
+    const char* const end = begin + line.size();
+    for (;;) {
+        const auto* comma = static_cast<const char*>(std::memchr(begin, ',', std::size_t(end - begin)));
+        const char* first = begin;
+        const char* last = comma != nullptr ? comma : end;
+        while (first < last && IsBlank(*first))
+            ++first;
+        while (last > first && IsBlank(last[-1]))
+            --last;
+        fields.emplace_back(first, last);
+        if (comma == nullptr)
+            return;
+        begin = comma + 1;
+    }
 }
 
 int HexDigit(char c)
@@ -32,6 +61,101 @@ int HexDigit(char c)
     return -1;
 }
 
+// atoi of the C library: white space, a sign, decimal digits; saturated at 64 bits as strtoll
+// does, then cut to 32 bits.
+std::int32_t ReadDecimalInt32(const char* text)
+{
+    while (IsSpace(*text))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+    constexpr std::uint64_t kLimit = std::uint64_t(1) << 63;  // |INT64_MIN|
+    std::uint64_t magnitude = 0;
+    for (; IsDigit(*text); ++text) {
+        const auto digit = std::uint64_t(*text - '0');
+        if (magnitude > (kLimit - digit) / 10) {
+            magnitude = kLimit;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative && magnitude == kLimit)
+        magnitude = kLimit - 1;
+    const std::uint64_t value = negative ? 0 - magnitude : magnitude;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+// A decimal real number as strtod reads it in the "C" locale: white space, a sign, digits with
+// an optional decimal point, an optional exponent; 0.0 when there are no digits. Only the
+// decimal form: "inf", "nan" and hexadecimal numbers read as 0. Up to 19 significant digits
+// and a power of ten up to 22 are converted exactly here (one correctly rounded operation);
+// anything else goes to strtod, which rounds the same decimal text correctly too.
+double ReadDecimalDouble(const char* text)
+{
+    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxDigits = 19;
+    while (IsSpace(*text))
+        ++text;
+    const char* const start = text;
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    int exponent = 0;
+    bool anyDigit = false;
+    auto takeDigit = [&](char digit) {
+        anyDigit = true;
+        if (mantissa == 0 && digit == '0')
+            return;
+        if (significant < kMaxDigits)
+            mantissa = mantissa * 10 + std::uint64_t(digit - '0');
+        ++significant;
+    };
+    for (; IsDigit(*text); ++text) {
+        takeDigit(*text);
+        if (significant > kMaxDigits)
+            ++exponent;
+    }
+    if (*text == '.') {
+        for (++text; IsDigit(*text); ++text) {
+            takeDigit(*text);
+            if (significant <= kMaxDigits)
+                --exponent;
+        }
+    }
+    if (!anyDigit)
+        return 0.0;
+    const char* end = text;
+    if (*text == 'e' || *text == 'E') {
+        const char* digits = text + 1;
+        const bool negativeExponent = *digits == '-';
+        if (*digits == '+' || *digits == '-')
+            ++digits;
+        if (IsDigit(*digits)) {
+            int value = 0;
+            for (; IsDigit(*digits); ++digits)
+                if (value < 100000)
+                    value = value * 10 + (*digits - '0');
+            exponent += negativeExponent ? -value : value;
+            end = digits;
+        }
+    }
+    if (mantissa == 0)
+        return negative ? -0.0 : 0.0;
+    constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
+    if (significant <= kMaxDigits && mantissa <= kExactMantissa && exponent >= -22 &&
+        exponent <= 22) {
+        const double value = exponent >= 0 ? double(mantissa) * kPowersOfTen[exponent]
+                                           : double(mantissa) / kPowersOfTen[-exponent];
+        return negative ? -value : value;
+    }
+    return platform::ReadLeadingDouble(std::string(start, end).c_str());
+}
+
 int WhenceOf(int origin)
 {
     return origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
@@ -41,13 +165,16 @@ int WhenceOf(int origin)
 
 TDataColumn::TDataColumn(std::uint32_t bufferSize)
 {
-    // A smaller buffer is better than none when memory is short.
-    for (std::uint32_t size = bufferSize; size > 1; size /= 2) {
+    // A smaller buffer is better than none when memory is short: halve while the half is
+    // greater than 1.
+    for (std::uint32_t size = bufferSize;; size /= 2) {
         Buffer = new (std::nothrow) char[std::size_t(size) + 1];
         if (Buffer != nullptr) {
             BufferSize = static_cast<std::int32_t>(size);
             break;
         }
+        if (size / 2 <= 1)
+            break;
     }
     Cursor = BufferEnd = Buffer;
 }
@@ -76,65 +203,44 @@ TDataColumn::FillResult TDataColumn::Fill(int handle)
     return FillResult::Filled;
 }
 
-std::string TDataColumn::SplitLine(int handle, std::vector<std::string>& fields, Status& status)
+void TDataColumn::SplitLine(int handle, std::vector<std::string>& fields, Status& status,
+                            std::string& line)
 {
+    line.clear();
     if (ValidBytes == 0 || Cursor >= BufferEnd) {
         const FillResult filled = Fill(handle);
         if (filled != FillResult::Filled) {
             status = filled == FillResult::Error ? Status::ReadError : Status::End;
-            return {};
+            return;
         }
     }
     status = Status::Line;
-    std::string line;
-    std::string field;
-    char* lineStart = Cursor;
-    char* fieldStart = Cursor;
-    bool atFieldStart = true;
     for (;;) {
-        if (Cursor >= BufferEnd) {
-            line.append(lineStart, BufferEnd);
-            if (!atFieldStart)
-                field.append(fieldStart, BufferEnd);
-            const FillResult filled = Fill(handle);
-            if (filled != FillResult::Filled) {
-                if (filled == FillResult::Error) {
-                    status = Status::ReadError;
-                    return {};
-                }
-                TrimTrailingBlanks(field);
-                fields.push_back(std::move(field));
-                return line;
-            }
-            lineStart = fieldStart = Cursor;
+        char* const lineEnd = FindLineEnd(Cursor, BufferEnd);
+        line.append(Cursor, lineEnd);
+        if (lineEnd < BufferEnd) {
+            *lineEnd = '\0';
+            Cursor = lineEnd + 1;
+            break;
         }
-        const char byte = *Cursor;
-        const bool lineEnd = IsLineEnd(byte);
-        if (lineEnd)
-            *Cursor = '\0';
-        if (lineEnd || byte == ',') {
-            if (!atFieldStart)
-                field.append(fieldStart, Cursor);
-            TrimTrailingBlanks(field);
-            fields.push_back(std::move(field));
-            field.clear();
-            atFieldStart = true;
-        } else if (!IsBlank(byte)) {
-            atFieldStart = false;
+        // The line goes on in the next fill, or ends with the file.
+        const FillResult filled = Fill(handle);
+        if (filled == FillResult::Error) {
+            status = Status::ReadError;
+            line.clear();
+            return;
         }
-        ++Cursor;
-        if (atFieldStart)
-            fieldStart = Cursor;
-        if (lineEnd) {
-            line.append(lineStart, Cursor - 1);
-            // A LF right after the line end belongs to it, also across a refill.
-            if (Cursor >= BufferEnd && Fill(handle) != FillResult::Filled)
-                return line;
-            if (*Cursor == '\n')
-                ++Cursor;
-            return line;
+        if (filled == FillResult::End) {
+            AppendFields(line, fields);
+            return;
         }
     }
+    AppendFields(line, fields);
+    // A LF right after the line end belongs to it, also across a refill.
+    if (Cursor >= BufferEnd && Fill(handle) != FillResult::Filled)
+        return;
+    if (*Cursor == '\n')
+        ++Cursor;
 }
 
 std::int32_t TDataColumn::Seek(int handle, std::int32_t distance, int origin)
@@ -253,7 +359,7 @@ bool TDataLine::ReadLine()
     if (!ColumnReader)
         return false;
     TDataColumn::Status status = TDataColumn::Status::End;
-    LineText = ColumnReader->SplitLine(Handle, Fields, status);
+    ColumnReader->SplitLine(Handle, Fields, status, LineText);
     if (status != TDataColumn::Status::Line) {
         LastReadFailed = status == TDataColumn::Status::ReadError;
         return false;
@@ -295,7 +401,7 @@ std::int32_t TDataLine::GetString(char* buffer, std::size_t size, int index)
 std::int32_t TDataLine::GetInt(int index)
 {
     const std::string* field = FieldAt(index);
-    return field != nullptr ? platform::ReadLeadingInt32(field->c_str()) : 0;
+    return field != nullptr ? ReadDecimalInt32(field->c_str()) : 0;
 }
 
 std::int32_t TDataLine::GetHex(int index)
@@ -315,7 +421,7 @@ std::int32_t TDataLine::GetHex(int index)
 double TDataLine::GetDouble(int index)
 {
     const std::string* field = FieldAt(index);
-    return field != nullptr ? platform::ReadLeadingDouble(field->c_str()) : 0.0;
+    return field != nullptr ? ReadDecimalDouble(field->c_str()) : 0.0;
 }
 
 void TDataLine::SetString(const std::string& text, int index)

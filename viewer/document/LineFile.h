@@ -41,9 +41,10 @@ public:
     TDataColumn(const TDataColumn&) = delete;
     TDataColumn& operator=(const TDataColumn&) = delete;
 
-    // The raw text of the next line (line end excluded); its fields are appended to `fields`.
-    // At the end of the file, or on a read error, the result is empty and `fields` untouched.
-    std::string SplitLine(int handle, std::vector<std::string>& fields, Status& status);
+    // The raw text of the next line (line end excluded) into `line`; its fields are appended to
+    // `fields`. At the end of the file, or on a read error, `line` is empty and `fields`
+    // untouched.
+    void SplitLine(int handle, std::vector<std::string>& fields, Status& status, std::string& line);
     // Moves the logical read position (origin 0 begin, 1 current, 2 end); -1 when the file
     // cannot be positioned.
     std::int32_t Seek(int handle, std::int32_t distance, int origin);
