@@ -1,6 +1,7 @@
 // The main window's menus, captions, tool bar and components as the form describes them.
 #include "MainFormFixture.h"
 
+#include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "viewer/controls/NumEdit.h"
@@ -361,6 +362,10 @@ TEST_F(MainFormTest, ComponentsHaveTheirSizesAndStates)
     EXPECT_FALSE(form->DepthScroll->isEnabled());
     EXPECT_EQ(form->DepthScroll->orientation(), Qt::Vertical);
     EXPECT_EQ(form->FileList->Mask(), "*.MOX");
+    form->FileList->addItem(QStringLiteral("HOLE1.MOX"));
+    EXPECT_EQ(form->FileList->visualItemRect(form->FileList->item(0)).height(), 12);
+    ASSERT_GT(form->DirectoryTree->count(), 0);
+    EXPECT_EQ(form->DirectoryTree->visualItemRect(form->DirectoryTree->item(0)).height(), 16);
     EXPECT_TRUE(form->MoxMoreList->isHidden());
     EXPECT_EQ(form->MoxMoreList->width(), 423);
     EXPECT_EQ(form->MoxMoreList->columnCount(), 4);

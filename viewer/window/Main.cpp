@@ -9,6 +9,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/ItemHeight.h"
 #include "viewer/controls/NumEdit.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
@@ -383,6 +384,7 @@ void TMainForm::CreateBrowser()
     FileList = new platform::FileListBox(Panel6);
     FileList->setObjectName("FileList");
     FileList->SetMask("*.MOX");
+    platform::SetFixedItemHeight(*FileList, 12);
     FileList->setContextMenuPolicy(Qt::CustomContextMenu);
     MoxMorePanel = MakePanel(Panel6, "MoxMorePanel");
     MoxMorePanel->setFixedWidth(27);
@@ -405,6 +407,7 @@ void TMainForm::CreateBrowser()
     DirectoryTree = new platform::DirectoryListBox(Panel5);
     DirectoryTree->setObjectName("DirectoryTree");
     DirectoryTree->SetFileList(FileList);
+    platform::SetFixedItemHeight(*DirectoryTree, 16);
     tree->addWidget(Panel2);
     tree->addWidget(DirectoryTree, 1);
 }
