@@ -1,5 +1,6 @@
 #include "viewer/document/VirtualList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -358,6 +359,58 @@ TEST_F(RowTable, SortKeepsOrderAndRefreshesTheRange)
     for (std::size_t p = 2; p <= table.Count(); ++p)
         ASSERT_LE(table.KeyAtPosition(p - 1), table.KeyAtPosition(p));
     EXPECT_EQ(table.SmallestKey(), table.KeyAtPosition(1));
+}
+
+TEST_F(RowTable, FollowsAPlainListThroughRandomChanges)
+{
+    // The rows as a plain list in key order; a row goes after the rows of equal key.
+    std::vector<std::pair<double, int>> model;
+    auto place = [&](double key, int id) {
+        const auto at = std::find_if(model.begin(), model.end(),
+                                     [&](const auto& entry) { return entry.first > key; });
+        const auto inserted = model.insert(at, {key, id});
+        return static_cast<std::size_t>(inserted - model.begin()) + 1;
+    };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> keys(0, 400);
+    for (int step = 0; step < 6000; ++step) {
+        const int action = static_cast<int>(random() % 10);
+        if (model.empty() || action < 5) {
+            const double key = keys(random);
+            ASSERT_EQ(Add(key, step), place(key, step));
+        } else if (action < 7) {
+            const std::size_t position = random() % model.size() + 1;
+            const Row row{double(keys(random)), step, 0};
+            const void* values[] = {&row};
+            const std::size_t placed = table.Set(position, values);
+            if (row.depth != model[position - 1].first) {
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(position) - 1);
+                ASSERT_EQ(placed, place(row.depth, step));
+            } else {
+                model[position - 1].second = step;
+                ASSERT_EQ(placed, position);
+            }
+        } else if (action < 8) {
+            const std::size_t position = random() % model.size() + 1;
+            table.Delete(position);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(position) - 1);
+        } else {
+            // Two reads in order from a random start, then one anywhere.
+            const std::size_t from = random() % model.size() + 1;
+            const std::size_t anywhere = random() % model.size() + 1;
+            for (std::size_t p : {from, std::min(from + 1, model.size()), anywhere}) {
+                Row row{};
+                void* destinations[] = {&row};
+                ASSERT_EQ(table.Get(p, destinations), p);
+                ASSERT_EQ(row.id, model[p - 1].second) << "step " << step << ", position " << p;
+            }
+        }
+        ASSERT_EQ(table.Count(), model.size());
+    }
+    std::vector<int> ids;
+    for (const auto& entry : model)
+        ids.push_back(entry.second);
+    EXPECT_EQ(Ids(), ids);
 }
 
 TEST_F(RowTable, FullTableRaisesThree)

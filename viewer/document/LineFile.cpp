@@ -18,9 +18,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // White space as the C library's number readers skip it in the "C" locale.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The first NUL, CR or LF in [from, end), or end.
+// The first NUL, CR or LF in [from, end), or end. Eight bytes at a time while none of them is
+// one (a word has a zero byte when (w - 0x01..) & ~w & 0x80.. is not 0).
 char* FindLineEnd(char* from, char* end)
 {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    for (; end - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        if (hasZeroByte(word) | hasZeroByte(word ^ (kOnes * '\r')) | hasZeroByte(word ^ (kOnes * '\n')))
+            break;
+    }
     for (; from < end; ++from) {
         const auto c = static_cast<unsigned char>(*from);
         if (c <= '\r' && (c == '\0' || c == '\r' || c == '\n'))
@@ -33,20 +43,21 @@ char* FindLineEnd(char* from, char* end)
 // removed around each; an empty line is one empty field.
 void AppendFields(const std::string& line, std::vector<std::string>& fields)
 {
-    const char* begin = line.data();
-    const char* const end = begin + line.size();
+    const char* at = line.data();
+    const char* const end = at + line.size();
     for (;;) {
-        const auto* comma = static_cast<const char*>(std::memchr(begin, ',', std::size_t(end - begin)));
-        const char* first = begin;
-        const char* last = comma != nullptr ? comma : end;
-        while (first < last && IsBlank(*first))
-            ++first;
+        while (at < end && IsBlank(*at))
+            ++at;
+        const char* const first = at;
+        while (at < end && *at != ',')
+            ++at;
+        const char* last = at;
         while (last > first && IsBlank(last[-1]))
             --last;
         fields.emplace_back(first, last);
-        if (comma == nullptr)
+        if (at == end)
             return;
-        begin = comma + 1;
+        ++at;
     }
 }
 
@@ -88,72 +99,67 @@ std::int32_t ReadDecimalInt32(const char* text)
 
 // A decimal real number as strtod reads it in the "C" locale: white space, a sign, digits with
 // an optional decimal point, an optional exponent; 0.0 when there are no digits. Only the
-// decimal form: "inf", "nan" and hexadecimal numbers read as 0. Up to 19 significant digits
-// and a power of ten up to 22 are converted exactly here (one correctly rounded operation);
-// anything else goes to strtod, which rounds the same decimal text correctly too.
+// decimal form: "inf", "nan" and hexadecimal numbers read as 0. Up to 19 digits and a power of
+// ten up to 22 are converted here in one correctly rounded operation; anything else goes to
+// strtod, which rounds the same decimal text correctly too.
 double ReadDecimalDouble(const char* text)
 {
     constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr int kMaxDigits = 19;
+    constexpr std::ptrdiff_t kMaxDigits = 19;
+    constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
     while (IsSpace(*text))
         ++text;
     const char* const start = text;
     const bool negative = *text == '-';
     if (*text == '+' || *text == '-')
         ++text;
-    std::uint64_t mantissa = 0;
-    int significant = 0;
-    int exponent = 0;
-    bool anyDigit = false;
-    auto takeDigit = [&](char digit) {
-        anyDigit = true;
-        if (mantissa == 0 && digit == '0')
-            return;
-        if (significant < kMaxDigits)
-            mantissa = mantissa * 10 + std::uint64_t(digit - '0');
-        ++significant;
-    };
-    for (; IsDigit(*text); ++text) {
-        takeDigit(*text);
-        if (significant > kMaxDigits)
-            ++exponent;
-    }
+    const char* const whole = text;
+    while (IsDigit(*text))
+        ++text;
+    const char* const wholeEnd = text;
+    const char* fraction = text;
     if (*text == '.') {
-        for (++text; IsDigit(*text); ++text) {
-            takeDigit(*text);
-            if (significant <= kMaxDigits)
-                --exponent;
-        }
+        fraction = ++text;
+        while (IsDigit(*text))
+            ++text;
     }
-    if (!anyDigit)
+    const char* const fractionEnd = text;
+    const std::ptrdiff_t digits = (wholeEnd - whole) + (fractionEnd - fraction);
+    if (digits == 0)
         return 0.0;
-    const char* end = text;
+    int exponent = 0;
     if (*text == 'e' || *text == 'E') {
-        const char* digits = text + 1;
-        const bool negativeExponent = *digits == '-';
-        if (*digits == '+' || *digits == '-')
-            ++digits;
-        if (IsDigit(*digits)) {
-            int value = 0;
-            for (; IsDigit(*digits); ++digits)
-                if (value < 100000)
-                    value = value * 10 + (*digits - '0');
-            exponent += negativeExponent ? -value : value;
-            end = digits;
+        const char* run = text + 1;
+        const bool negativeExponent = *run == '-';
+        if (*run == '+' || *run == '-')
+            ++run;
+        if (IsDigit(*run)) {
+            for (; IsDigit(*run); ++run)
+                if (exponent < 100000)
+                    exponent = exponent * 10 + (*run - '0');
+            if (negativeExponent)
+                exponent = -exponent;
+            text = run;
         }
     }
-    if (mantissa == 0)
-        return negative ? -0.0 : 0.0;
-    constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
-    if (significant <= kMaxDigits && mantissa <= kExactMantissa && exponent >= -22 &&
-        exponent <= 22) {
-        const double value = exponent >= 0 ? double(mantissa) * kPowersOfTen[exponent]
-                                           : double(mantissa) / kPowersOfTen[-exponent];
-        return negative ? -value : value;
+    if (digits <= kMaxDigits) {
+        std::uint64_t mantissa = 0;
+        for (const char* digit = whole; digit < wholeEnd; ++digit)
+            mantissa = mantissa * 10 + std::uint64_t(*digit - '0');
+        for (const char* digit = fraction; digit < fractionEnd; ++digit)
+            mantissa = mantissa * 10 + std::uint64_t(*digit - '0');
+        exponent -= static_cast<int>(fractionEnd - fraction);
+        if (mantissa == 0)
+            return negative ? -0.0 : 0.0;
+        if (mantissa <= kExactMantissa && exponent >= -22 && exponent <= 22) {
+            const double value = exponent >= 0 ? double(mantissa) * kPowersOfTen[exponent]
+                                               : double(mantissa) / kPowersOfTen[-exponent];
+            return negative ? -value : value;
+        }
     }
-    return platform::ReadLeadingDouble(std::string(start, end).c_str());
+    return platform::ReadLeadingDouble(std::string(start, text).c_str());
 }
 
 int WhenceOf(int origin)

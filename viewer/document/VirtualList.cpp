@@ -299,9 +299,7 @@ public:
             else
                 low = middle + 1;
         }
-        std::size_t position = 0;
-        for (std::size_t block = 0; block < low; ++block)
-            position += blocks_[block].keys.size();
+        const std::size_t position = StartOfBlock(low);
         const std::size_t offset = UpperBound(blocks_[low].keys, entry.key);
         InsertInBlock(low, offset, entry);
         return position + offset;
@@ -317,6 +315,7 @@ public:
         if (b.keys.empty())
             blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
         --size_;
+        ForgetHint();
         return entry;
     }
 
@@ -340,6 +339,7 @@ public:
             blocks_.back().handles.push_back(all[i].handle);
         }
         size_ = all.size();
+        ForgetHint();
     }
 
 private:
@@ -371,6 +371,7 @@ private:
         b.keys.insert(b.keys.begin() + static_cast<std::ptrdiff_t>(offset), entry.key);
         b.handles.insert(b.handles.begin() + static_cast<std::ptrdiff_t>(offset), entry.handle);
         ++size_;
+        ForgetHint();
         if (b.keys.size() >= 2 * kBlockSize) {
             Block upper{{b.keys.begin() + kBlockSize, b.keys.end()},
                         {b.handles.begin() + kBlockSize, b.handles.end()}};
@@ -381,18 +382,51 @@ private:
         }
     }
 
+    // The 0-based position of the block's first entry, summed from the nearer end.
+    std::size_t StartOfBlock(std::size_t block) const
+    {
+        std::size_t start = 0;
+        if (block < blocks_.size() / 2) {
+            for (std::size_t b = 0; b < block; ++b)
+                start += blocks_[b].keys.size();
+            return start;
+        }
+        start = size_;
+        for (std::size_t b = block; b < blocks_.size(); ++b)
+            start -= blocks_[b].keys.size();
+        return start;
+    }
+
+    // Block and offset of a position. Rows are mostly read in order, so the walk starts at the
+    // block of the previous lookup when the position lies at or after it.
     std::pair<std::size_t, std::size_t> Locate(std::size_t position) const
     {
         std::size_t block = 0;
-        while (position >= blocks_[block].keys.size()) {
-            position -= blocks_[block].keys.size();
+        std::size_t start = 0;
+        if (position >= hintStart_) {
+            block = hintBlock_;
+            start = hintStart_;
+        }
+        while (position - start >= blocks_[block].keys.size()) {
+            start += blocks_[block].keys.size();
             ++block;
         }
-        return {block, position};
+        hintBlock_ = block;
+        hintStart_ = start;
+        return {block, position - start};
+    }
+
+    void ForgetHint()
+    {
+        hintBlock_ = 0;
+        hintStart_ = 0;
     }
 
     std::vector<Block> blocks_;
     std::size_t size_ = 0;
+    // The last lookup's block and its first position (main thread only, as every list).
+    mutable std::size_t hintBlock_ = 0;
+    mutable std::size_t hintStart_ = 0;
 };
 
 TVariableListSortDouble::TVariableListSortDouble(std::size_t firstRecordSize,
