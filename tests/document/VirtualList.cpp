@@ -202,6 +202,14 @@ TEST(StaticListSortDouble, AddSortedKeepsTheOrder)
     const Record close = Make(9 - 5e-9, 42);
     EXPECT_EQ(pair->AddSorted(&close), 3u);
     EXPECT_EQ(pair->KeyAt(3), 9 - 5e-9);
+
+    // The smallest key is tested before the greatest: after an insert out of order at the front
+    // (smallest 7, greatest 1) a key of 4 goes to the front too.
+    const auto inverted = MakeSorted({1});
+    const Record front = Make(7);
+    inverted->Insert(1, &front);
+    const Record middle = Make(4);
+    EXPECT_EQ(inverted->AddSorted(&middle), 1u);
 }
 
 struct Row {

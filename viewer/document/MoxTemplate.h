@@ -91,7 +91,7 @@ public:
     std::int32_t GetEnableAzimuth() const { return EnableAzimuth; }
 
 private:
-    std::array<std::uint8_t, 128> Reserved{};
+    [[maybe_unused]] std::array<std::uint8_t, 128> Reserved{};
     std::string TitleSuffixText;
     std::string TitleText;
     std::int32_t VersionNumber = kDefaultVersion;

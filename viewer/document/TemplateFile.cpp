@@ -32,7 +32,6 @@ struct AtrLayout {
 };
 
 constexpr std::size_t kAtrEntrySize = 12;
-constexpr std::size_t kMagicSize = 21;
 constexpr AtrLayout kLayout31{"MOXS ver3.1 Atr File", {128, 272, 416, 560}, 12};
 constexpr AtrLayout kLayout30{"MOXS ver3.0 Atr File", {128, 284, 440, 596}, 13};
 

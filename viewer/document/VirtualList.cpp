@@ -256,10 +256,12 @@ bool TStaticListSortDouble::Sort()
 std::size_t TStaticListSortDouble::AddSorted(const void* record)
 {
     const double key = KeyOf(record);
-    if (Count() == 0 || !(key < greatest_))
+    if (Count() == 0)
         return Add(record);
     if (key < smallest_)
         return Insert(1, record);
+    if (!(key < greatest_))
+        return Add(record);
     const std::size_t after = Find(key) + 1;
     // A key within the tolerance of the last record's finds that record: append after it.
     if (after > Count())

@@ -192,5 +192,5 @@ private:
     int keyColumn_ = 0;
     std::size_t keyOffset_ = 0;
     int columnCount_ = 0;
-    double spareValue_ = 0.0;
+    [[maybe_unused]] double spareValue_ = 0.0;
 };
