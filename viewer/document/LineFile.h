@@ -101,8 +101,11 @@ public:
     {
         return GetString(buffer, N, index);
     }
+    // atoi of the C library.
     std::int32_t GetInt(int index);
+    // Blanks, then hexadecimal digits (no sign, no prefix), 32 bits wrapping.
     std::int32_t GetHex(int index);
+    // strtod of the C library on the decimal form only: "inf", "nan" and hexadecimal read as 0.
     double GetDouble(int index);
 
     void SetString(const std::string& text, int index);
