@@ -14,19 +14,12 @@ namespace {
 using testfiles::HeaderOf;
 
 // Reads header bytes through the codec as a .HDR file (no line scan).
-class ParseTest : public ::testing::Test {
+class ParseTest : public testfiles::CodecReadTest {
 protected:
     bool Read(const std::string& header, tagMoxImageHeader& record, const std::string& name = "T.HDR")
     {
-        const std::string path = folder_.File(name);
-        testfiles::WriteAll(path, header);
-        kaptio::TMoxHeaderIO codec;
-        const bool read = codec.ReadHeader(path.c_str(), record);
-        error_ = codec.GetError();
-        return read;
+        return ReadBytes(header, name, record);
     }
-    testfiles::TempFolder folder_;
-    int error_ = 0;
 };
 
 TEST(HeaderVersion, FromVersionTextModelNameOrByte50)

@@ -77,19 +77,12 @@ std::vector<std::int32_t> WithTrailingEmpty(std::vector<std::int32_t> tags, int 
     return tags;
 }
 
-class ScanTest : public ::testing::Test {
+class ScanTest : public testfiles::CodecReadTest {
 protected:
     bool Read(const MoxFixture& fixture, tagMoxImageHeader& record)
     {
-        const std::string path = folder_.File("S.MOX");
-        testfiles::WriteAll(path, fixture.Bytes());
-        kaptio::TMoxHeaderIO codec;
-        const bool read = codec.ReadHeader(path.c_str(), record);
-        error_ = codec.GetError();
-        return read;
+        return ReadBytes(fixture.Bytes(), "S.MOX", record);
     }
-    testfiles::TempFolder folder_;
-    int error_ = 0;
 };
 
 struct ScanCase {

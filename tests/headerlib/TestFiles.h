@@ -1,6 +1,10 @@
 #pragma once
 // Small helpers shared by the header tests: a temporary folder, a header made of byte pieces,
-// and raw file access.
+// raw file access, and a fixture that reads bytes through the codec.
+
+#include "headerlib/MoxHeaderIO.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,5 +67,22 @@ inline std::string BigEndian(std::int32_t tag)
     return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
             static_cast<char>(value)};
 }
+
+// Writes bytes to a file of the given name and reads its header through the codec, keeping the
+// codec's error code.
+class CodecReadTest : public ::testing::Test {
+protected:
+    bool ReadBytes(const std::string& bytes, const std::string& name, tagMoxImageHeader& record)
+    {
+        const std::string path = folder_.File(name);
+        WriteAll(path, bytes);
+        kaptio::TMoxHeaderIO codec;
+        const bool read = codec.ReadHeader(path.c_str(), record);
+        error_ = codec.GetError();
+        return read;
+    }
+    TempFolder folder_;
+    int error_ = 0;
+};
 
 }  // namespace testfiles
