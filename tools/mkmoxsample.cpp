@@ -6,7 +6,11 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/system/File.h"
 #include "tools/DocumentSample.h"
+#include "viewer/document/MoxTemplate.h"
+#include "viewer/document/StandardTemplate.h"
+#include "viewer/document/TemplateFile.h"
 #include "tools/MoxSample.h"
 
 namespace {
@@ -36,12 +40,33 @@ bool WriteReported(const std::string& directory, const samplegen::NamedMoxSample
     return true;
 }
 
+// Attribute files of both layouts, made from the standard template of each language.
+bool WriteAttributeSeeds(const std::string& directory)
+{
+    bool written = true;
+    for (const std::int32_t language : {9, 17}) {
+        TMoxTemplate templ;
+        BuildStandardTemplate(templ, language);
+        for (const std::size_t size : {kAtrSize30, kAtrSize31}) {
+            const std::string path = directory + "/STD" + std::to_string(language) + "_" +
+                                     std::to_string(size) + ".ATR";
+            const std::string image = BuildAttributeImage(templ, size);
+            platform::File file(path, platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
+            const bool ok = !image.empty() && file.IsOpen() && file.Write(image.data(), image.size());
+            std::printf("%s\n", path.c_str());
+            written = ok && written;
+        }
+    }
+    return written;
+}
+
 int WriteSeeds(const std::string& directory)
 {
     bool written = true;
     for (const samplegen::NamedMoxSample& sample : samplegen::SeedSamples())
         written = WriteReported(directory, sample) && written;
     written = samplegen::WriteDocumentSeeds(directory) && written;
+    written = WriteAttributeSeeds(directory) && written;
     return written ? 0 : 1;
 }
 
