@@ -170,6 +170,40 @@ TEST(CylinderView, PaintsAsThePlainRuleDoes)
     }
 }
 
+// One view drawn again and again as the rotation, the side, the strip and the target change:
+// each drawing is the plain rule's, whatever the view kept from the drawing before.
+TEST(CylinderView, RedrawsFollowEveryChange)
+{
+    struct Step {
+        const char* change;
+        int viewWidth, viewHeight, stripWidth, stripHeight, targetWidth, targetHeight, rotation, expandMode;
+        bool inside;
+    };
+    const std::vector<Step> steps = {
+        {"first", 360, 100, 360, 100, 121, 126, 0, 0, false},
+        {"same again", 360, 100, 360, 100, 121, 126, 0, 0, false},
+        {"rotation", 360, 100, 360, 100, 121, 126, 45, 0, false},
+        {"inside", 360, 100, 360, 100, 121, 126, 45, 0, true},
+        {"strip height", 360, 100, 360, 50, 121, 126, 45, 0, true},
+        {"strip width", 360, 100, 720, 50, 121, 126, 45, 0, true},
+        {"projection", 360, 100, 720, 50, 121, 126, 45, 2, true},
+        {"target", 360, 100, 720, 50, 90, 60, 45, 2, true},
+        {"view size", 500, 80, 720, 80, 169, 116, 45, 0, false},
+        {"view height", 500, 40, 720, 80, 169, 76, 300, 0, false},
+    };
+    RCylinderView view;
+    int viewWidth = 0, viewHeight = 0;
+    for (const Step& s : steps) {
+        if (s.viewWidth != viewWidth || s.viewHeight != viewHeight)
+            view.SetSize(viewWidth = s.viewWidth, viewHeight = s.viewHeight);
+        const RDIBitmap strip = CodedStrip(s.stripWidth, s.stripHeight);
+        RDIBitmap drawn = Make(s.targetWidth, s.targetHeight), expected = Make(s.targetWidth, s.targetHeight);
+        view.Draw(strip, drawn, s.inside, s.rotation, s.stripWidth, s.expandMode);
+        ReferenceDraw(view, strip, expected, s.inside, s.rotation, s.stripWidth, s.expandMode);
+        EXPECT_EQ(Bytes(drawn), Bytes(expected)) << s.change;
+    }
+}
+
 TEST(CylinderView, DrawsNothingItCannot)
 {
     RDIBitmap strip = CodedStrip(360, 100);

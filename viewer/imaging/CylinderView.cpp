@@ -1,8 +1,11 @@
 #include "viewer/imaging/CylinderView.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "viewer/imaging/DIBitmap.h"
 
@@ -44,11 +47,11 @@ void WalkEllipse(int axisA, int axisB, Emit emit)
     }
 }
 
-// One outline point ready to paint: where its column lies in both bitmaps, the target row of
-// its first view row, and the target rows that no later point of the same column overpaints.
+// One outline point's paint of its column: the target rows it covers from its first view row,
+// narrowed to the rows that no later point of the same column overpaints.
 struct ColumnPaint {
-    int targetByte;
-    int stripByte;
+    int column;
+    int point;
     int firstRow;
     int visibleBegin;
     int visibleEnd;
@@ -67,126 +70,121 @@ void TrimByLaterPaint(ColumnPaint& earlier, const ColumnPaint& later, int viewHe
         earlier.visibleEnd = laterBegin;
 }
 
-// The pixels of one target row taken from strip rows: pixel i comes from the strip byte
-// `stripBytes[i]` of the strip row that starts `rowStarts[-firstRows[i]]` bytes after `bits`.
-// When each view row is one strip row, that is `rowOffset + keys[i]` bytes after `bits`.
-struct RowGather {
-    const std::uint8_t* bits;
-    const std::int32_t* rowStarts;
-    const std::int32_t* firstRows;
-    const std::int32_t* stripBytes;
-    const std::int64_t* keys;  // null unless one view row is one strip row
-    std::int64_t rowOffset;
-};
-
-// A run of adjacent target pixels, 4 bytes a pixel where the next pixel is painted after it.
-template <int PixelBytes>
-void GatherRun(const RowGather& from, std::uint8_t* to, int count, bool runsOn)
+// Copies a run of adjacent target pixels into `Rows` target rows at once: pixel i of row j
+// comes from `bits` + rowOffsets[j] + offset(i) and goes to targets[j] + i pixels. Three-byte
+// pixels move as 4-byte words that start one byte early, in the source (a bitmap's rows follow
+// its information header, so that byte always exists) and in the target; going from the run's
+// end to its start, the stray first byte of each word lands on the pixel before, which is
+// written next. The run's first pixel is written as its three bytes.
+template <int PixelBytes, int Rows, typename Offset>
+void CopyRun(const std::array<std::uint8_t*, Rows>& targets, const std::uint8_t* bits,
+             const std::array<std::ptrdiff_t, Rows>& rowOffsets, int count, Offset offset)
 {
-    const std::size_t bytes = runsOn ? 4 : PixelBytes;
-    if (from.keys != nullptr) {
+    if constexpr (PixelBytes == 3) {
+        const std::uint8_t* early = bits - 1;
+        for (int i = count - 1; i >= 1; --i) {
+            const std::ptrdiff_t from = offset(i);
+            for (int j = 0; j < Rows; ++j)
+                std::memcpy(targets[j] + (3 * i - 1), early + (rowOffsets[j] + from), 4);
+        }
+        for (int j = 0; j < Rows; ++j)
+            std::memcpy(targets[j], bits + (rowOffsets[j] + offset(0)), 3);
+    } else {
         for (int i = 0; i < count; ++i)
-            std::memcpy(to + PixelBytes * i, from.bits + (from.rowOffset + from.keys[i]), bytes);
-        return;
+            for (int j = 0; j < Rows; ++j)
+                targets[j][i] = bits[rowOffsets[j] + offset(i)];
     }
-    for (int i = 0; i < count; ++i)
-        std::memcpy(to + PixelBytes * i, from.bits + from.rowStarts[-from.firstRows[i]] + from.stripBytes[i], bytes);
 }
 
-// Paints row by row. After trimming, each target pixel belongs to at most one paint; the rows
-// split into bands in which every column keeps the same paint (or none). Within a band the
-// painted columns form runs of adjacent columns, gathered along lists made once for the band.
-template <int PixelBytes>
-void PaintBands(const std::vector<ColumnPaint>& paints, const RDIBitmap& strip, std::int64_t step, int viewHeight,
-                RDIBitmap& target)
+// Paints a planned drawing band by band. With one strip row a view row, the rows of a band
+// differ only by whole strip rows, so each run is copied into two rows at once.
+template <int PixelBytes, typename Plan>
+void PaintPlan(const Plan& plan, const RDIBitmap& strip, RDIBitmap& target)
 {
-    // Where each view row's strip row starts, from the strip's first byte.
-    const std::int64_t stride = strip.BytesPerLine();
-    const int lastStripRow = strip.Height() - 1;
-    std::vector<std::int32_t> rowStarts(static_cast<std::size_t>(viewHeight));
-    for (int v = 0; v < viewHeight; ++v) {
-        const std::int64_t stripRow = std::min<std::int64_t>((v * step) >> 10, lastStripRow);
-        rowStarts[static_cast<std::size_t>(v)] = static_cast<std::int32_t>((lastStripRow - stripRow) * stride);
-    }
-    const int width = target.Width(), height = target.Height();
-    std::vector<int> boundaries = {0, height};
-    for (const ColumnPaint& paint : paints) {
-        boundaries.push_back(paint.visibleBegin);
-        boundaries.push_back(paint.visibleEnd);
-    }
-    std::sort(boundaries.begin(), boundaries.end());
-    boundaries.erase(std::unique(boundaries.begin(), boundaries.end()), boundaries.end());
-
-    // Paints in the order they start and in the order they end, for a sweep down the rows.
-    std::vector<const ColumnPaint*> byBegin, byEnd;
-    for (const ColumnPaint& paint : paints)
-        byBegin.push_back(&paint);
-    byEnd = byBegin;
-    std::sort(byBegin.begin(), byBegin.end(), [](auto a, auto b) { return a->visibleBegin < b->visibleBegin; });
-    std::sort(byEnd.begin(), byEnd.end(), [](auto a, auto b) { return a->visibleEnd < b->visibleEnd; });
-    auto nextBegin = byBegin.begin(), nextEnd = byEnd.begin();
-
-    struct Run {
-        int firstColumn, count;
-        std::size_t firstEntry;
+    constexpr int kRowsAtOnce = 2;
+    const std::uint8_t* bits = strip.Bits();
+    const std::ptrdiff_t stride = strip.BytesPerLine();
+    const std::ptrdiff_t lastStripRow = strip.Height() - 1;
+    const std::int32_t* sources = plan.entrySource.data();
+    const std::int32_t* firstRows = plan.entryFirstRow.data();
+    const std::int32_t* rowStarts = plan.rowStarts.data();
+    const auto paintRows = [&]<int Rows>(const auto& band, int row) {
+        for (std::size_t r = band.firstRun; r < band.endRun; ++r) {
+            const auto& run = plan.runs[r];
+            const std::int32_t* from = sources + run.firstEntry;
+            std::array<std::uint8_t*, Rows> targetRows;
+            for (int j = 0; j < Rows; ++j)
+                targetRows[j] = target.ScanLine(row + j) + PixelBytes * run.firstColumn;
+            if (plan.oneToOne) {
+                // Offsets count from the strip row that each target row's view row 0 would show.
+                std::array<std::ptrdiff_t, Rows> stripRows;
+                for (int j = 0; j < Rows; ++j)
+                    stripRows[j] = (lastStripRow - row - j) * stride;
+                CopyRun<PixelBytes, Rows>(targetRows, bits, stripRows, run.count,
+                                          [&](int i) { return std::ptrdiff_t{from[i]}; });
+            } else {
+                const std::int32_t* runFirstRows = firstRows + run.firstEntry;
+                CopyRun<PixelBytes, 1>({targetRows[0]}, bits, {0}, run.count, [&](int i) {
+                    return std::ptrdiff_t{rowStarts[row - runFirstRows[i]]} + from[i];
+                });
+            }
+        }
     };
-    std::vector<const ColumnPaint*> owner(static_cast<std::size_t>(width));
-    std::vector<std::int32_t> firstRows, stripBytes;
-    std::vector<std::int64_t> keys;
-    const bool oneToOne = step == 1024;
-    std::vector<Run> runs;
-    const int lastStripByte = (strip.Width() - 1) * PixelBytes;
-    for (std::size_t band = 0; band + 1 < boundaries.size(); ++band) {
-        const int begin = boundaries[band], end = boundaries[band + 1];
-        for (; nextEnd != byEnd.end() && (*nextEnd)->visibleEnd <= begin; ++nextEnd)
-            if (auto& slot = owner[static_cast<std::size_t>((*nextEnd)->targetByte / PixelBytes)]; slot == *nextEnd)
-                slot = nullptr;
-        for (; nextBegin != byBegin.end() && (*nextBegin)->visibleBegin <= begin; ++nextBegin)
-            owner[static_cast<std::size_t>((*nextBegin)->targetByte / PixelBytes)] = *nextBegin;
-
-        // Runs of adjacent painted columns; a run's last pixel, and a pixel from the strip's
-        // last column (a 4-byte read would leave the strip), start a run of their own.
-        firstRows.clear();
-        stripBytes.clear();
-        keys.clear();
-        runs.clear();
-        for (int column = 0; column < width; ++column) {
-            const ColumnPaint* paint = owner[static_cast<std::size_t>(column)];
-            if (paint == nullptr)
-                continue;
-            const bool joins = !runs.empty() && runs.back().firstColumn + runs.back().count == column &&
-                               stripBytes.back() != lastStripByte;
-            if (!joins)
-                runs.push_back({column, 0, firstRows.size()});
-            ++runs.back().count;
-            firstRows.push_back(paint->firstRow);
-            stripBytes.push_back(paint->stripByte);
-            if (oneToOne)
-                keys.push_back(paint->stripByte + paint->firstRow * stride);
-        }
-        for (int row = begin; row < end; ++row) {
-            std::uint8_t* targetRow = target.ScanLine(row);
-            const std::int32_t* starts = rowStarts.data() + row;
-            const std::int64_t rowOffset = (std::int64_t{lastStripRow} - row) * stride;
-            const auto gatherFrom = [&](std::size_t entry) {
-                return RowGather{strip.Bits(), starts, firstRows.data() + entry, stripBytes.data() + entry,
-                                 oneToOne ? keys.data() + entry : nullptr, rowOffset};
-            };
-            // Each run but its last pixel first, 4 bytes a pixel; then the last pixels whole.
-            for (const Run& run : runs) {
-                GatherRun<PixelBytes>(gatherFrom(run.firstEntry), targetRow + PixelBytes * run.firstColumn,
-                                      run.count - 1, PixelBytes == 3);
-            }
-            for (const Run& run : runs) {
-                const std::size_t last = run.firstEntry + static_cast<std::size_t>(run.count - 1);
-                GatherRun<PixelBytes>(gatherFrom(last), targetRow + PixelBytes * (run.firstColumn + run.count - 1), 1,
-                                      false);
-            }
-        }
+    for (const auto& band : plan.bands) {
+        int row = band.beginRow;
+        if (plan.oneToOne)
+            for (; row + kRowsAtOnce <= band.endRow; row += kRowsAtOnce)
+                paintRows.template operator()<kRowsAtOnce>(band, row);
+        for (; row < band.endRow; ++row)
+            paintRows.template operator()<1>(band, row);
     }
 }
 
 }  // namespace
+
+// What Draw keeps between paints. The layout says which target pixels each band of rows paints
+// and from which outline point; the sources say where in the strip each of those pixels lies.
+struct RCylinderView::DrawPlan {
+    struct LayoutKey {
+        bool inside;
+        int targetWidth, targetHeight;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct SourceKey {
+        int rotation, pixelLine, expandMode, pixelBytes, stripWidth, stripHeight, stripStride;
+        bool operator==(const SourceKey&) const = default;
+    };
+    // Adjacent target pixels of a band's rows, painted from entries firstEntry on.
+    struct Run {
+        int firstColumn, count;
+        std::size_t firstEntry;
+    };
+    // Rows in which every column keeps the same paint (or none), with their runs.
+    struct Band {
+        int beginRow, endRow;
+        std::size_t firstRun, endRun;
+    };
+
+    std::optional<LayoutKey> layout;
+    std::vector<ColumnPaint> paints;
+    std::vector<Band> bands;
+    std::vector<Run> runs;
+    std::vector<std::int32_t> entryPaint;     // the paint of each entry
+    std::vector<std::int32_t> entryFirstRow;  // the target row of that paint's first view row
+
+    std::optional<SourceKey> sources;
+    // With one strip row a view row, an entry's pixel in target row r lies at
+    // (last strip row - r) x stride + entrySource from the strip's bits; otherwise at
+    // rowStarts[r - first row] + entrySource, entrySource being the strip column's byte.
+    bool oneToOne = false;
+    std::vector<std::int32_t> rowStarts;
+    std::vector<std::int32_t> entrySource;
+};
+
+RCylinderView::RCylinderView() = default;
+RCylinderView::~RCylinderView() = default;
+RCylinderView::RCylinderView(RCylinderView&&) noexcept = default;
+RCylinderView& RCylinderView::operator=(RCylinderView&&) noexcept = default;
 
 void RCylinderView::GetEllipseAxes(int size, int& axisA, int& axisB)
 {
@@ -217,6 +215,7 @@ void RCylinderView::SetSize(int viewWidth, int viewHeight)
     GetEllipseAxes(viewWidth, AxisA_, AxisB_);
     PointCount_ = CountEllipsePoints(AxisA_, AxisB_);
     MakeEllipse();
+    Plan.reset();
 }
 
 void RCylinderView::Reset()
@@ -276,27 +275,40 @@ void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside,
     if (rotation < 0 || rotation > 360 || strip.BitsPerPixel() != target.BitsPerPixel() || !strip.HasPixels() ||
         ViewHeight_ <= 0 || AxisA_ <= 0 || PointCount_ == 0)
         return;
-    const int k = PointCount_;
-    const int stripHeight = strip.Height(), stripWidth = strip.Width();
-    const int targetHeight = target.Height(), targetWidth = target.Width();
+    RowsPerViewRow_ = static_cast<double>(strip.Height()) / ViewHeight_;
+    if (!Plan)
+        Plan = std::make_unique<DrawPlan>();
+    const DrawPlan::LayoutKey layout{inside, target.Width(), target.Height()};
+    if (Plan->layout != layout)
+        PlanLayout(inside, layout.targetWidth, layout.targetHeight);
     const int pixelBytes = strip.BitsPerPixel() / 8;
+    const DrawPlan::SourceKey sources{rotation,     pixelLine,      expandMode,           pixelBytes,
+                                      strip.Width(), strip.Height(), strip.BytesPerLine()};
+    if (Plan->sources != sources) {
+        PlanSources(strip, rotation, pixelLine, expandMode);
+        Plan->sources = sources;
+    }
+    if (pixelBytes == 3)
+        PaintPlan<3>(*Plan, strip, target);
+    else
+        PaintPlan<1>(*Plan, strip, target);
+}
 
-    RowsPerViewRow_ = static_cast<double>(stripHeight) / ViewHeight_;
-    const double pixelsPerDegree = pixelLine / 360.0 * (expandMode != 0 ? 2 : 1);
-    const std::int64_t step = static_cast<std::int64_t>(RowsPerViewRow_ * 1024);
+void RCylinderView::PlanLayout(bool inside, int targetWidth, int targetHeight)
+{
+    DrawPlan& plan = *Plan;
+    plan = DrawPlan();
+    const int k = PointCount_;
     const int startRow = inside ? AxisB_ : 0;
     const int firstPoint = inside ? 2 * k : 0;
-    std::vector<ColumnPaint> paints;
+    std::vector<ColumnPaint>& paints = plan.paints;
     std::vector<std::vector<std::size_t>> paintsOfColumn(static_cast<std::size_t>(targetWidth));
     for (int i = firstPoint; i < firstPoint + 2 * k; ++i) {
         const int column = targetWidth / 2 + PointX(i);
         if (column < 0 || column >= targetWidth)
             continue;
-        const double angleColumn = PointAngle(PointX(i), PointY(i), rotation, expandMode) * pixelsPerDegree;
-        const int stripColumn = angleColumn >= 0 ? static_cast<int>(std::min<double>(angleColumn, stripWidth - 1)) : 0;
         const int firstRow = startRow - PointY(i);
-        paints.push_back({column * pixelBytes, stripColumn * pixelBytes, firstRow, std::max(firstRow, 0),
-                          std::min(firstRow + ViewHeight_, targetHeight)});
+        paints.push_back({column, i, firstRow, std::max(firstRow, 0), std::min(firstRow + ViewHeight_, targetHeight)});
         paintsOfColumn[static_cast<std::size_t>(column)].push_back(paints.size() - 1);
     }
     for (const auto& column : paintsOfColumn)
@@ -304,8 +316,82 @@ void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside,
             for (std::size_t b = a + 1; b < column.size(); ++b)
                 TrimByLaterPaint(paints[column[a]], paints[column[b]], ViewHeight_);
     std::erase_if(paints, [](const ColumnPaint& paint) { return paint.visibleBegin >= paint.visibleEnd; });
-    if (pixelBytes == 3)
-        PaintBands<3>(paints, strip, step, ViewHeight_, target);
-    else
-        PaintBands<1>(paints, strip, step, ViewHeight_, target);
+
+    // After trimming each target pixel belongs to at most one paint. A sweep down the rows
+    // splits them into bands at every paint's first and last visible row.
+    std::vector<int> boundaries = {0, targetHeight};
+    std::vector<std::int32_t> byBegin, byEnd;
+    for (std::size_t p = 0; p < paints.size(); ++p) {
+        boundaries.push_back(paints[p].visibleBegin);
+        boundaries.push_back(paints[p].visibleEnd);
+        byBegin.push_back(static_cast<std::int32_t>(p));
+    }
+    std::sort(boundaries.begin(), boundaries.end());
+    boundaries.erase(std::unique(boundaries.begin(), boundaries.end()), boundaries.end());
+    byEnd = byBegin;
+    std::sort(byBegin.begin(), byBegin.end(),
+              [&](std::int32_t a, std::int32_t b) { return paints[a].visibleBegin < paints[b].visibleBegin; });
+    std::sort(byEnd.begin(), byEnd.end(),
+              [&](std::int32_t a, std::int32_t b) { return paints[a].visibleEnd < paints[b].visibleEnd; });
+    auto nextBegin = byBegin.begin(), nextEnd = byEnd.begin();
+
+    std::vector<std::int32_t> owner(static_cast<std::size_t>(targetWidth), -1);
+    for (std::size_t b = 0; b + 1 < boundaries.size(); ++b) {
+        const int begin = boundaries[b], end = boundaries[b + 1];
+        for (; nextEnd != byEnd.end() && paints[*nextEnd].visibleEnd <= begin; ++nextEnd)
+            if (auto& slot = owner[static_cast<std::size_t>(paints[*nextEnd].column)]; slot == *nextEnd)
+                slot = -1;
+        for (; nextBegin != byBegin.end() && paints[*nextBegin].visibleBegin <= begin; ++nextBegin)
+            owner[static_cast<std::size_t>(paints[*nextBegin].column)] = *nextBegin;
+
+        const std::size_t firstRun = plan.runs.size();
+        for (int column = 0; column < targetWidth; ++column) {
+            const std::int32_t paint = owner[static_cast<std::size_t>(column)];
+            if (paint < 0)
+                continue;
+            if (plan.runs.size() == firstRun ||
+                plan.runs.back().firstColumn + plan.runs.back().count != column)
+                plan.runs.push_back({column, 0, plan.entryPaint.size()});
+            ++plan.runs.back().count;
+            plan.entryPaint.push_back(paint);
+            plan.entryFirstRow.push_back(paints[static_cast<std::size_t>(paint)].firstRow);
+        }
+        if (plan.runs.size() > firstRun)
+            plan.bands.push_back({begin, end, firstRun, plan.runs.size()});
+    }
+    plan.layout = DrawPlan::LayoutKey{inside, targetWidth, targetHeight};
+}
+
+void RCylinderView::PlanSources(const RDIBitmap& strip, int rotation, int pixelLine, int expandMode)
+{
+    DrawPlan& plan = *Plan;
+    const int pixelBytes = strip.BitsPerPixel() / 8;
+    const int stripWidth = strip.Width();
+    const std::int64_t stride = strip.BytesPerLine();
+    const int lastStripRow = strip.Height() - 1;
+
+    // View row v shows strip row (v x step) >> 10, a 10-bit fixed-point stretch.
+    const std::int64_t step = static_cast<std::int64_t>(RowsPerViewRow_ * 1024);
+    // One-to-one offsets reach past the strip's first row by the outline's depth; they must
+    // still fit 32 bits.
+    plan.oneToOne = step == 1024 && (std::int64_t{AxisB_} + 1) * stride <= INT32_MAX;
+    plan.rowStarts.resize(static_cast<std::size_t>(ViewHeight_));
+    for (int v = 0; v < ViewHeight_; ++v) {
+        const std::int64_t stripRow = std::min<std::int64_t>((v * step) >> 10, lastStripRow);
+        plan.rowStarts[static_cast<std::size_t>(v)] = static_cast<std::int32_t>((lastStripRow - stripRow) * stride);
+    }
+
+    const double pixelsPerDegree = pixelLine / 360.0 * (expandMode != 0 ? 2 : 1);
+    std::vector<std::int64_t> columnByte(plan.paints.size());
+    for (std::size_t p = 0; p < plan.paints.size(); ++p) {
+        const int point = plan.paints[p].point;
+        const double angleColumn = PointAngle(PointX(point), PointY(point), rotation, expandMode) * pixelsPerDegree;
+        const int stripColumn = angleColumn >= 0 ? static_cast<int>(std::min<double>(angleColumn, stripWidth - 1)) : 0;
+        columnByte[p] = std::int64_t{stripColumn} * pixelBytes;
+    }
+    plan.entrySource.resize(plan.entryPaint.size());
+    for (std::size_t e = 0; e < plan.entryPaint.size(); ++e) {
+        const std::int64_t column = columnByte[static_cast<std::size_t>(plan.entryPaint[e])];
+        plan.entrySource[e] = static_cast<std::int32_t>(plan.oneToOne ? plan.entryFirstRow[e] * stride + column : column);
+    }
 }

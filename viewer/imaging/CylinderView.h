@@ -5,12 +5,18 @@
 // it faces, stretched to the view height.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class RDIBitmap;
 
 class RCylinderView {
 public:
+    RCylinderView();
+    ~RCylinderView();
+    RCylinderView(RCylinderView&&) noexcept;
+    RCylinderView& operator=(RCylinderView&&) noexcept;
+
     // The ellipse semi-axes for a view width: A = trunc(size x 121/360) / 2, B = A x 26 / 60.
     static void GetEllipseAxes(int size, int& axisA, int& axisB);
     // Points of one quadrant of the midpoint ellipse walk.
@@ -24,7 +30,8 @@ public:
 
     // Paints the strip as a cylinder into the target; nothing when the rotation lies outside 0 to
     // 360, the bitmaps differ in bits per pixel, the view height is 0 or the view is narrower
-    // than 6 pixels. Writes only inside the target.
+    // than 6 pixels. Writes only inside the target. Where each target pixel comes from is worked
+    // out once and kept until the size, the side, the rotation or a bitmap's shape changes.
     void Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside, int rotation, int pixelLine,
               int expandMode);
 
@@ -41,7 +48,10 @@ public:
     double RowsPerViewRow() const { return RowsPerViewRow_; }
 
 private:
+    struct DrawPlan;
     void MakeEllipse();
+    void PlanLayout(bool inside, int targetWidth, int targetHeight);
+    void PlanSources(const RDIBitmap& strip, int rotation, int pixelLine, int expandMode);
 
     int ViewWidth_ = 0;
     int ViewHeight_ = 0;
@@ -51,4 +61,5 @@ private:
     std::vector<std::int32_t> PointsY;
     int PointCount_ = 0;
     double RowsPerViewRow_ = 0;
+    std::unique_ptr<DrawPlan> Plan;
 };
