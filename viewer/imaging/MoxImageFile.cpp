@@ -1,9 +1,14 @@
 #include "viewer/imaging/MoxImageFile.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "headerlib/HeaderValues.h"
 #include "viewer/imaging/DIBitmap.h"
@@ -26,6 +31,56 @@ std::int32_t BigEndianTag(const std::uint8_t* bytes)
                                      static_cast<std::uint32_t>(bytes[1]) << 16 |
                                      static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3]);
 }
+
+// Red-first pixels turned blue-first 16 at a time with byte shuffles, where the processor has
+// them; the pixels done.
+#if defined(__x86_64__)
+// Output vector k of a 48-byte block takes from input vector m the bytes kShuffles[3k + m]
+// name (-128: none).
+constexpr std::array<std::array<std::int8_t, 16>, 9> kRedBlueShuffles = [] {
+    std::array<std::array<std::int8_t, 16>, 9> shuffles{};
+    for (int k = 0; k < 3; ++k)
+        for (int m = 0; m < 3; ++m)
+            for (int i = 0; i < 16; ++i) {
+                const int j = 16 * k + i;
+                const int source = j % 3 == 0 ? j + 2 : j % 3 == 2 ? j - 2 : j;
+                const int inVector = source - 16 * m;
+                shuffles[3 * k + m][i] = static_cast<std::int8_t>(inVector >= 0 && inVector < 16 ? inVector : -128);
+            }
+    return shuffles;
+}();
+
+[[gnu::target("ssse3")]] int SwapRedBlueBy16(const std::uint8_t* from, std::uint8_t* to, int pixels)
+{
+    __m128i shuffles[9];
+    for (int i = 0; i < 9; ++i)
+        shuffles[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRedBlueShuffles[i].data()));
+    int done = 0;
+    for (; done + 16 <= pixels; done += 16, from += 48, to += 48) {
+        __m128i in[3];
+        for (int m = 0; m < 3; ++m)
+            in[m] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * m));
+        for (int k = 0; k < 3; ++k) {
+            __m128i out = _mm_setzero_si128();
+            for (int m = std::max(0, k - 1); m <= std::min(2, k + 1); ++m)
+                out = _mm_or_si128(out, _mm_shuffle_epi8(in[m], shuffles[3 * k + m]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), out);
+        }
+    }
+    return done;
+}
+
+int SwapRedBlueWide(const std::uint8_t* from, std::uint8_t* to, int pixels)
+{
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles ? SwapRedBlueBy16(from, to, pixels) : 0;
+}
+#else
+int SwapRedBlueWide(const std::uint8_t*, std::uint8_t*, int)
+{
+    return 0;
+}
+#endif
 
 }  // namespace
 
@@ -287,9 +342,12 @@ void RMoxImageFile::CopyLine(const std::uint8_t* pixels, std::uint8_t* row, int 
         return;
     }
     static_assert(std::endian::native == std::endian::little);
-    // Red first: each pixel's three bytes reversed, four bytes at a time while the fourth still
-    // belongs to the line and to the row (the next pixel then overwrites it).
-    int x = 0;
+    // Red first: each pixel's three bytes reversed, sixteen pixels at a time where the processor
+    // can, then four bytes at a time while the fourth still belongs to the line and to the row
+    // (the next pixel then overwrites it).
+    int x = SwapRedBlueWide(pixels, row, rowPixels);
+    pixels += 3 * x;
+    row += 3 * x;
     for (; x + 1 < rowPixels; ++x, pixels += 3, row += 3) {
         std::uint32_t word;
         std::memcpy(&word, pixels, 4);
