@@ -39,10 +39,14 @@ public:
         const LineTag seen = read_(line_);
         if (seen.kind == LineTag::Kind::Unreadable)
             return TagSeekResult{};
-        if (seen.kind == LineTag::Kind::Tagged && seen.tag >= request_.firstTag && seen.tag <= request_.lastTag)
+        sawEmpty = !(seen.kind == LineTag::Kind::Tagged && seen.tag >= request_.firstTag && seen.tag <= request_.lastTag);
+        if (!sawEmpty)
             return StepFromTagged({line_, seen.tag});
         return StepOverEmpty();
     }
+
+    // Whether the last line read was empty (or held a stray tag).
+    bool sawEmpty = false;
 
     // Lines in range seen so far, nearest on each side of the target.
     std::optional<SeenLine> below, above;
@@ -278,10 +282,14 @@ TagSeekResult SearchToTag(const LineTagReader& read, const TagSeekRequest& reque
 {
     if (request.lineCount <= 0)
         return {};
+    // Empty lines may run on for long: the first one hands over to the bisection.
     TagWalk walk(read, request);
-    for (int step = 0; step < walkSteps; ++step)
+    for (int step = 0; step < walkSteps; ++step) {
         if (auto result = walk.Step())
             return *result;
+        if (walk.sawEmpty)
+            break;
+    }
 
     // Tags out of order around the estimate: the walk alone is the rule there.
     if (walk.below && walk.above && walk.below->line >= walk.above->line) {
