@@ -1,4 +1,5 @@
-// The cylinder views against a plain copy of the target bitmap's bytes.
+// The cylinder views against a plain copy of the target bitmap's bytes. A repaint at the same
+// size and rotation reuses the view's plan; a turning cylinder rebuilds its sources each time.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,8 @@ RDIBitmap Bitmap(int width, int height)
     return bitmap;
 }
 
-void DrawAgainstCopy(benchmark::State& state, int viewSize, int viewHeight, int pixelLine, int stripHeight)
+void DrawAgainstCopy(benchmark::State& state, int viewSize, int viewHeight, int pixelLine, int stripHeight,
+                     bool turning = false)
 {
     RCylinderView view;
     view.SetSize(viewSize, viewHeight);
@@ -54,8 +56,11 @@ void DrawAgainstCopy(benchmark::State& state, int viewSize, int viewHeight, int 
     const std::size_t bytes = static_cast<std::size_t>(target.BytesPerLine()) * target.Height();
     std::vector<std::uint8_t> copy(bytes);
 
+    int rotation = 30;
     const auto draw = [&] {
-        view.Draw(strip, target, false, 30, pixelLine, 0);
+        if (turning)
+            rotation = (rotation + 1) % 360;
+        view.Draw(strip, target, false, rotation, pixelLine, 0);
         benchmark::ClobberMemory();
     };
     const auto memcopy = [&] {
@@ -80,7 +85,14 @@ void BM_LargestView(benchmark::State& state)
     DrawAgainstCopy(state, 2877, 650, 1439, 325);
 }
 
+// The same view turning by a degree at every paint, as automatic rotation does.
+void BM_OuterViewTurning(benchmark::State& state)
+{
+    DrawAgainstCopy(state, 360, 650, 360, 650, true);
+}
+
 BENCHMARK(BM_OuterViewOneToOne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OuterViewTurning)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargestView)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
