@@ -3,6 +3,7 @@
 #include "viewer/document/MxrqManager.h"
 
 #include "DocumentFixture.h"
+#include "platform/system/BusyCursor.h"
 #include "platform/system/Messages.h"
 #include "tools/DocumentSample.h"
 
@@ -171,6 +172,22 @@ TEST(DocumentLoading, FailedDocumentIsReportedAndStillLoaded)
     EXPECT_EQ(sink.shown[0].caption, "Error");
     EXPECT_TRUE(front.manager.DocumentLoaded);
     EXPECT_EQ(DataManager->Version, 402);  // taken before the failing step
+}
+
+std::vector<bool> cursorChanges;
+
+TEST(DocumentLoading, HourglassShowsWhileLoadingAndEvenAfterAFailure)
+{
+    DocumentFolder folder;
+    folder.Write("HOLE1.MXE", "not a document");
+    RecordingSink sink;
+    Front front(folder);
+    cursorChanges.clear();
+    const auto previous = platform::InstallBusyCursorHandler([](bool busy) { cursorChanges.push_back(busy); });
+    front.manager.LoadDocument(folder.Path("HOLE1.MXE"));
+    platform::InstallBusyCursorHandler(previous);
+    EXPECT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(cursorChanges, (std::vector<bool>{true, false}));
 }
 
 TEST(DocumentLoading, DanglingWidthLinksAreCleared)

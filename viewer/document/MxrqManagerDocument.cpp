@@ -2,6 +2,7 @@
 
 #include "viewer/document/MxrqManager.h"
 
+#include "platform/system/BusyCursor.h"
 #include "platform/system/Messages.h"
 #include "viewer/document/DataManager.h"
 #include "viewer/document/LinkWindowFactory.h"
@@ -85,6 +86,7 @@ TLinkWindowFactory* InstalledLinkWindowFactory()
 bool TMxrqManager::LoadDocument(const std::string& path)
 {
     CloseDocument();
+    const platform::BusyCursorScope busy;
     Data = std::make_shared<TDataManager>();
     DataManager = Data.get();
     const tagImageEntry image = OpenImageEntry(OpenImagePath, ImageHeaderCopy);

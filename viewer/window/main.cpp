@@ -1,4 +1,6 @@
 // The program's entry: the application object, its title, the main window and the message loop.
+#include "platform/system/BusyCursor.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
 #include "platform/ui/MessageBoxes.h"
 #include "viewer/window/Glyphs.h"
@@ -51,6 +53,9 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(ProgramIcon());
     platform::QtMessageSink messages;
     platform::InstallMessageSink(&messages);
+    platform::InstallBusyCursorHandler([](bool busy) {
+        platform::SetScreenCursor(busy ? platform::ScreenCursor::HourGlass : platform::ScreenCursor::Default);
+    });
     int result = 0;
     const bool ran = platform::RunGuarded(
         [&] {
@@ -62,6 +67,7 @@ int main(int argc, char** argv)
             messages.SetParent(nullptr);
         },
         platform::ShowExceptionBox);
+    platform::InstallBusyCursorHandler(nullptr);
     platform::InstallMessageSink(nullptr);
     return ran ? result : 1;
 }
