@@ -38,6 +38,7 @@ TagSeekRequest RequestFor(const std::vector<std::int32_t>& tags, std::int32_t ta
     request.lineCount = static_cast<std::int64_t>(tags.size());
     request.estimate = std::clamp<std::int64_t>((request.target - first) / step, 0, request.lineCount - 1);
     request.hint = (request.target - first) / step + 1 > request.lineCount / 2 ? -1 : 1;
+    request.step = step;
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -17,19 +18,41 @@ std::int64_t Distance(std::int32_t tag, std::int32_t target)
 }
 
 // Of two lines around the target, the nearer by tag; the later in the file on a tie.
-TagSeekResult Nearer(SeenLine a, SeenLine b, std::int32_t target)
+SeenLine Nearer(SeenLine a, SeenLine b, std::int32_t target)
 {
     if (a.line > b.line)
         std::swap(a, b);
-    const SeenLine& chosen = Distance(a.tag, target) < Distance(b.tag, target) ? a : b;
-    return {chosen.line, chosen.tag};
+    return Distance(a.tag, target) < Distance(b.tag, target) ? a : b;
 }
 
-// The line-by-line walk, one read per Step.
+TaggedLines ClampedTaggedLines(const TagSeekRequest& request)
+{
+    const std::int64_t end = std::clamp<std::int64_t>(request.tagged.end, 0, request.lineCount);
+    return {std::clamp<std::int64_t>(request.tagged.begin, 0, end), end};
+}
+
+TagSeekResult Found(SeenLine line, TaggedLines tagged)
+{
+    return {line.line, line.tag, tagged};
+}
+
+TagSeekResult NotFound(TaggedLines tagged)
+{
+    return {-1, 0, tagged};
+}
+
+bool InRange(const LineTag& seen, const TagSeekRequest& request)
+{
+    return seen.kind == LineTag::Kind::Tagged && seen.tag >= request.firstTag && seen.tag <= request.lastTag;
+}
+
+// The line-by-line walk over the lines [begin, end), one read per Step.
 class TagWalk {
 public:
-    TagWalk(const LineTagReader& read, const TagSeekRequest& request)
-        : read_(read), request_(request), line_(request.estimate), overEmpty_(request.hint < 0 ? -1 : 1)
+    TagWalk(const LineTagReader& read, const TagSeekRequest& request, TaggedLines lines)
+        : read_(read), request_(request), lines_(lines),
+          estimate_(std::clamp(request.estimate, lines.begin, lines.end - 1)), line_(estimate_),
+          overEmpty_(request.hint < 0 ? -1 : 1)
     {
     }
 
@@ -38,14 +61,19 @@ public:
     {
         const LineTag seen = read_(line_);
         if (seen.kind == LineTag::Kind::Unreadable)
-            return TagSeekResult{};
-        sawEmpty = !(seen.kind == LineTag::Kind::Tagged && seen.tag >= request_.firstTag && seen.tag <= request_.lastTag);
+            return NotFound(lines_);
+        lastRead = line_;
+        sawEmpty = !InRange(seen, request_);
         if (!sawEmpty)
             return StepFromTagged({line_, seen.tag});
         return StepOverEmpty();
     }
 
-    // Whether the last line read was empty (or held a stray tag).
+    // The direction of the walk so far: -1, 1, or 0 before its first line in range.
+    int direction() const { return direction_; }
+
+    // The last line read, and whether it was empty (or held a stray tag).
+    std::int64_t lastRead = -1;
     bool sawEmpty = false;
 
     // Lines in range seen so far, nearest on each side of the target.
@@ -55,16 +83,16 @@ private:
     std::optional<TagSeekResult> StepFromTagged(SeenLine current)
     {
         if (current.tag == request_.target)
-            return TagSeekResult{current.line, current.tag};
+            return Found(current, lines_);
         const int wanted = current.tag > request_.target ? -1 : 1;
         Remember(current);
         if (direction_ != 0 && wanted != direction_)
-            return Nearer(*lastInRange_, current, request_.target);
+            return Found(Nearer(*lastInRange_, current, request_.target), lines_);
         direction_ = wanted;
         lastInRange_ = current;
         // The first line ends a walk backward, the last line one forward.
         if (!MoveBy(direction_))
-            return TagSeekResult{current.line, current.tag};
+            return Found(current, lines_);
         return std::nullopt;
     }
 
@@ -73,22 +101,22 @@ private:
         if (MoveBy(direction_ != 0 ? direction_ : overEmpty_))
             return std::nullopt;
         if (lastInRange_)
-            return TagSeekResult{lastInRange_->line, lastInRange_->tag};
+            return Found(*lastInRange_, lines_);
         // Nothing in range on the hinted side: try the other side of the estimate once.
         if (turned_)
-            return TagSeekResult{};
+            return NotFound(lines_);
         turned_ = true;
         overEmpty_ = -overEmpty_;
-        line_ = request_.estimate;
+        line_ = estimate_;
         if (MoveBy(overEmpty_))
             return std::nullopt;
-        return TagSeekResult{};
+        return NotFound(lines_);
     }
 
     bool MoveBy(int step)
     {
         const std::int64_t next = line_ + step;
-        if (next < 0 || next >= request_.lineCount)
+        if (next < lines_.begin || next >= lines_.end)
             return false;
         line_ = next;
         return true;
@@ -106,6 +134,8 @@ private:
 
     const LineTagReader& read_;
     const TagSeekRequest& request_;
+    const TaggedLines lines_;
+    const std::int64_t estimate_;
     std::int64_t line_;
     int overEmpty_;
     int direction_ = 0;
@@ -113,58 +143,158 @@ private:
     std::optional<SeenLine> lastInRange_;
 };
 
-// Narrows the lines in range nearest below and above the target until no unread line lies
-// between them. A probe goes where the two bounds' tags place the target when the last such
-// guess at least halved the gap, else to the middle. A probe that meets an empty line looks at
-// the gap's quarters and eighths, then from each bound inward for the edge of the empty lines,
-// then at ever finer parts of the gap.
-class TagBisection {
+// Runs of lines presumed empty: the empty lines that a gallop has passed over and the unread
+// lines between them. Kept sorted and apart; probes go to the open lines outside them.
+class EmptySpans {
 public:
-    TagBisection(const LineTagReader& read, const TagSeekRequest& request, std::optional<SeenLine> low,
-                 std::optional<SeenLine> high)
-        : read_(read), request_(request), low_(low), high_(high)
+    void Add(std::int64_t first, std::int64_t last)
     {
+        auto it = std::lower_bound(spans_.begin(), spans_.end(), first,
+                                   [](const Span& span, std::int64_t line) { return span.last + 1 < line; });
+        while (it != spans_.end() && it->first <= last + 1) {
+            first = std::min(first, it->first);
+            last = std::max(last, it->last);
+            it = spans_.erase(it);
+        }
+        spans_.insert(it, {first, last});
     }
 
-    TagSeekResult Run()
+    bool Contains(std::int64_t line) const
     {
-        bool interpolate = true;
-        while (!exact_ && HighLine() - LowLine() > 1) {
-            const std::int64_t gap = HighLine() - LowLine();
-            const std::int64_t guess = interpolate && low_ && high_ ? Interpolated() : LowLine() + gap / 2;
-            Outcome outcome = LookAt(guess);
-            if (outcome == Outcome::Empty)
-                outcome = SearchGap(guess);
-            if (outcome == Outcome::Failed)
-                return {};
-            if (outcome == Outcome::Empty)
-                break;  // every line between the bounds is empty
-            interpolate = !interpolate || HighLine() - LowLine() <= gap / 2;
+        const auto it = std::lower_bound(spans_.begin(), spans_.end(), line,
+                                         [](const Span& span, std::int64_t l) { return span.last < l; });
+        return it != spans_.end() && it->first <= line;
+    }
+
+    // Lines strictly between low and high outside every span.
+    std::int64_t OpenCount(std::int64_t low, std::int64_t high) const
+    {
+        std::int64_t count = high - low - 1;
+        for (const Span& span : spans_)
+            count -= std::max<std::int64_t>(0, std::min(span.last, high - 1) - std::max(span.first, low + 1) + 1);
+        return count;
+    }
+
+    // The open line of rank `rank` (from 0) strictly between low and high.
+    std::int64_t OpenLine(std::int64_t low, std::int64_t high, std::int64_t rank) const
+    {
+        std::int64_t line = low + 1 + rank;
+        for (const Span& span : spans_) {
+            if (span.last <= low || span.first >= high)
+                continue;
+            if (std::max(span.first, low + 1) > line)
+                break;
+            line += std::min(span.last, high - 1) - std::max(span.first, low + 1) + 1;
         }
-        if (exact_)
-            return {exact_->line, exact_->tag};
-        if (low_ && high_)
-            return Nearer(*low_, *high_, request_.target);
-        if (low_)
-            return {low_->line, low_->tag};
-        if (high_)
-            return {high_->line, high_->tag};
-        return {};
+        return line;
     }
 
 private:
+    struct Span {
+        std::int64_t first, last;
+    };
+    std::vector<Span> spans_;
+};
+
+// Narrows the lines in range nearest below and above the target until no unread line lies
+// between them. A probe goes so many nominal steps from the bound nearer by tag (where the
+// bounds' tags place the target when the step is unknown); after three such guesses in a row
+// that left more than half the open lines, or a guess beyond the bounds, to the middle. A probe
+// that meets an empty line gallops on with growing steps, away from the bound it was reckoned
+// from (empty lines push the target that way), to the first line in range, which becomes a
+// bound; the lines galloped over are left out of later probes. When only such lines are left
+// between the bounds, they are read one by one: one of them may hold the nearest tag.
+class TagSearch {
+public:
+    TagSearch(const LineTagReader& read, const TagSeekRequest& request, TaggedLines lines,
+              std::optional<SeenLine> low, std::optional<SeenLine> high)
+        : read_(read), request_(request), lines_(lines), low_(low), high_(high)
+    {
+    }
+
+    // `emptyLine`: an empty line already read between the bounds, and the side to leave it by.
+    TagSeekResult Run(std::optional<std::int64_t> emptyLine, int away)
+    {
+        if (emptyLine && Escape(*emptyLine, away) == Outcome::Failed)
+            return NotFound(lines_);
+        int misses = 0;
+        while (!exact_) {
+            const std::int64_t open = spans_.OpenCount(LowLine(), HighLine());
+            if (open <= 0) {
+                if (!ReadPresumedEmpty())
+                    return NotFound(lines_);
+                break;
+            }
+            const Guess guess = misses < kGuessesPerHalving ? Guessed(open) : Guess{open / 2, 1};
+            const std::int64_t probe = spans_.OpenLine(LowLine(), HighLine(), guess.rank);
+            Outcome outcome = LookAt(probe);
+            if (outcome == Outcome::Empty)
+                outcome = Escape(probe, guess.away);
+            if (outcome == Outcome::Failed)
+                return NotFound(lines_);
+            const bool halved = spans_.OpenCount(LowLine(), HighLine()) <= open / 2;
+            misses = halved || misses >= kGuessesPerHalving ? 0 : misses + 1;
+        }
+        return Result();
+    }
+
+private:
+    static constexpr int kGuessesPerHalving = 3;
+    static constexpr std::int64_t kGallopGrowth = 4;
+
     enum class Outcome { Failed, Empty, InRange };
 
-    std::int64_t LowLine() const { return low_ ? low_->line : -1; }
-    std::int64_t HighLine() const { return high_ ? high_->line : request_.lineCount; }
-    bool Between(std::int64_t line) const { return line > LowLine() && line < HighLine(); }
+    // A probe among the open lines, and the side to gallop to should its line be empty.
+    struct Guess {
+        std::int64_t rank;
+        int away;
+    };
 
-    std::int64_t Interpolated() const
+    std::int64_t LowLine() const { return low_ ? low_->line : lines_.begin - 1; }
+    std::int64_t HighLine() const { return high_ ? high_->line : lines_.end; }
+
+    Guess Guessed(std::int64_t open) const
     {
-        const double share = static_cast<double>(std::int64_t{request_.target} - low_->tag) /
-                             static_cast<double>(std::int64_t{high_->tag} - low_->tag);
-        const auto line = LowLine() + static_cast<std::int64_t>(share * static_cast<double>(HighLine() - LowLine()));
-        return std::clamp(line, LowLine() + 1, HighLine() - 1);
+        const std::int64_t target = request_.target;
+        if (request_.step > 0 && (low_ || high_)) {
+            const bool fromLow = low_ && (!high_ || target - low_->tag <= high_->tag - target);
+            const std::int64_t steps = (fromLow ? target - low_->tag : high_->tag - target) / request_.step;
+            const std::int64_t rank = fromLow ? steps - 1 : open - steps;
+            if (rank < 0 || rank >= open)
+                return {open / 2, 1};
+            return {rank, fromLow ? 1 : -1};
+        }
+        if (!low_ || !high_ || high_->tag <= low_->tag)
+            return {open / 2, 1};
+        const double share = static_cast<double>(target - low_->tag) / static_cast<double>(high_->tag - low_->tag);
+        const auto rank = static_cast<std::int64_t>(share * static_cast<double>(open + 1)) - 1;
+        return {std::clamp<std::int64_t>(rank, 0, open - 1), 1};
+    }
+
+    // From an empty line toward `away`, 1, 4, 16, ... lines on (the last step stopping next to
+    // the bound), to a line in range or the bound. The empty lines passed over, and the lines
+    // between them, are presumed empty.
+    Outcome Escape(std::int64_t empty, int away)
+    {
+        std::int64_t reach = 0;  // distance of the furthest empty line passed over
+        for (std::int64_t distance = 1;; distance *= kGallopGrowth) {
+            const std::int64_t bound = away > 0 ? HighLine() : LowLine();
+            const std::int64_t step = std::min(distance, (bound - empty) * away - 1);
+            if (step <= reach)
+                break;
+            const std::int64_t line = empty + away * step;
+            if (!spans_.Contains(line)) {
+                const Outcome outcome = LookAt(line);
+                if (outcome != Outcome::Empty) {
+                    if (outcome == Outcome::Failed || exact_)
+                        return outcome;
+                    break;
+                }
+            }
+            reach = step;
+        }
+        spans_.Add(std::min(empty, empty + away * reach), std::max(empty, empty + away * reach));
+        return Outcome::InRange;
     }
 
     // Reads a line between the bounds and, when it is in range, moves a bound to it.
@@ -173,8 +303,10 @@ private:
         const LineTag seen = read_(line);
         if (seen.kind == LineTag::Kind::Unreadable)
             return Outcome::Failed;
-        if (seen.kind != LineTag::Kind::Tagged || seen.tag < request_.firstTag || seen.tag > request_.lastTag)
+        if (!InRange(seen, request_)) {
+            readEmpty_.insert(std::upper_bound(readEmpty_.begin(), readEmpty_.end(), line), line);
             return Outcome::Empty;
+        }
         const SeenLine found{line, seen.tag};
         if (seen.tag == request_.target)
             exact_ = found;
@@ -185,105 +317,68 @@ private:
         return Outcome::InRange;
     }
 
-    // A line in range between the bounds other than `skip`; Empty when every line is empty.
-    Outcome SearchGap(std::int64_t skip)
+    // Reads, from the low bound up, the lines between the bounds not read yet.
+    bool ReadPresumedEmpty()
     {
-        const std::int64_t low = LowLine(), gap = HighLine() - LowLine();
-        std::int64_t parts = 4;
-        for (; parts <= 8 && parts < gap; parts *= 2)
-            if (const Outcome outcome = LookAtPartsOf(low, gap, parts, skip); outcome != Outcome::Empty)
-                return outcome;
-        bool moved = false;
-        for (int direction : {1, -1}) {
-            const Outcome outcome = EdgeInward(direction);
-            if (outcome == Outcome::Failed || exact_)
-                return outcome;
-            moved = moved || outcome == Outcome::InRange;
-        }
-        if (moved)
-            return Outcome::InRange;
-        for (; parts < gap; parts *= 2)
-            if (const Outcome outcome = LookAtPartsOf(low, gap, parts, skip); outcome != Outcome::Empty)
-                return outcome;
-        for (std::int64_t line = low + 1; line < low + gap; ++line)
-            if (line != skip)
-                if (const Outcome outcome = LookAt(line); outcome != Outcome::Empty)
-                    return outcome;
-        return Outcome::Empty;
-    }
-
-    // The odd parts of a gap split into `parts`, outermost first; every line in range among
-    // them moves a bound.
-    Outcome LookAtPartsOf(std::int64_t low, std::int64_t gap, std::int64_t parts, std::int64_t skip)
-    {
-        Outcome result = Outcome::Empty;
-        for (std::int64_t k = 0; k < parts / 2; ++k) {
-            const std::int64_t line = low + (k % 2 == 0 ? k + 1 : parts - k) * gap / parts;
-            if (line == skip || !Between(line))
+        for (std::int64_t line = LowLine() + 1; line < HighLine() && !exact_; ++line) {
+            if (std::binary_search(readEmpty_.begin(), readEmpty_.end(), line))
                 continue;
-            const Outcome outcome = LookAt(line);
-            if (outcome == Outcome::Failed || exact_)
-                return outcome;
-            if (outcome == Outcome::InRange)
-                result = outcome;
+            if (LookAt(line) == Outcome::Failed)
+                return false;
         }
-        return result;
+        return true;
     }
 
-    // From the low (direction 1) or high (-1) bound inward in doubling steps while the lines are
-    // in range, then by halves to the last line in range before the first empty one seen.
-    Outcome EdgeInward(int direction)
+    // The line found; no line was exact, so every line between the bounds has been read and
+    // the empty lines beyond a missing bound end the tagged lines.
+    TagSeekResult Result() const
     {
-        const std::int64_t origin = direction > 0 ? LowLine() : HighLine();
-        std::optional<std::int64_t> inRange, empty;
-        for (std::int64_t distance = 1; Between(origin + direction * distance); distance *= 2) {
-            const std::int64_t line = origin + direction * distance;
-            const Outcome outcome = LookAt(line);
-            if (outcome == Outcome::Failed || exact_)
-                return outcome;
-            if (outcome == Outcome::Empty) {
-                empty = line;
-                break;
-            }
-            inRange = line;
-        }
-        if (!inRange)
-            return Outcome::Empty;
-        while (empty && std::abs(*empty - *inRange) > 1) {
-            const std::int64_t middle = *inRange + (*empty - *inRange) / 2;
-            if (!Between(middle))
-                break;
-            const Outcome outcome = LookAt(middle);
-            if (outcome == Outcome::Failed || exact_)
-                return outcome;
-            (outcome == Outcome::Empty ? empty : inRange) = middle;
-        }
-        return Outcome::InRange;
+        if (exact_)
+            return Found(*exact_, lines_);
+        TaggedLines narrowed = lines_;
+        if (!high_)
+            narrowed.end = LowLine() + 1;
+        if (!low_)
+            narrowed.begin = std::min(HighLine(), narrowed.end);
+        if (low_ && high_)
+            return Found(Nearer(*low_, *high_, request_.target), narrowed);
+        if (low_)
+            return Found(*low_, narrowed);
+        if (high_)
+            return Found(*high_, narrowed);
+        return NotFound(narrowed);
     }
 
     const LineTagReader& read_;
     const TagSeekRequest& request_;
+    const TaggedLines lines_;
     std::optional<SeenLine> low_, high_, exact_;
+    EmptySpans spans_;
+    std::vector<std::int64_t> readEmpty_;  // sorted
 };
 
 }  // namespace
 
 TagSeekResult WalkToTag(const LineTagReader& read, const TagSeekRequest& request)
 {
+    const TaggedLines tagged = ClampedTaggedLines(request);
     if (request.lineCount <= 0)
-        return {};
-    TagWalk walk(read, request);
+        return NotFound(tagged);
+    TagWalk walk(read, request, {0, request.lineCount});
     for (;;)
         if (auto result = walk.Step())
-            return *result;
+            return {result->line, result->tag, tagged};
 }
 
 TagSeekResult SearchToTag(const LineTagReader& read, const TagSeekRequest& request, int walkSteps)
 {
-    if (request.lineCount <= 0)
-        return {};
-    // Empty lines may run on for long: the first one hands over to the bisection.
-    TagWalk walk(read, request);
+    const TaggedLines tagged = ClampedTaggedLines(request);
+    if (tagged.begin >= tagged.end)
+        return NotFound(tagged);
+    // Empty lines may run on for long: the first one hands over to the bisection, which leaves
+    // it the way the walk was going (forward from the estimate: empty lines before the target
+    // put it later than the estimate).
+    TagWalk walk(read, request, tagged);
     for (int step = 0; step < walkSteps; ++step) {
         if (auto result = walk.Step())
             return *result;
@@ -297,5 +392,6 @@ TagSeekResult SearchToTag(const LineTagReader& read, const TagSeekRequest& reque
             if (auto result = walk.Step())
                 return *result;
     }
-    return TagBisection(read, request, walk.below, walk.above).Run();
+    const std::optional<std::int64_t> emptyLine = walk.sawEmpty ? std::optional(walk.lastRead) : std::nullopt;
+    return TagSearch(read, request, tagged, walk.below, walk.above).Run(emptyLine, walk.direction() < 0 ? -1 : 1);
 }

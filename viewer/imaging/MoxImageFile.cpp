@@ -133,6 +133,7 @@ void RMoxImageFile::Reset()
     LastDepth = 0;
     FileT0 = FileT1 = FileStep = 0;
     LastLinePos = WholeLines = CurrentLine = 0;
+    Tagged = {};
     Width = PixelBytes = PixelStride = LineSize = 0;
     ChannelR = ChannelG = ChannelB = 0;
     CylinderView.Reset();
@@ -179,8 +180,28 @@ bool RMoxImageFile::SetupGeometry()
         FileT1 = Header.LastTag / scale;
         FileStep = Header.TagStep / scale;
     }
+    Tagged = TaggedLinesFromHeader();
     // Every tag conversion divides by the step; a range upside down holds no line.
     return Header.TagStep > 0 && FileStep > 0 && FileT0 <= FileT1;
+}
+
+// The header library's line scan walked back from the last line to the first one whose tag is
+// neither -1 nor below the first tag it expected, and counted the lines up to it. The lines
+// after it hold no tag in range wherever that expected first tag is not below FileT0: versions
+// 4 and 5 (both 0) and versions below 4 scanned down; tags scanned up are mirrored, and a tag
+// below the expected one may mirror into range.
+TaggedLines RMoxImageFile::TaggedLinesFromHeader() const
+{
+    const std::int32_t version = kaptio::VersionCode(Header.Version);
+    bool vouched = !TagsAreDepths;
+    if (TagsAreDepths && !ScanUp()) {
+        const std::int32_t expectedFirst = version == 100 || version == 200 ? kaptio::DepthToTagV1(Header.RecStart)
+                                                                             : kaptio::DepthToTag(Header.RecStart);
+        vouched = expectedFirst <= FileT0;
+    }
+    if (!vouched || Header.LineCount <= 0)
+        return {0, WholeLines};
+    return {0, std::min<std::int64_t>(Header.LineCount, WholeLines)};
 }
 
 void RMoxImageFile::GetChannels(std::int32_t& red, std::int32_t& green, std::int32_t& blue) const
@@ -251,6 +272,8 @@ TagSeekRequest RMoxImageFile::SeekRequestFor(std::int32_t fileTag) const
     request.lineCount = WholeLines;
     request.estimate = std::clamp<std::int64_t>((std::int64_t{request.target} - FileT0) / FileStep, 0, WholeLines - 1);
     request.hint = GuessDirection(request.target);
+    request.step = FileStep;
+    request.tagged = Tagged;
     return request;
 }
 
@@ -268,7 +291,9 @@ std::int64_t RMoxImageFile::SeekTag(std::int32_t fileTag)
     if (!OpenHandle() || WholeLines <= 0)
         return -1;
     const TagSeekRequest request = SeekRequestFor(fileTag);
-    return FinishSeek(SearchToTag([this](std::int64_t line) { return ReadLineTag(line); }, request));
+    const TagSeekResult found = SearchToTag([this](std::int64_t line) { return ReadLineTag(line); }, request);
+    Tagged = found.tagged;
+    return FinishSeek(found);
 }
 
 std::int64_t RMoxImageFile::SeekTagByWalk(std::int32_t fileTag)

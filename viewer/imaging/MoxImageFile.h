@@ -71,6 +71,7 @@ private:
     bool ScanUp() const { return Header.ScanDir == -1; }
     std::int32_t FileOrderTag(std::int32_t storedTag) const;
     LineTag ReadLineTag(std::int64_t line);
+    TaggedLines TaggedLinesFromHeader() const;
     TagSeekRequest SeekRequestFor(std::int32_t fileTag) const;
     std::int64_t FinishSeek(const TagSeekResult& found);
     std::int32_t ReadLines(RDIBitmap& strip);
@@ -88,6 +89,7 @@ private:
     std::int64_t LastLinePos = 0;
     std::int64_t WholeLines = 0;
     std::int64_t CurrentLine = 0;  // the line a seek found; a fill goes on from it
+    TaggedLines Tagged;            // where lines in range lie, from the header and past seeks
     std::int32_t Width = 0;
     std::int32_t PixelBytes = 0;
     std::int32_t PixelStride = 0;
