@@ -1,5 +1,9 @@
-// Seeking a depth in files of 200,000 lines: tag reads per seek, for the reader's seek and for
-// the plain line-by-line walk, and the time of a seek against one 4-byte pread.
+// Seeking a depth in files of 200,000 lines: tag reads per seek (mean and most), for the
+// reader's seek and for the plain line-by-line walk, and the time of a seek against one 4-byte
+// pread. Files: regular; one long empty run; runs of 1000 empty lines every 10,000 (the file
+// ending in one); a jump in the tags; a leading run. The "deeper" sweeps go on past the last
+// tag to the deepest depth the reader's range holds, which lies beyond the last tag when
+// earlier empty lines held the tags back.
 
 #include <benchmark/benchmark.h>
 
@@ -48,19 +52,6 @@ samplegen::MoxSampleOptions Narrow(double version)
     return options;
 }
 
-// Runs of 1000 empty lines after every 9000 lines, the tags going on across them.
-std::vector<std::int32_t> TagsWithManyRuns()
-{
-    std::vector<std::int32_t> tags;
-    std::int32_t next = 0;
-    for (int i = 0; i < kLines; ++i) {
-        const bool empty = i % 10000 >= 9000;
-        tags.push_back(empty ? -1 : next);
-        next += empty ? 0 : 100;
-    }
-    return tags;
-}
-
 // The benchmark's files, written once into a temporary folder that goes at exit.
 class SampleFiles {
 public:
@@ -73,7 +64,10 @@ public:
         ok_ = samplegen::WriteMoxSample(Path("REGULAR"), Narrow(5.00)) &&
               samplegen::WriteMoxWithTags(Path("LONGRUN"), Narrow(5.00),
                                           samplegen::TagsWithEmptyRun(kLines, 0, 100, 50000, 120000)) &&
-              samplegen::WriteMoxWithTags(Path("MANYRUNS"), Narrow(5.00), TagsWithManyRuns()) &&
+              samplegen::WriteMoxWithTags(Path("MANYRUNS"), Narrow(5.00),
+                                          samplegen::TagsWithEmptyRuns(kLines, 0, 100, 10000, 1000)) &&
+              samplegen::WriteMoxWithTags(Path("LEADRUN"), Narrow(5.00),
+                                          samplegen::TagsWithEmptyRun(kLines, 0, 100, 0, 1000)) &&
               samplegen::WriteMoxWithTags(Path("JUMP"), Narrow(3.20),
                                           samplegen::TagsWithJump(kLines, 1000000, 100, 30000, 5000000));
     }
@@ -91,7 +85,9 @@ private:
     bool ok_ = false;
 };
 
-void SeekDepths(benchmark::State& state, const std::string& name)
+enum class Sweep { HeaderDepths, DeeperThanLastTag };
+
+void SeekDepths(benchmark::State& state, const std::string& name, Sweep depthsTo = Sweep::HeaderDepths)
 {
     static SampleFiles files;
     RMoxImageFile file;
@@ -100,7 +96,9 @@ void SeekDepths(benchmark::State& state, const std::string& name)
         return;
     }
     std::vector<std::int32_t> depths;
-    const std::int32_t top = file.GetHeader().FirstTag, bottom = file.GetHeader().LastTag;
+    const std::int32_t top = file.GetHeader().FirstTag;
+    const std::int32_t bottom =
+        depthsTo == Sweep::HeaderDepths ? file.GetHeader().LastTag : file.FileTagToDepth(file.GetFileT1());
     for (int i = 0; i < kSeeks; ++i)
         depths.push_back(top + static_cast<std::int32_t>((std::int64_t{bottom} - top) * i / (kSeeks - 1)));
 
@@ -158,15 +156,27 @@ void BM_ManyEmptyRuns(benchmark::State& state)
     SeekDepths(state, "MANYRUNS");
 }
 
+void BM_ManyEmptyRunsDeeper(benchmark::State& state)
+{
+    SeekDepths(state, "MANYRUNS", Sweep::DeeperThanLastTag);
+}
+
 void BM_JumpInTags(benchmark::State& state)
 {
     SeekDepths(state, "JUMP");
 }
 
+void BM_LeadingEmptyRun(benchmark::State& state)
+{
+    SeekDepths(state, "LEADRUN");
+}
+
 BENCHMARK(BM_RegularFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongEmptyRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ManyEmptyRuns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ManyEmptyRunsDeeper)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpInTags)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeadingEmptyRun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

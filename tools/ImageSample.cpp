@@ -47,6 +47,22 @@ std::vector<std::int32_t> TagsWithEmptyRun(int lines, std::int32_t first, std::i
     return tags;
 }
 
+std::vector<std::int32_t> TagsWithEmptyRuns(int lines, std::int32_t first, std::int32_t step, int period,
+                                            int runLength)
+{
+    std::vector<std::int32_t> tags;
+    std::int32_t next = first;
+    for (int i = 0; i < lines; ++i) {
+        if (period > 0 && i % period >= period - runLength) {
+            tags.push_back(-1);
+        } else {
+            tags.push_back(next);
+            next += step;
+        }
+    }
+    return tags;
+}
+
 std::vector<std::int32_t> TagsWithJump(int lines, std::int32_t first, std::int32_t step, int at, std::int32_t jump)
 {
     std::vector<std::int32_t> tags;

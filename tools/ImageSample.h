@@ -19,6 +19,10 @@ bool WriteMoxWithTags(const std::string& path, MoxSampleOptions options, const s
 // [emptyBegin, emptyEnd) empty; the lines after the run go on where the lines before it ended.
 std::vector<std::int32_t> TagsWithEmptyRun(int lines, std::int32_t first, std::int32_t step, int emptyBegin,
                                            int emptyEnd);
+// Stored tags of a regular file of `lines` lines with the last `runLength` lines of every
+// `period` lines empty (so the file ends in such a run), the tags going on across the runs.
+std::vector<std::int32_t> TagsWithEmptyRuns(int lines, std::int32_t first, std::int32_t step, int period,
+                                            int runLength);
 // Stored tags of a regular file whose tags jump by `jump` after line `at`.
 std::vector<std::int32_t> TagsWithJump(int lines, std::int32_t first, std::int32_t step, int at, std::int32_t jump);
 

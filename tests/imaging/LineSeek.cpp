@@ -1,6 +1,8 @@
 #include "viewer/imaging/LineSeek.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -109,58 +111,145 @@ TEST(LineSeek, NoLineOrAFailedReadGivesNone)
     EXPECT_EQ(WalkToTag(failing.Reader(), RequestFor(tags, 100, 0, 5000, 100)).line, -1);
 }
 
-// Ascending files of many shapes: the bisection must land where the walk lands.
+// Tags of an ascending file of `count` lines; `shape` places the empty lines. Shapes 0 to 3
+// advance the tags over empty lines too, shapes 4 to 6 go on where the lines before ended.
+std::vector<std::int32_t> AscendingTags(std::mt19937& random, int shape, int count, std::int32_t step)
+{
+    std::vector<std::int32_t> tags;
+    std::int32_t tag = static_cast<std::int32_t>(random() % 300);
+    const int runBegin = static_cast<int>(random() % count), runLength = static_cast<int>(random() % count);
+    const int period = 2 + static_cast<int>(random() % 40), gap = 1 + static_cast<int>(random() % period);
+    for (int i = 0; i < count; ++i) {
+        const bool inRun = i >= runBegin && i < runBegin + runLength;
+        bool empty = false;
+        switch (shape) {
+        case 0: empty = random() % 3 == 0; break;
+        case 1: empty = inRun; break;
+        case 3: empty = random() % 9 == 0; break;
+        case 4: empty = i < runLength; break;                  // a leading run
+        case 5: empty = i >= count - runLength; break;         // a trailing run
+        case 6: empty = i % period >= period - gap; break;     // runs at intervals
+        }
+        const bool advances = shape < 4 || !empty;
+        if (advances)
+            tag += shape == 2 && random() % 50 == 0 ? 50000 : step / 2 + static_cast<std::int32_t>(random() % step);
+        tags.push_back(empty ? kEmpty : tag);
+    }
+    return tags;
+}
+
+// One past the last line with a tag in range: what the header's line scan vouches for.
+std::int64_t TaggedEnd(const std::vector<std::int32_t>& tags, std::int32_t first, std::int32_t last)
+{
+    for (std::int64_t line = static_cast<std::int64_t>(tags.size()); line > 0; --line) {
+        const std::int32_t tag = tags[static_cast<std::size_t>(line - 1)];
+        if (tag != kEmpty && tag >= first && tag <= last)
+            return line;
+    }
+    return 0;
+}
+
+// Ascending files of many shapes: the search must land where the walk lands, whether it is
+// told nothing of the tagged lines, told where they end, or handed what earlier seeks learned.
 TEST(LineSeek, SearchMatchesWalkOnAscendingFiles)
 {
+    enum class Told { Nothing, HeaderEnd, EarlierSeeks };
     std::mt19937 random(7);
     const std::int32_t step = 100;
-    for (int file = 0; file < 300; ++file) {
+    for (int file = 0; file < 700; ++file) {
         const int count = 1 + static_cast<int>(random() % 400);
-        std::vector<std::int32_t> tags;
-        std::int32_t tag = static_cast<std::int32_t>(random() % 300);
-        const int shape = file % 4;
-        const int runBegin = static_cast<int>(random() % count), runLength = static_cast<int>(random() % count);
-        for (int i = 0; i < count; ++i) {
-            const bool inRun = i >= runBegin && i < runBegin + runLength;
-            const bool empty = shape == 0 ? random() % 3 == 0 : shape == 1 ? inRun : shape == 3 && random() % 9 == 0;
-            tag += shape == 2 && random() % 50 == 0 ? 50000 : step / 2 + static_cast<std::int32_t>(random() % step);
-            tags.push_back(empty ? kEmpty : tag);
-        }
-        const std::int32_t first = 0, last = tag + step;
-        for (std::int32_t target = -step; target <= last + step; target += 37) {
-            MemoryLines walkLines{tags}, searchLines{tags};
-            const TagSeekRequest request = RequestFor(tags, target, first, last, step);
-            const TagSeekResult walked = WalkToTag(walkLines.Reader(), request);
-            const TagSeekResult searched = SearchToTag(searchLines.Reader(), request);
-            ASSERT_EQ(searched.line, walked.line) << "file " << file << " target " << target;
-            ASSERT_EQ(walked.line, NearestLine(tags, request.target, first, last)) << "file " << file;
+        const std::vector<std::int32_t> tags = AscendingTags(random, file % 7, count, step);
+        const std::int32_t first = 0;
+        const std::int32_t last = std::max(first, *std::max_element(tags.begin(), tags.end())) + step;
+        for (Told told : {Told::Nothing, Told::HeaderEnd, Told::EarlierSeeks}) {
+            TaggedLines tagged;
+            if (told == Told::HeaderEnd)
+                tagged.end = TaggedEnd(tags, first, last);
+            for (std::int32_t target = -step; target <= last + step; target += 37) {
+                MemoryLines walkLines{tags}, searchLines{tags};
+                TagSeekRequest request = RequestFor(tags, target, first, last, step);
+                request.tagged = tagged;
+                const TagSeekResult walked = WalkToTag(walkLines.Reader(), request);
+                const TagSeekResult searched = SearchToTag(searchLines.Reader(), request);
+                ASSERT_EQ(searched.line, walked.line) << "file " << file << " target " << target;
+                ASSERT_EQ(walked.line, NearestLine(tags, request.target, first, last)) << "file " << file;
+                if (told == Told::EarlierSeeks)
+                    tagged = searched.tagged;
+            }
         }
     }
+}
+
+// Files of 200,000 lines, tags going on across empty lines.
+std::vector<std::int32_t> TagsWithEmptyLines(const std::function<bool(int)>& empty)
+{
+    std::vector<std::int32_t> tags;
+    for (int i = 0, next = 0; i < 200000; ++i) {
+        tags.push_back(empty(i) ? kEmpty : next);
+        next += empty(i) ? 0 : 100;
+    }
+    return tags;
 }
 
 TEST(LineSeek, SearchStaysLogarithmicOverEmptyRunsAndJumps)
 {
     const int count = 200000;
     const std::int32_t step = 100;
-    std::vector<std::int32_t> run, jump;
-    for (int i = 0, next = 0; i < count; ++i) {
-        const bool empty = i >= 50000 && i < 120000;
-        run.push_back(empty ? kEmpty : next);
-        next += empty ? 0 : step;
+    struct Shape {
+        const char* name;
+        std::vector<std::int32_t> tags;
+        std::int32_t lastTarget;  // 0: the last tag
+    };
+    std::vector<std::int32_t> jump;
+    for (int i = 0; i < count; ++i)
         jump.push_back(i * step + (i > 30000 ? 5000000 : 0));
-    }
+    const std::vector<Shape> shapes = {
+        {"long run", TagsWithEmptyLines([](int i) { return i >= 50000 && i < 120000; }), 0},
+        {"jump", jump, 0},
+        {"many runs", TagsWithEmptyLines([](int i) { return i % 10000 >= 9000; }), 0},
+        // The range of a version 4 file ends (line count - 1) steps on: deeper than its last
+        // tag when earlier empty lines held the tags back.
+        {"many runs, deeper than the last tag", TagsWithEmptyLines([](int i) { return i % 10000 >= 9000; }),
+         198999 * step},
+        {"leading run", TagsWithEmptyLines([](int i) { return i < 1000; }), 0},
+    };
     const double limit = 2 * std::log2(count) + 4;
-    for (const auto* tags : {&run, &jump}) {
-        const std::int32_t last = tags == &run ? (count - 1) * step : tags->back();
+    for (const Shape& shape : shapes) {
+        const std::vector<std::int32_t>& tags = shape.tags;
+        const std::int32_t lastTag = *std::max_element(tags.begin(), tags.end());
+        const std::int32_t last = std::max(lastTag, shape.lastTarget);
+        TaggedLines tagged;
+        tagged.end = TaggedEnd(tags, 0, last);
         // Seek targets lie on the step grid, as depths turn into file-order tags.
         for (std::int32_t target = 0; target <= last; target += last / 97 / step * step) {
-            MemoryLines lines{*tags};
-            const TagSeekRequest request = RequestFor(*tags, target, 0, last, step);
+            MemoryLines lines{tags};
+            TagSeekRequest request = RequestFor(tags, target, 0, last, step);
+            request.tagged = tagged;
             const TagSeekResult found = SearchToTag(lines.Reader(), request);
-            EXPECT_EQ(found.line, NearestLine(*tags, request.target, 0, last));
-            EXPECT_LE(lines.reads, limit) << (tags == &run ? "run" : "jump") << " target " << target;
+            EXPECT_EQ(found.line, NearestLine(tags, request.target, 0, last)) << shape.name << " target " << target;
+            EXPECT_LE(lines.reads, limit) << shape.name << " target " << target;
         }
     }
+}
+
+// Unless the caller vouches for where the tagged lines end, a target beyond the last tag
+// obliges the search to read the trailing empty lines, each once; it then hands back where
+// the tagged lines end, and later searches stay short.
+TEST(LineSeek, TrailingEmptyLinesAreReadOnceThenPassedOver)
+{
+    const std::vector<std::int32_t> tags = TagsWithEmptyLines([](int i) { return i % 10000 >= 9000; });
+    const std::int32_t last = 198999 * 100;
+    MemoryLines first{tags};
+    const TagSeekResult deep = SearchToTag(first.Reader(), RequestFor(tags, last, 0, last, 100));
+    EXPECT_EQ(deep.line, 198999);
+    EXPECT_EQ(deep.tagged.end, 199000);
+    EXPECT_LE(first.reads, 1000 + 40);
+
+    MemoryLines again{tags};
+    TagSeekRequest request = RequestFor(tags, last - 5000, 0, last, 100);
+    request.tagged = deep.tagged;
+    EXPECT_EQ(SearchToTag(again.Reader(), request).line, 198999);
+    EXPECT_LE(again.reads, 2 * std::log2(200000) + 4);
 }
 
 }  // namespace

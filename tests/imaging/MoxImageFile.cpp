@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -205,7 +207,8 @@ TEST_F(ImageFileTest, EstimatePastTheLastLineIsClamped)
     EXPECT_EQ(file.ReadDepth(1000600, strip), 1);
 }
 
-// The seek and the plain walk agree on every file shape at every depth.
+// The seek and the plain walk agree on every file shape at every depth, down past the last tag
+// to the deepest depth of the reader's range.
 TEST_F(ImageFileTest, SeekAgreesWithTheWalk)
 {
     struct Variant {
@@ -219,30 +222,72 @@ TEST_F(ImageFileTest, SeekAgreesWithTheWalk)
         options.trailingEmptyLines = 9;
         return options;
     };
+    const MoxSampleOptions plainV5 = patterned(5.00, 1, MoxLinePattern::Regular);
+    const MoxSampleOptions plainV3 = patterned(3.20, 1, MoxLinePattern::Regular);
     const std::vector<Variant> variants = {
-        {"regular v5", patterned(5.00, 1, MoxLinePattern::Regular), {}},
+        {"regular v5", plainV5, {}},
         {"irregular v4", patterned(4.00, 1, MoxLinePattern::Irregular), {}},
         {"holes v5 up", patterned(5.00, -1, MoxLinePattern::EmptyLines), {}},
         {"holes v3 up", patterned(3.20, -1, MoxLinePattern::EmptyLines), {}},
         {"irregular v3", patterned(3.40, 1, MoxLinePattern::Irregular), {}},
         {"holes v1", patterned(1.00, 1, MoxLinePattern::EmptyLines), {}},
-        {"empty run v5", patterned(5.00, 1, MoxLinePattern::Regular), samplegen::TagsWithEmptyRun(400, 0, 100, 50, 250)},
-        {"jump v3", patterned(3.20, 1, MoxLinePattern::Regular),
-         samplegen::TagsWithJump(400, 1000000, 100, 120, 700000)},
+        {"holes v2", patterned(2.00, 1, MoxLinePattern::EmptyLines), {}},
+        {"empty run v5", plainV5, samplegen::TagsWithEmptyRun(400, 0, 100, 50, 250)},
+        {"jump v3", plainV3, samplegen::TagsWithJump(400, 1000000, 100, 120, 700000)},
+        {"runs ending the file v5", plainV5, samplegen::TagsWithEmptyRuns(400, 0, 100, 60, 25)},
+        {"leading run v5", plainV5, samplegen::TagsWithEmptyRun(400, 0, 100, 0, 120)},
+        {"trailing run v3", plainV3, samplegen::TagsWithEmptyRun(400, 1000000, 100, 280, 400)},
     };
     for (const Variant& v : variants) {
         const std::string path = v.tags.empty() ? Write("SHAPE.MOX", v.options) : WriteTags("SHAPE.MOX", v.options, v.tags);
         RMoxImageFile fast, walk;
         ASSERT_TRUE(fast.Open(path, false)) << v.name;
         ASSERT_TRUE(walk.Open(path, false)) << v.name;
-        const std::int32_t top = fast.GetHeader().FirstTag, bottom = fast.GetHeader().LastTag;
+        const std::int32_t top = fast.GetHeader().FirstTag;
+        const std::int32_t bottom = std::max(fast.GetHeader().LastTag, fast.FileTagToDepth(fast.GetFileT1()));
         for (std::int32_t depth = top - 500; depth <= bottom + 500; depth += 53) {
-            ASSERT_EQ(fast.SeekDepth(depth), walk.SeekDepth(depth)) << v.name << " " << depth;
-            ASSERT_EQ(fast.GetLastDepth(), walk.GetLastDepth()) << v.name << " " << depth;
             const std::int32_t fileTag = fast.DepthToFileTag(depth);
             ASSERT_EQ(fast.SeekTag(fileTag), walk.SeekTagByWalk(fileTag)) << v.name << " " << depth;
+            ASSERT_EQ(fast.GetLastDepth(), walk.GetLastDepth()) << v.name << " " << depth;
         }
     }
+}
+
+// A version 5 file whose empty runs held its tags back and which ends in 1000 empty lines:
+// seeking past its last tag stays short, as the header's line count vouches for the end.
+TEST_F(ImageFileTest, SeekPastTheLastTagSkipsTheTrailingEmptyLines)
+{
+    MoxSampleOptions options = Options(5.00, 1, MoxPixelFormat::Grey, 1, 1);
+    const std::vector<std::int32_t> tags = samplegen::TagsWithEmptyRuns(20000, 0, 100, 10000, 1000);
+    RMoxImageFile file;
+    ASSERT_TRUE(file.Open(WriteTags("ENDRUN.MOX", options, tags), false));
+    ASSERT_EQ(file.GetHeader().LineCount, 19000);
+    ASSERT_EQ(file.GetFileT1(), 18999 * 100);
+    ASSERT_TRUE(file.OpenHandle());
+    for (std::int32_t fileTag : {17999 * 100, 18500 * 100, 18999 * 100}) {
+        const std::int64_t before = file.GetTagReads();
+        EXPECT_EQ(file.SeekTag(fileTag), 512 + 18999 * file.GetLineSize()) << fileTag;
+        EXPECT_LE(file.GetTagReads() - before, 2 * std::log2(20000.0)) << fileTag;
+    }
+}
+
+// Scanned up, a version 3 file's tags are mirrored: a line after the last one the header's line
+// scan counted (its tag just below the first tag the scan expected) can mirror into range, so
+// the line count does not bound the seek there.
+TEST_F(ImageFileTest, ScanUpLineCountDoesNotBoundTheSeek)
+{
+    const std::int32_t last = 1000900;
+    std::vector<std::int32_t> tags;
+    for (int k = 0; k < 8; ++k)
+        tags.push_back(last - k * 100);
+    tags.push_back(1000000);  // the expected first tag: the scan stops here
+    tags.push_back(999999);
+    RMoxImageFile file;
+    ASSERT_TRUE(file.Open(WriteTags("MIRROR.MOX", Options(3.20, -1, MoxPixelFormat::Bgr, 1), tags), false));
+    ASSERT_EQ(file.GetHeader().LineCount, 9);
+    ASSERT_EQ(file.GetFileT1(), last);
+    EXPECT_EQ(file.SeekTagByWalk(last), 512 + 9 * file.GetLineSize());
+    EXPECT_EQ(file.SeekTag(last), 512 + 9 * file.GetLineSize());
 }
 
 TEST_F(ImageFileTest, StripRowsFollowDepth)
