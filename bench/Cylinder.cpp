@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <algorithm>
+#include "FastestRatio.h"
+
 #include <cstring>
 #include <vector>
 
@@ -12,24 +12,6 @@
 #include "viewer/imaging/DIBitmap.h"
 
 namespace {
-
-// The ratio of two calls' fastest times, measured in alternation so that both see the same
-// load on the machine.
-template <typename Call, typename Baseline>
-double FastestRatio(Call call, Baseline baseline)
-{
-    using Clock = std::chrono::steady_clock;
-    double fastestCall = 1e9, fastestBaseline = 1e9;
-    for (int round = 0; round < 300; ++round) {
-        auto start = Clock::now();
-        call();
-        fastestCall = std::min(fastestCall, std::chrono::duration<double>(Clock::now() - start).count());
-        start = Clock::now();
-        baseline();
-        fastestBaseline = std::min(fastestBaseline, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return fastestCall / fastestBaseline;
-}
 
 RDIBitmap Bitmap(int width, int height)
 {

@@ -7,11 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FastestRatio.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,28 +18,13 @@
 #include "platform/system/File.h"
 #include "tools/ImageSample.h"
 #include "tools/MoxSample.h"
+#include "tools/TempFolder.h"
 #include "viewer/imaging/MoxImageFile.h"
 
 namespace {
 
 constexpr int kLines = 200000;
 constexpr int kSeeks = 500;
-
-template <typename Call, typename Baseline>
-double FastestRatio(Call call, Baseline baseline)
-{
-    using Clock = std::chrono::steady_clock;
-    double fastestCall = 1e9, fastestBaseline = 1e9;
-    for (int round = 0; round < 20; ++round) {
-        auto start = Clock::now();
-        call();
-        fastestCall = std::min(fastestCall, std::chrono::duration<double>(Clock::now() - start).count());
-        start = Clock::now();
-        baseline();
-        fastestBaseline = std::min(fastestBaseline, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return fastestCall / fastestBaseline;
-}
 
 samplegen::MoxSampleOptions Narrow(double version)
 {
@@ -57,11 +41,7 @@ class SampleFiles {
 public:
     SampleFiles()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "imageseek-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        folder_ = pattern;
-        ok_ = samplegen::WriteMoxSample(Path("REGULAR"), Narrow(5.00)) &&
+        ok_ = folder_.IsMade() && samplegen::WriteMoxSample(Path("REGULAR"), Narrow(5.00)) &&
               samplegen::WriteMoxWithTags(Path("LONGRUN"), Narrow(5.00),
                                           samplegen::TagsWithEmptyRun(kLines, 0, 100, 50000, 120000)) &&
               samplegen::WriteMoxWithTags(Path("MANYRUNS"), Narrow(5.00),
@@ -71,17 +51,11 @@ public:
               samplegen::WriteMoxWithTags(Path("JUMP"), Narrow(3.20),
                                           samplegen::TagsWithJump(kLines, 1000000, 100, 30000, 5000000));
     }
-    ~SampleFiles()
-    {
-        std::error_code ignored;
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_, ignored);
-    }
     bool Ok() const { return ok_; }
-    std::string Path(const std::string& name) const { return folder_ + "/" + name + ".MOX"; }
+    std::string Path(const std::string& name) const { return folder_.File(name + ".MOX"); }
 
 private:
-    std::string folder_;
+    samplegen::TempFolder folder_;
     bool ok_ = false;
 };
 
@@ -138,7 +112,7 @@ void SeekDepths(benchmark::State& state, const std::string& name, Sweep depthsTo
     state.counters["max_reads"] = static_cast<double>(maxReads);
     state.counters["goal_2log2N"] = 2 * std::log2(static_cast<double>(kLines));
     state.counters["walk_reads_per_seek"] = static_cast<double>(walkReads) / ((kSeeks + 9) / 10);
-    state.counters["ratio_to_one_tag_pread"] = FastestRatio(sweep, readTags);
+    state.counters["ratio_to_one_tag_pread"] = FastestRatio(sweep, readTags, 20);
 }
 
 void BM_RegularFile(benchmark::State& state)

@@ -2,15 +2,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include "FastestRatio.h"
+
 #include <string>
 #include <vector>
 
 #include "platform/system/File.h"
 #include "tools/MoxSample.h"
+#include "tools/TempFolder.h"
 #include "viewer/imaging/DIBitmap.h"
 #include "viewer/imaging/MoxImageFile.h"
 
@@ -20,52 +19,25 @@ constexpr int kRows = 650;
 constexpr int kLines = 2000;
 constexpr int kFirstRow = 700;
 
-// The ratio of two calls' fastest times, measured in alternation so that both see the same
-// load on the machine.
-template <typename Call, typename Baseline>
-double FastestRatio(Call call, Baseline baseline)
-{
-    using Clock = std::chrono::steady_clock;
-    double fastestCall = 1e9, fastestBaseline = 1e9;
-    for (int round = 0; round < 300; ++round) {
-        auto start = Clock::now();
-        call();
-        fastestCall = std::min(fastestCall, std::chrono::duration<double>(Clock::now() - start).count());
-        start = Clock::now();
-        baseline();
-        fastestBaseline = std::min(fastestBaseline, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return fastestCall / fastestBaseline;
-}
-
 // A sample file in a temporary folder, removed at exit.
 class SampleFile {
 public:
     explicit SampleFile(samplegen::MoxPixelFormat format)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stripfill-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        folder_ = pattern;
         samplegen::MoxSampleOptions options;
         options.version = 5.00;
         options.pixelFormat = format;
         options.pixelLine = 360;
         options.lineCount = kLines;
-        path_ = folder_ + "/STRIP.MOX";
-        if (!samplegen::WriteMoxSample(path_, options))
+        path_ = folder_.File("STRIP.MOX");
+        if (!folder_.IsMade() || !samplegen::WriteMoxSample(path_, options))
             path_.clear();
-    }
-    ~SampleFile()
-    {
-        std::error_code ignored;
-        if (!folder_.empty())
-            std::filesystem::remove_all(folder_, ignored);
     }
     const std::string& Path() const { return path_; }
 
 private:
-    std::string folder_, path_;
+    samplegen::TempFolder folder_;
+    std::string path_;
 };
 
 void FillAgainstRead(benchmark::State& state, samplegen::MoxPixelFormat format)

@@ -3,6 +3,7 @@
 // raw file access, and a fixture that reads bytes through the codec.
 
 #include "headerlib/MoxHeaderIO.h"
+#include "tools/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,7 @@
 
 namespace testfiles {
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kaptio-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using samplegen::TempFolder;
 
 // 512 NUL bytes with texts put at offsets.
 inline std::string HeaderOf(const std::vector<std::pair<std::size_t, std::string>>& pieces)

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/system/File.h"
-#include "tests/imaging/TempFolder.h"
+#include "tools/TempFolder.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(DIBitmap, SavesTheExactBmpBytes)
     SetPixel(bitmap, 1, 0, 0x00, 0xFF, 0x00);
     SetPixel(bitmap, 0, 1, 0x00, 0x00, 0xFF);  // bottom left blue
     SetPixel(bitmap, 1, 1, 0x10, 0x20, 0x30);
-    TempFolder folder;
+    samplegen::TempFolder folder;
     int result = 0;
     ASSERT_TRUE(bitmap.SaveToFile(folder.File("small.bmp"), result));
     EXPECT_EQ(result, kBitmapSuccess);
@@ -60,7 +60,7 @@ TEST(DIBitmap, SavesTheExactBmpBytes)
 
 TEST(DIBitmap, SaveRefusesIndexedBitmapsAndBadPaths)
 {
-    TempFolder folder;
+    samplegen::TempFolder folder;
     int result = -1;
     RDIBitmap indexed = Make(4, 4, 8);
     EXPECT_FALSE(indexed.SaveToFile(folder.File("a.bmp"), result));

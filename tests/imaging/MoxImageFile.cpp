@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "headerlib/HeaderValues.h"
-#include "tests/imaging/TempFolder.h"
+#include "tools/TempFolder.h"
 #include "tools/ImageSample.h"
 #include "tools/MoxSample.h"
 #include "viewer/imaging/DIBitmap.h"
@@ -82,7 +82,7 @@ protected:
         return path;
     }
 
-    TempFolder folder;
+    samplegen::TempFolder folder;
 };
 
 TEST_F(ImageFileTest, GeometryFollowsTheVersion)

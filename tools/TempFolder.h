@@ -1,16 +1,19 @@
 #pragma once
-// A temporary folder for test files, removed with everything in it when the test ends.
+// A fresh folder under the system's temporary folder for generated files, removed with
+// everything in it when the object goes.
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+namespace samplegen {
+
 class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "imaging-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
+        std::string pattern = (std::filesystem::temp_directory_path() / "sorbix-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
     }
     ~TempFolder()
@@ -22,8 +25,12 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    bool IsMade() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
 private:
     std::string path_;
 };
+
+}  // namespace samplegen
