@@ -60,7 +60,7 @@ struct TMainFormStartup {
     static TMainFormStartup FromProcess(int argc, char** argv);
 };
 
-// One measured pair of points (Part of the measuring tools).
+// One measured pair of points, collected by the measuring tools.
 struct tagMeasurePair {
     double Depth1 = 0;
     double Depth2 = 0;
