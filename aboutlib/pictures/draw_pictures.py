@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the about-and-logo library as PNG files beside this script.
+"""Draws the pictures of the about-and-logo library as PNG files into the folder given as the
+first argument (the build folder).
 
 logo.png        204 x 210  a borehole cylinder with rock layers and a fracture trace on black
 frame_tile.png   32 x 32   the stone texture that fills the logo window's frame
@@ -8,6 +9,7 @@ badge_mask.png  124 x 21   black where the badge covers, white elsewhere
 """
 import math
 import os
+import sys
 import struct
 import zlib
 
@@ -84,7 +86,8 @@ def badge_mask(x, y):
 
 
 if __name__ == "__main__":
-    here = os.path.dirname(os.path.abspath(__file__))
+    here = sys.argv[1]
+    os.makedirs(here, exist_ok=True)
     write_png(os.path.join(here, "logo.png"), 204, 210, logo)
     write_png(os.path.join(here, "frame_tile.png"), 32, 32, frame_tile)
     write_png(os.path.join(here, "badge.png"), 124, 21, badge)
