@@ -189,8 +189,9 @@ TEST(Canvas, RegionFillCoversTheRectangleOutsideTheEllipseOnly)
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 24; ++x) {
             const bool inRect = x >= 2 && x < 22 && y >= 12 && y < 22;
-            if (!inRect)
+            if (!inRect) {
                 EXPECT_EQ(image.pixel(x, y), kWhite) << x << "," << y;
+            }
             // Mirror symmetry of the filled corners.
             EXPECT_EQ(image.pixel(x, y), image.pixel(23 - x, y)) << x << "," << y;
         }

@@ -245,12 +245,14 @@ TEST_F(MainFormTest, MenuItemsStartInTheirStates)
         EXPECT_EQ(item->objectName(), row.name);
         EXPECT_EQ(item->shortcut(), row.shortcut) << row.name;
         // Qt reports a hidden item as disabled; its own state shows once it is made visible.
-        if (row.visible)
+        if (row.visible) {
             EXPECT_EQ(item->isEnabled(), row.enabled) << row.name;
+        }
         EXPECT_EQ(item->isChecked(), row.checked) << row.name;
         EXPECT_EQ(item->isVisible(), row.visible) << row.name;
-        if (row.tag >= 0)
+        if (row.tag >= 0) {
             EXPECT_EQ(TMainForm::Tag(item), row.tag) << row.name;
+        }
     }
 }
 
