@@ -40,6 +40,6 @@ function(sorbix_programs prefix glob out_list)
 endfunction()
 
 # The libraries that build and run without a display.
-set(SORBIX_CORE_LIBS viewer_document viewer_imaging samplegen kaptio_codec platform_system)
+set(SORBIX_CORE_LIBS viewer_model viewer_document viewer_imaging samplegen kaptio_codec platform_system)
 # Everything, for the GUI tests.
-set(SORBIX_GUI_LIBS viewer_window viewer_controls platform_ui ${SORBIX_CORE_LIBS})
+set(SORBIX_GUI_LIBS viewer_window viewer_render viewer_controls platform_ui ${SORBIX_CORE_LIBS})
