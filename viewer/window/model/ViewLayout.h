@@ -32,8 +32,22 @@ struct TViewLayout {
     double PixelsPerStep = 0;   // screen pixels between ticks
     double PixelsPerMetre = 0;  // screen pixels per metre of depth
     double PixelsPerDegree = 0;
+    // Units of the current length unit per metre: depth-scale labels show depth x this (1 for
+    // metres, 1 / 0.3048 for feet); every depth itself stays in metres.
+    double LabelUnitsPerMetre = 1;
     int PaintBoxWidth() const { return LabelLeft + LabelWidth; }
+    // False when the paint box is no higher than its margins: nothing is read or drawn.
+    bool HasViewArea() const { return ViewHeight > 0; }
 };
 
-// The layout for these choices; `header` counts only when an image is open.
+// The layout for these choices. The pixels and line step of `header` count in pixel mode with
+// an image open; the pixel-mode margins use its pixels always (the default header has none).
 TViewLayout ComputeLayout(const TViewChoices& choices, const tagMoxImageHeader& header);
+
+// The image's line step in 0.01 mm as the layout takes it: a step of 0 or below counts as
+// 0.5 mm (50), as the strip loader counts a zero line pitch.
+int LayoutLineStep(const tagMoxImageHeader& header);
+
+// Metres per unit of the depth scale's step in the current length unit (exactly 0.3048 for
+// the foot).
+double MetresPerScaleUnit(int lengthUnit);

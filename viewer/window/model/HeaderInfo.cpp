@@ -1,0 +1,65 @@
+#include "viewer/window/model/HeaderInfo.h"
+
+#include <cstring>
+
+#include "viewer/document/Helpers.h"
+#include "viewer/window/model/ViewNumbers.h"
+
+namespace {
+
+// A header text field up to its first NUL, never past the field.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+}  // namespace
+
+std::string FitPanelText(const std::string& text)
+{
+    constexpr std::size_t kFits = 18;
+    constexpr std::size_t kKept = 16;
+    if (text.size() <= kFits)
+        return text;
+    const std::size_t kept = IsCutInsideChar(text, kKept) ? kKept - 1 : kKept;
+    return text.substr(0, kept) + "..";
+}
+
+std::string FourDigitYearDate(const std::string& date)
+{
+    const char first = date.empty() ? '\0' : date.front();
+    return (first < '7' ? "20" : "19") + date;
+}
+
+std::string SignedOffsetText(int offset)
+{
+    return (offset >= 1 ? "+" : "") + std::to_string(offset);
+}
+
+std::string DepthRangeText(double startDepth, double endDepth)
+{
+    return FormatFixed3(startDepth) + "m -> " + FormatFixed3(endDepth) + "m";
+}
+
+THeaderInfoTexts HeaderInfoTexts(const tagMoxImageHeader& header)
+{
+    THeaderInfoTexts texts;
+    texts.LocalityHint = FieldText(header.Locality);
+    texts.Locality = FitPanelText(texts.LocalityHint);
+    texts.BoringHint = FieldText(header.Boring);
+    texts.Boring = FitPanelText(texts.BoringHint);
+    texts.Date = FourDigitYearDate(FieldText(header.Date));
+    texts.Time = FieldText(header.Time);
+    texts.Depth = DepthRangeText(header.RecStart, header.RecEnd);
+    texts.Red = SignedOffsetText(header.OffsetR);
+    texts.Green = SignedOffsetText(header.OffsetG);
+    texts.Blue = SignedOffsetText(header.OffsetB);
+    return texts;
+}
+
+TMoreListRow MoreListRow(const std::string& fileName, const tagMoxImageHeader& header)
+{
+    return {fileName, FieldText(header.Locality), FieldText(header.Boring),
+            DepthRangeText(header.RecStart, header.RecEnd)};
+}
