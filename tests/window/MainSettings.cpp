@@ -41,19 +41,19 @@ TEST_F(MainFormTest, SettingsRoundTripThroughCloseAndShow)
         form->setGeometry(40, 30, 500, 420);
         bounds = form->frameGeometry();
         form->SelectMonitorItem(form->MenuItem("momAdj2"));
-        form->Monitor.SetGamma(1.8);
+        form->Display.Monitor.SetGamma(1.8);
         form->close();
     }
     ASSERT_TRUE(QFile::exists(QString::fromStdString(SettingsFile())));
     const auto form = MakeForm();
     ShowAndSettle(*form);
     EXPECT_EQ(form->frameGeometry(), bounds);
-    EXPECT_EQ(form->MonitorSet, 3);
+    EXPECT_EQ(form->Display.MonitorSet, 3);
     EXPECT_TRUE(form->MenuItem("momAdj2")->isChecked());
-    EXPECT_EQ(form->Monitor.GetGamma(), 1.8);
+    EXPECT_EQ(form->Display.Monitor.GetGamma(), 1.8);
     // The preset's ratios replace those that were stored.
     double red = 0, green = 0, blue = 0;
-    form->Monitor.GetRatio(red, green, blue);
+    form->Display.Monitor.GetRatio(red, green, blue);
     EXPECT_EQ(red, 0.95);
     EXPECT_EQ(blue, 1.1);
     // The directory tree follows the restored outer height: about 420, so about 70.
@@ -70,7 +70,7 @@ TEST_F(MainFormTest, WithoutStoredSettingsTheWindowTakesTheDefaultPlacement)
     EXPECT_EQ(form->frameGeometry().top(), 10);
     EXPECT_EQ(form->frameGeometry().width(), std::min(780, screen.width()));
     EXPECT_EQ(form->frameGeometry().height(), height);
-    EXPECT_EQ(form->MonitorSet, 0);
+    EXPECT_EQ(form->Display.MonitorSet, 0);
     // Reading never creates the settings file.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsFile())));
 }
@@ -85,11 +85,11 @@ TEST_F(MainFormTest, StoredValuesOutOfRangeAreIgnored)
     ShowAndSettle(*form);
     EXPECT_EQ(form->geometry().size(), before);
     EXPECT_GE(form->frameGeometry().top(), 0);
-    EXPECT_EQ(form->MonitorSet, 0);
+    EXPECT_EQ(form->Display.MonitorSet, 0);
     EXPECT_TRUE(form->MenuItem("momNone")->isChecked());
-    EXPECT_EQ(form->Monitor.GetGamma(), 2.2);
+    EXPECT_EQ(form->Display.Monitor.GetGamma(), 2.2);
     double red = 0, green = 0, blue = 0;
-    form->Monitor.GetRatio(red, green, blue);
+    form->Display.Monitor.GetRatio(red, green, blue);
     EXPECT_EQ(red, 1.0);
 }
 
@@ -100,8 +100,8 @@ TEST_F(MainFormTest, AMissingValueEndsTheReadingButKeepsWhatWasRead)
     const auto form = MakeForm();
     ShowAndSettle(*form);
     EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(60, 50));
-    EXPECT_EQ(form->MonitorSet, 0);
-    EXPECT_EQ(form->Monitor.GetGamma(), 2.2);
+    EXPECT_EQ(form->Display.MonitorSet, 0);
+    EXPECT_EQ(form->Display.Monitor.GetGamma(), 2.2);
 
     // "Pos" false (or unreadable) means the default placement.
     WriteSettingsFile(SettingsFile(), "[General]\nPos=maybe\nTop=50\n");

@@ -127,26 +127,26 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     CreateComponents();
     CreateMenus();
 
-    LanguageId = startup_.UserLanguageId == 0x0411 ? 17 : 9;
+    Language.LanguageId = startup_.UserLanguageId == 0x0411 ? 17 : 9;
     ApplyHiddenMode();
     MakePalette();
     mxrqManager_ = std::make_unique<TMxrqManager>(this);
     if (startup_.Arguments.size() > 1) {
-        std::int32_t language = LanguageId;
-        std::int32_t unit = LengthUnit;
+        std::int32_t language = Language.LanguageId;
+        std::int32_t unit = Language.LengthUnit;
         std::int32_t fileArgument = 0;
         std::int32_t state = kWindowStateNormal;
         mxrqManager_->ParseCommandLine(startup_.Arguments, language, unit, fileArgument, state);
-        LanguageId = language;
-        LengthUnit = unit;
+        Language.LanguageId = language;
+        Language.LengthUnit = unit;
         startWindowState_ = state == kWindowStateMaximized   ? Qt::WindowMaximized
                             : state == kWindowStateMinimized ? Qt::WindowMinimized
                                                              : Qt::WindowNoState;
     }
-    mxrqManager_->SetLanguageAndUnit(LanguageId, LengthUnit);
+    mxrqManager_->SetLanguageAndUnit(Language.LanguageId, Language.LengthUnit);
     SetCaptions();
     HelpFile.SetPath(JoinPath(startup_.ProgramDirectory,
-                              IsJapanese(LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
+                              IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
     ConnectHandlers();
     setWindowState(startWindowState_);
 }
@@ -433,6 +433,7 @@ void TMainForm::CreateView()
     SetSilver(ImageBox->viewport());
     Image = new TPaintBox;
     Image->setObjectName("Image");
+    Image->OnPaint = [this](platform::Canvas& canvas) { ImagePaint(canvas); };
     SetSilver(Image);
     ImageBox->setWidget(Image);
     Image->move(0, 0);
@@ -478,11 +479,6 @@ void TMainForm::ConnectHandlers()
                 [this, list](const QPoint& at) {
                     FileListPopup->popup(list->viewport()->mapToGlobal(at));
                 });
-
-    connect(MenuItem("Exit1"), &QAction::triggered, this, &TMainForm::Exit1Click);
-    connect(MenuItem("mfOpenMox"), &QAction::triggered, this, &TMainForm::mfOpenMoxClick);
-    connect(MenuItem("mhContents"), &QAction::triggered, this, &TMainForm::mhContentsClick);
-    connect(MenuItem("mhAbout"), &QAction::triggered, this, &TMainForm::mhAboutClick);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -508,7 +504,7 @@ void TMainForm::FormShow()
     SetTag(MenuItem("mvZoom"), 1);
     for (const char* name : {"mvSpeed", "mvRotDir", "moBackGroundColor", "moDiscontinuity"})
         SetTag(MenuItem(name), 0);
-    MonitorSet = 0;
+    Display.MonitorSet = 0;
     ReadSettings();
     SetDirectoryTreeHeight(static_cast<int>(std::trunc((OuterBounds().height() - 480) * 0.5 + 100)));
     SelectStoredMonitorItem();
@@ -535,15 +531,12 @@ void TMainForm::FormCloseQuery()
 void TMainForm::StopTicking()
 {
     RotTimer->stop();
-    AutoScrollOn = false;
 }
 
 void TMainForm::ReleaseAll()
 {
-    ImageOpen = false;
-    PaletteData.clear();
+    Display.PaletteData.clear();
     mxrqManager_.reset();
-    PairList.clear();
 }
 
 void TMainForm::Exit1Click()
@@ -561,6 +554,11 @@ void TMainForm::mhAboutClick()
     if (startup_.ShowAbout && MxrqManager != nullptr)
         startup_.ShowAbout(startup_.ProgramPath.c_str(), MxrqManager->GetLanguage(), nullptr,
                            this);
+}
+
+void TMainForm::ImagePaint(platform::Canvas&)
+{
+    // The view is drawn once an image opens; until then the paint box's background shows.
 }
 
 void TMainForm::InvalidateView()

@@ -132,10 +132,10 @@ bool IsJapanese(int languageId)
 
 void TMainForm::SetCaptions()
 {
-    const bool japanese = IsJapanese(LanguageId);
+    const bool japanese = IsJapanese(Language.LanguageId);
     for (const CaptionRow& row : kCaptions) {
         const QString text = platform::ToScreenText(japanese ? row.japanese : row.english);
-        if (QAction* item = MenuItem(row.name)) {
+        if (QAction* item = FindMenuItem(row.name)) {
             item->setText(text);
         } else if (auto* label = findChild<QLabel*>(row.name)) {
             label->setText(text);

@@ -112,8 +112,8 @@ void TMainForm::OpenFromCommandLine()
     const std::string path = platform::MapDocumentPath(*named);
     SelectFileInBrowser(path);
     OpenImage(path);
-    if (startDepth && ListHeader.RecStart <= *startDepth && *startDepth < ListHeader.RecEnd) {
-        CurrentDepth = *startDepth;
+    if (startDepth && Files.ListHeader.RecStart <= *startDepth && *startDepth < Files.ListHeader.RecEnd) {
+        Files.CurrentDepth = *startDepth;
         InvalidateView();
         platform::SetScreenCursor(platform::ScreenCursor::Default);
     }

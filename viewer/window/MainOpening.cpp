@@ -61,13 +61,13 @@ QStringList QtNameFilters(const std::string& filter)
 
 void TMainForm::mfOpenMoxClick()
 {
-    const QString imagePath = QFile::decodeName(ImagePath.c_str());
+    const QString imagePath = QFile::decodeName(Files.ImagePath.c_str());
     QFileDialog dialog(this, QString(), QFileInfo(imagePath).path());
     dialog.setObjectName(OpenMoxDialog.Name.c_str());
     dialog.setNameFilters(QtNameFilters(OpenMoxDialog.Filter));
     dialog.setDefaultSuffix(OpenMoxDialog.DefaultExt.c_str());
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!ImagePath.empty())
+    if (!Files.ImagePath.empty())
         dialog.selectFile(imagePath);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const std::string file = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
@@ -93,16 +93,16 @@ void TMainForm::OpenImageFile(const std::string& path)
 
 int TMainForm::ReadImageHeader(const std::string& path)
 {
-    return TDllHeader::ReadHeader(path.c_str(), &ListHeader) ? 1 : 0;
+    return TDllHeader::ReadHeader(path.c_str(), &Files.ListHeader) ? 1 : 0;
 }
 
 void TMainForm::OpenImage(const std::string& path)
 {
-    ImagePath = path;
-    ImageHeader = ListHeader;
+    Files.ImagePath = path;
+    Files.ImageHeader = Files.ListHeader;
     if (MxrqManager != nullptr) {
-        std::memcpy(&MxrqManager->ImageHeaderCopy, &ImageHeader, sizeof ImageHeader);
-        MxrqManager->OpenImagePath = ImagePath;
+        std::memcpy(&MxrqManager->ImageHeaderCopy, &Files.ImageHeader, sizeof Files.ImageHeader);
+        MxrqManager->OpenImagePath = Files.ImagePath;
     }
-    CurrentDepth = ImageHeader.RecStart;
+    Files.CurrentDepth = Files.ImageHeader.RecStart;
 }
