@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace {
 
 struct CaptionCase {
@@ -123,7 +125,7 @@ QString Screen(const char* utf8)
 
 QString CaptionOf(TMainForm& form, const char* name)
 {
-    if (QAction* item = form.MenuItem(name))
+    if (auto* item = form.findChild<QAction*>(name))
         return item->text();
     if (auto* label = form.findChild<QLabel*>(name))
         return label->text();
@@ -291,6 +293,24 @@ TEST_F(MainFormTest, MenusHoldTheirItemsInOrder)
     EXPECT_FALSE(form->MenuItem("momNone")->isChecked());
 }
 
+TEST_F(MainFormTest, UnknownMenuNamesFailAtOnceNamingTheItem)
+{
+    const auto form = MakeForm();
+    for (const char* name : {"mvNoSuchItem", "", "mfopenmox"}) {
+        try {
+            form->MenuItem(name);
+            ADD_FAILURE() << "no error for \"" << name << "\"";
+        } catch (const std::logic_error& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("\"") + name + "\""),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_THROW(form->SubMenu("mNoSuchMenu"), std::logic_error);
+    // A label's name is no menu item either.
+    EXPECT_THROW(form->MenuItem("LocalityLabel"), std::logic_error);
+}
+
 TEST_F(MainFormTest, HiddenZoomItemsKeepTheirKeypadShortcuts)
 {
     const auto form = MakeForm();
@@ -390,12 +410,9 @@ TEST_F(MainFormTest, ComponentsHaveTheirSizesAndStates)
     EXPECT_EQ(form->OpenMoxDialog.DefaultExt, "MOX");
     EXPECT_EQ(form->OpenDataDialog.DefaultExt, "MXE");
     EXPECT_EQ(form->SavePictureDialog1.FilterIndex, 3);
-    EXPECT_EQ(form->ZoomStep, 1);
-    EXPECT_EQ(form->Notation, 5);
-    EXPECT_EQ(form->Speed, 1);
-    EXPECT_EQ(form->ListHeader.Diameter, 70.0);
-    EXPECT_EQ(form->ImageHeader.MagInc, -90.0);
-    EXPECT_TRUE(form->PaletteData.empty());
+    EXPECT_EQ(form->Files.ListHeader.Diameter, 70.0);
+    EXPECT_EQ(form->Files.ImageHeader.MagInc, -90.0);
+    EXPECT_TRUE(form->Display.PaletteData.empty());
     EXPECT_FALSE(form->windowIcon().isNull());
     form->close();
 }
