@@ -5,6 +5,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
 #include "platform/ui/Settings.h"
+#include "viewer/document/VirtualList.h"
 #include "viewer/window/FormControls.h"
 
 #include <QAction>
@@ -211,16 +212,26 @@ TEST(ExceptionBox, AnExceptionLeavingAHandlerIsReportedAndStopsThere)
     EXPECT_TRUE(platform::RunGuarded([] {}, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Drive C: is not ready"); }, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Done."); }, report));
-    EXPECT_FALSE(platform::RunGuarded([] { throw 3; }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw EListError(kListFull); }, report));
     // "画像" in code page 932 gets its full stop too.
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("\x89\xe6\x91\x9c"); }, report));
-    EXPECT_FALSE(platform::RunGuarded([] { throw 2.5; }, report));
-    ASSERT_EQ(reported.size(), 5u);
+    ASSERT_EQ(reported.size(), 4u);
     EXPECT_EQ(reported[0], "Drive C: is not ready.");
     EXPECT_EQ(reported[1], "Done.");
-    EXPECT_EQ(reported[2], "Error 3.");
+    EXPECT_EQ(reported[2], "The record list is full.");
     EXPECT_EQ(reported[3], QString::fromUtf8("画像."));
-    EXPECT_EQ(reported[4], "");
+}
+
+TEST(ExceptionBox, AnExceptionWithoutTextShowsTheDefaultText)
+{
+    std::vector<QString> reported;
+    const auto report = [&](const QString& text) { reported.push_back(text); };
+    EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error(""); }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw 3; }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw 2.5; }, report));
+    ASSERT_EQ(reported.size(), 3u);
+    for (const QString& text : reported)
+        EXPECT_EQ(text, "An unexpected error occurred.");
 }
 
 TEST(ScreenCursor, HourGlassAndBackToTheDefault)

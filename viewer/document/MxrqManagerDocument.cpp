@@ -103,7 +103,7 @@ bool TMxrqManager::LoadDocument(const std::string& path)
             Data->RenumberCommentReferences(position);
             Data->Links->AddLink(kLinkPicture, kTargetComment, position, i);
         }
-    } catch (int) {
+    } catch (const EListError&) {
         platform::Message message;
         message.text = DocumentMessages::kFailedDocument;
         message.caption = "Error";
