@@ -27,9 +27,10 @@ struct LoadedDocument {
         options.endDepth = 500.0;
         const std::string path = (folder / "LARGE.MXE").string();
         samplegen::WriteSampleFile(path, samplegen::MakeDocumentSample(options));
-        manager.ImageHeaderCopy.RecStart = 0.0;
-        manager.ImageHeaderCopy.RecEnd = 500.0;
-        manager.OpenImagePath = path;
+        tagMoxImageHeader header = DefaultMoxImageHeader();
+        header.RecStart = 0.0;
+        header.RecEnd = 500.0;
+        manager.SetImage(path, header);
         manager.LoadDocument(path);
         for (std::size_t i = 1; i <= DataManager->Discontinuities->GetCount(); ++i) {
             tagDiscontinuityRow row;

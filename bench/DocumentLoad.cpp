@@ -45,9 +45,10 @@ double LoadOnce(const std::string& path)
 {
     const auto start = std::chrono::steady_clock::now();
     TMxrqManager manager(nullptr);
-    manager.ImageHeaderCopy.RecStart = 0.0;
-    manager.ImageHeaderCopy.RecEnd = 500.0;
-    manager.OpenImagePath = path;
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    header.RecStart = 0.0;
+    header.RecEnd = 500.0;
+    manager.SetImage(path, header);
     manager.LoadDocument(path);
     benchmark::DoNotOptimize(DataManager->Discontinuities->GetCount());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

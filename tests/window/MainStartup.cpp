@@ -188,8 +188,8 @@ TEST_F(MainFormTest, OpeningAReadableFileTakesItsHeader)
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(form->Files.ImagePath, path);
     EXPECT_DOUBLE_EQ(form->Files.ImageHeader.RecStart, 10.0);
-    EXPECT_EQ(MxrqManager->OpenImagePath, path);
-    EXPECT_EQ(std::memcmp(&MxrqManager->ImageHeaderCopy, &form->Files.ImageHeader, 600), 0);
+    EXPECT_EQ(MxrqManager->OpenImagePath(), path);
+    EXPECT_EQ(std::memcmp(&MxrqManager->ImageHeaderCopy(), &form->Files.ImageHeader, 600), 0);
 }
 
 TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)

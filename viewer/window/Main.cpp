@@ -496,7 +496,7 @@ void TMainForm::FormShow()
     if (closed_)
         return;
     if (startup_.ShowLogo)
-        startup_.ShowLogo(5000, MxrqManager->GetLanguage(), startup_.ProgramPath.c_str(), nullptr,
+        startup_.ShowLogo(5000, mxrqManager_->GetLanguage(), startup_.ProgramPath.c_str(), nullptr,
                           this);
     // The window may have been closed while the logo was up.
     if (closed_)
@@ -551,8 +551,8 @@ void TMainForm::mhContentsClick()
 
 void TMainForm::mhAboutClick()
 {
-    if (startup_.ShowAbout && MxrqManager != nullptr)
-        startup_.ShowAbout(startup_.ProgramPath.c_str(), MxrqManager->GetLanguage(), nullptr,
+    if (startup_.ShowAbout && mxrqManager_ != nullptr)
+        startup_.ShowAbout(startup_.ProgramPath.c_str(), mxrqManager_->GetLanguage(), nullptr,
                            this);
 }
 

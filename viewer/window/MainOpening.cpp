@@ -12,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include <cstring>
 
 namespace {
 
@@ -100,9 +99,7 @@ void TMainForm::OpenImage(const std::string& path)
 {
     Files.ImagePath = path;
     Files.ImageHeader = Files.ListHeader;
-    if (MxrqManager != nullptr) {
-        std::memcpy(&MxrqManager->ImageHeaderCopy, &Files.ImageHeader, sizeof Files.ImageHeader);
-        MxrqManager->OpenImagePath = Files.ImagePath;
-    }
+    if (mxrqManager_ != nullptr)
+        mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
     Files.CurrentDepth = Files.ImageHeader.RecStart;
 }
