@@ -5,6 +5,7 @@
 #include "platform/system/Library.h"
 #include "platform/system/Language.h"
 #include "platform/system/PathLookup.h"
+#include "platform/system/PathText.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
@@ -108,13 +109,6 @@ TMainFormStartup TMainFormStartup::FromProcess(int argc, char** argv)
     return startup;
 }
 
-std::string JoinPath(const std::string& directory, const std::string& fileName)
-{
-    if (!directory.empty() && directory.back() == '/')
-        return directory + fileName;
-    return directory + "/" + fileName;
-}
-
 TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     : QMainWindow(owner), startup_(startup)
 {
@@ -127,7 +121,9 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     CreateComponents();
     CreateMenus();
 
-    Language.LanguageId = startup_.UserLanguageId == 0x0411 ? 17 : 9;
+    Language.LanguageId = platform::IsJapanese(platform::PrimaryLanguage(startup_.UserLanguageId))
+                              ? platform::kLanguageJapanese
+                              : platform::kLanguageEnglish;
     ApplyHiddenMode();
     MakePalette();
     mxrqManager_ = std::make_unique<TMxrqManager>(this);
@@ -145,8 +141,8 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     }
     mxrqManager_->SetLanguageAndUnit(Language.LanguageId, Language.LengthUnit);
     SetCaptions();
-    HelpFile.SetPath(JoinPath(startup_.ProgramDirectory,
-                              IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
+    HelpFile.SetPath(platform::JoinPath(startup_.ProgramDirectory,
+                              platform::IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
     ConnectHandlers();
     setWindowState(startWindowState_);
 }
@@ -160,7 +156,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::ApplyHiddenMode()
 {
-    hiddenMode_ = platform::CheckFileExists(JoinPath(startup_.ProgramDirectory, "DURIVA.DAT"));
+    hiddenMode_ = platform::CheckFileExists(platform::JoinPath(startup_.ProgramDirectory, "DURIVA.DAT"));
     if (!hiddenMode_)
         return;
     MenuItem("mvInnerMode")->setVisible(true);

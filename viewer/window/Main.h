@@ -76,14 +76,10 @@ QStringList QtNameFilters(const std::string& filter);
 // Texts of the main window that are not captions (code page 932).
 extern const char* const kHeaderReadFailedMessage;
 extern const char* const kSavePictureFilter;
-bool IsJapanese(int languageId);
 
 // Whether a window frame at these outer bounds can be reached on one of the screens: a sane
 // size and a title strip that lies on a screen.
 bool IsPlacementOnScreen(const QRect& frame, const QList<QRect>& screens);
-
-// Directory and file name joined with '/', unless the directory already ends in one.
-std::string JoinPath(const std::string& directory, const std::string& fileName);
 
 // The 3-3-2 palette of a display of `bitsPerPixel` or fewer; empty for deeper displays.
 std::vector<std::uint32_t> LogicalPaletteFor(int bitsPerPixel);

@@ -2,6 +2,7 @@
 #include "viewer/window/Main.h"
 
 #include "platform/system/Messages.h"
+#include "platform/system/PathText.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/ScreenText.h"
@@ -28,14 +29,6 @@ std::vector<std::string> SplitFilter(const std::string& filter)
         i += length;
     }
     return parts;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ void TMainForm::mfOpenMoxClick()
         OpenImageFile(file);
         DriveCombo->SetDrive(file);
         DirectoryTree->SetDrive(DriveCombo->Drive());
-        DirectoryTree->SetDirectory(DirectoryOf(file));
+        DirectoryTree->SetDirectory(platform::DirectoryOf(file));
     }
     InvalidateView();
 }
