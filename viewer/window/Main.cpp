@@ -489,6 +489,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormShow()
 {
+    firstShowRan_ = true;
     if (closed_)
         return;
     if (startup_.ShowLogo)

@@ -191,6 +191,8 @@ public:
     platform::HelpFile HelpFile;
     // Whether DURIVA.DAT beside the program switched the inner-wall view on.
     bool HiddenModeOn() const { return hiddenMode_; }
+    // Whether the first show (logo, settings, command-line image) has run; it runs once.
+    bool FirstShowRan() const { return firstShowRan_; }
     // The window state the start-up switches asked for.
     Qt::WindowStates StartWindowState() const { return startWindowState_; }
 
@@ -262,5 +264,6 @@ private:
     bool hiddenMode_ = false;
     Qt::WindowStates startWindowState_ = Qt::WindowNoState;
     bool shown_ = false;
+    bool firstShowRan_ = false;
     bool closed_ = false;
 };
