@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr std::size_t kAddressLimit = 4294967295u;  // the original's 32-bit address space
+// Capacity is bounded as in a 32-bit address space, so list sizes and their failures do not
+// depend on the machine.
+constexpr std::size_t kAddressLimit = 4294967295u;
 
 // Ascending order that stays a strict weak order with NaN keys (they sort last).
 bool KeyLess(double a, double b)

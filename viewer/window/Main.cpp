@@ -169,8 +169,8 @@ void TMainForm::CreateComponents()
 {
     auto* central = new QWidget(this);
     central->setObjectName("MainClient");
-    // Like the original form, the window may be made smaller than its columns need: the
-    // controls are clipped instead of the window being held at their size.
+    // The window may be made smaller than its columns need: the controls are clipped instead
+    // of the window being held at their size, so a small screen can still show it.
     central->setMinimumSize(1, 1);
     setCentralWidget(central);
     auto* row = new QHBoxLayout(central);

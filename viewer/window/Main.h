@@ -60,7 +60,7 @@ struct TMainFormStartup {
 };
 
 // A file dialog as the form describes it; the dialog itself is made when it is used.
-struct TFileDialogSpec {
+struct TFileDialogSetup {
     std::string Name;
     std::string Filter;        // code page 932, "description|patterns|..." pairs
     std::string DefaultExt;
@@ -167,10 +167,10 @@ public:
     QMenu* ImagePopup = nullptr;
     QTimer* RotTimer = nullptr;
 
-    TFileDialogSpec OpenMoxDialog;
-    TFileDialogSpec OpenDataDialog;
-    TFileDialogSpec XYSaveDialog;
-    TFileDialogSpec SavePictureDialog1;
+    TFileDialogSetup OpenMoxDialog;
+    TFileDialogSetup OpenDataDialog;
+    TFileDialogSetup XYSaveDialog;
+    TFileDialogSetup SavePictureDialog1;
 
     // Menu items by name (mFile, mfOpenMox, ..., separators included); the parent items of
     // submenus are the submenus' actions. A name that is not in the menu table throws

@@ -1,6 +1,6 @@
-// Window placement and monitor settings in the user's settings (the registry key of the
-// original). Bounds are the outer frame, as the original's Top, Left, Width and Height are, so
-// a restart neither grows nor moves the window. Every value read is range-checked.
+// Window placement and monitor settings in the user's settings key. Bounds are the outer frame
+// (Top, Left, Width and Height include the title bar and borders), so a restart neither grows
+// nor moves the window. Every value read is range-checked.
 #include "viewer/window/Main.h"
 
 #include "platform/ui/Settings.h"
