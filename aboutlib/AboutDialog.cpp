@@ -1,7 +1,7 @@
 #include "aboutlib/AboutDialog.h"
 
 #include "aboutlib/DialogUnits.h"
-#include "aboutlib/ShiftJisText.h"
+#include "platform/ui/ScreenText.h"
 #include "aboutlib/VersionInfo.h"
 
 #include <QApplication>
@@ -63,10 +63,10 @@ void TAboutDialogInDll::OnInitDialog()
     VersionTexts texts;
     if (ReadVersionInfo(ModulePath, texts)) {
         const ProductNameParts parts = SplitProductName(texts.productName);
-        versionText_->setText(TextFromCodePage932(texts.versionText));
-        nameText_->setText(TextFromCodePage932(parts.name));
-        subtitleText_->setText(TextFromCodePage932(parts.subtitle));
-        legalText_->setText(TextFromCodePage932(texts.legalText));
+        versionText_->setText(platform::ToScreenText(texts.versionText));
+        nameText_->setText(platform::ToScreenText(parts.name));
+        subtitleText_->setText(platform::ToScreenText(parts.subtitle));
+        legalText_->setText(platform::ToScreenText(texts.legalText));
     }
     Icon = ProgramIcon(parentWidget());
 }

@@ -15,8 +15,6 @@
 
 namespace corvana {
 
-inline constexpr int kJapaneseLanguage = 17;
-
 class TLogoDialogInDll : public TDialogPrototype {
 public:
     explicit TLogoDialogInDll(QWidget* parent);

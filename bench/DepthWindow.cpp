@@ -1,12 +1,12 @@
 // The work of every paint: setting the depth window and iterating every discontinuity, width and
 // comment, against copying the same records out of a std::vector.
 
+#include "FastestRatio.h"
 #include "tools/DocumentSample.h"
 #include "viewer/document/DataManager.h"
 #include "viewer/document/MxrqManager.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -27,9 +27,10 @@ struct LoadedDocument {
         options.endDepth = 500.0;
         const std::string path = (folder / "LARGE.MXE").string();
         samplegen::WriteSampleFile(path, samplegen::MakeDocumentSample(options));
-        manager.ImageHeaderCopy.RecStart = 0.0;
-        manager.ImageHeaderCopy.RecEnd = 500.0;
-        manager.OpenImagePath = path;
+        tagMoxImageHeader header = DefaultMoxImageHeader();
+        header.RecStart = 0.0;
+        header.RecEnd = 500.0;
+        manager.SetImage(path, header);
         manager.LoadDocument(path);
         for (std::size_t i = 1; i <= DataManager->Discontinuities->GetCount(); ++i) {
             tagDiscontinuityRow row;
@@ -51,18 +52,10 @@ struct LoadedDocument {
     std::vector<tagImageComment> comments;
 };
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_DepthWindow(benchmark::State& state)
 {
     static LoadedDocument document;
-    double iterate = 0;
-    double copy = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+    const auto iterate = [&] {
         document.manager.SetDepthWindow(100.0, 110.0);
         std::size_t index = 0;
         tagImageDiscontinuity discontinuity;
@@ -74,25 +67,20 @@ void BM_DepthWindow(benchmark::State& state)
         tagImageComment comment;
         while (document.manager.GetNextComment(index, comment))
             benchmark::DoNotOptimize(comment);
-        iterate += Seconds(start);
-
-        start = std::chrono::steady_clock::now();
-        for (const auto& record : document.discontinuities) {
-            discontinuity = record;
-            benchmark::DoNotOptimize(discontinuity);
-        }
-        for (const auto& record : document.widths) {
-            width = record;
-            benchmark::DoNotOptimize(width);
-        }
-        for (const auto& record : document.comments) {
-            comment = record;
-            benchmark::DoNotOptimize(comment);
-        }
-        copy += Seconds(start);
-    }
-    state.counters["ratio"] = iterate / copy;
-    std::printf("DepthWindow ratio (iterate / copy from vectors): %.2f (goal <= 3)\n", iterate / copy);
+    };
+    const auto copy = [&] {
+        for (tagImageDiscontinuity record : document.discontinuities)
+            benchmark::DoNotOptimize(record);
+        for (tagImageWidth record : document.widths)
+            benchmark::DoNotOptimize(record);
+        for (tagImageComment record : document.comments)
+            benchmark::DoNotOptimize(record);
+    };
+    for (auto _ : state)
+        iterate();
+    const double ratio = FastestRatio(iterate, copy, 20);
+    state.counters["ratio"] = ratio;
+    std::printf("DepthWindow ratio (iterate / copy from vectors): %.2f (goal <= 3)\n", ratio);
 }
 
 BENCHMARK(BM_DepthWindow)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,12 +1,12 @@
 // Loading a large generated document against reading its bytes and splitting its lines.
 
+#include "FastestRatio.h"
 #include "platform/system/File.h"
 #include "tools/DocumentSample.h"
 #include "viewer/document/DataManager.h"
 #include "viewer/document/MxrqManager.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -41,21 +41,19 @@ const LargeDocument& Document()
     return document;
 }
 
-double LoadOnce(const std::string& path)
+void LoadOnce(const std::string& path)
 {
-    const auto start = std::chrono::steady_clock::now();
     TMxrqManager manager(nullptr);
-    manager.ImageHeaderCopy.RecStart = 0.0;
-    manager.ImageHeaderCopy.RecEnd = 500.0;
-    manager.OpenImagePath = path;
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    header.RecStart = 0.0;
+    header.RecEnd = 500.0;
+    manager.SetImage(path, header);
     manager.LoadDocument(path);
     benchmark::DoNotOptimize(DataManager->Discontinuities->GetCount());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double SplitOnce(const std::string& path)
+void SplitOnce(const std::string& path)
 {
-    const auto start = std::chrono::steady_clock::now();
     std::string bytes;
     platform::ReadWholeFile(path, bytes, 1 << 30);
     std::size_t lines = 0;
@@ -67,20 +65,18 @@ double SplitOnce(const std::string& path)
         at = end == std::string::npos ? bytes.size() : end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     benchmark::DoNotOptimize(lines);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_LoadDocument(benchmark::State& state)
 {
     const std::string& path = Document().path;
-    double load = 0;
-    double split = 0;
-    for (auto _ : state) {
-        load += LoadOnce(path);
-        split += SplitOnce(path);
-    }
-    state.counters["ratio"] = load / split;
-    std::printf("DocumentLoad ratio (load / read and split lines): %.2f (goal <= 5)\n", load / split);
+    const auto load = [&] { LoadOnce(path); };
+    const auto split = [&] { SplitOnce(path); };
+    for (auto _ : state)
+        load();
+    const double ratio = FastestRatio(load, split, 3);
+    state.counters["ratio"] = ratio;
+    std::printf("DocumentLoad ratio (load / read and split lines): %.2f (goal <= 5)\n", ratio);
 }
 
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,6 +2,8 @@
 // read, free it, as the program does for every file it lists) against a plain open, read of
 // 512 bytes and close of the same files.
 
+#include "FastestRatio.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -40,69 +42,61 @@ const std::vector<std::string>& Files()
     return files;
 }
 
-double bindingSeconds = 0;
-double plainSeconds = 0;
+// The header through the run-time binding: false when it cannot be read.
+bool ReadThroughTheBinding(const std::string& path)
+{
+    tagMoxImageHeader record = DefaultMoxImageHeader();
+    const bool read = TDllHeader::ReadHeader(path.c_str(), &record);
+    benchmark::DoNotOptimize(record);
+    return read;
+}
 
-void ThroughTheBinding(benchmark::State& state)
+// The first 512 bytes by a plain open, read and close; a failed open closes nothing.
+bool ReadPlainly(const std::string& path)
+{
+    char header[512];
+    const int file = ::open(path.c_str(), O_RDONLY);
+    if (file < 0)
+        return false;
+    const bool read = ::read(file, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    ::close(file);
+    benchmark::DoNotOptimize(header);
+    return read;
+}
+
+void BM_HeaderRead(benchmark::State& state)
 {
     const auto& files = Files();
-    for (auto _ : state) {
-        for (const std::string& path : files) {
-            tagMoxImageHeader record = DefaultMoxImageHeader();
-            if (!TDllHeader::ReadHeader(path.c_str(), &record))
-                state.SkipWithError("read failed");
-            benchmark::DoNotOptimize(record);
-        }
+    bool failed = false;
+    const auto binding = [&] {
+        for (const std::string& path : files)
+            failed |= !ReadThroughTheBinding(path);
+    };
+    const auto plain = [&] {
+        for (const std::string& path : files)
+            failed |= !ReadPlainly(path);
+    };
+    for (auto _ : state)
+        binding();
+    const double ratio = FastestRatio(binding, plain, 10);
+    if (failed) {
+        state.SkipWithError("read failed");
+        return;
     }
     state.counters["files"] = kFiles;
+    state.counters["ratio_to_plain_read"] = ratio;
+    std::printf("ratio binding/plain read of %d headers: %.2f\n", kFiles, ratio);
 }
-
-void PlainRead(benchmark::State& state)
-{
-    const auto& files = Files();
-    char header[512];
-    for (auto _ : state) {
-        for (const std::string& path : files) {
-            const int file = ::open(path.c_str(), O_RDONLY);
-            if (file < 0 || ::read(file, header, sizeof header) != static_cast<ssize_t>(sizeof header))
-                state.SkipWithError("read failed");
-            ::close(file);
-            benchmark::DoNotOptimize(header);
-        }
-    }
-}
-
-// Records each run's time per iteration, so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
-            if (run.benchmark_name().find("ThroughTheBinding") == 0)
-                bindingSeconds = perIteration;
-            else if (run.benchmark_name().find("PlainRead") == 0)
-                plainSeconds = perIteration;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(ThroughTheBinding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (plainSeconds > 0)
-        std::printf("ratio binding/plain read of %d headers: %.2f\n", kFiles, bindingSeconds / plainSeconds);
     std::error_code ignored;
     if (!Files().empty())
         std::filesystem::remove_all(std::filesystem::path(Files().front()).parent_path(), ignored);

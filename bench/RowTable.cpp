@@ -1,4 +1,6 @@
 // Placing rows in a row table against sorting the same keys in a std::vector, in one run.
+#include "FastestRatio.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -30,62 +32,35 @@ const std::vector<double>& RandomKeys()
     return keys;
 }
 
-double insertSeconds = 0;
-double sortSeconds = 0;
-
-void InsertRows(benchmark::State& state)
+void InsertRows()
 {
-    for (auto _ : state) {
-        TVariableListSortDouble table(sizeof(Row), kListMaximum, kListInitial, kListStep, 0, 0);
-        for (double key : RandomKeys()) {
-            const Row row{key, 0, 0};
-            const void* values[] = {&row};
-            table.Add(values);
-        }
-        benchmark::DoNotOptimize(table.Count());
+    TVariableListSortDouble table(sizeof(Row), kListMaximum, kListInitial, kListStep, 0, 0);
+    for (double key : RandomKeys()) {
+        const Row row{key, 0, 0};
+        const void* values[] = {&row};
+        table.Add(values);
     }
+    benchmark::DoNotOptimize(table.Count());
 }
 
-void SortVector(benchmark::State& state)
+void SortVector()
 {
-    for (auto _ : state) {
-        std::vector<double> keys = RandomKeys();
-        std::sort(keys.begin(), keys.end());
-        benchmark::DoNotOptimize(keys.data());
-    }
+    std::vector<double> keys = RandomKeys();
+    std::sort(keys.begin(), keys.end());
+    benchmark::DoNotOptimize(keys.data());
 }
 
-// Remembers the time per run of each benchmark to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
-                continue;
-            const double seconds = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("InsertRows") != std::string::npos)
-                insertSeconds = seconds;
-            else if (run.benchmark_name().find("SortVector") != std::string::npos)
-                sortSeconds = seconds;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+void BM_RowTable(benchmark::State& state)
+{
+    for (auto _ : state)
+        InsertRows();
+    const double ratio = FastestRatio(InsertRows, SortVector, 20);
+    state.counters["ratio_to_vector_sort"] = ratio;
+    std::printf("row table insert / vector sort of %zu keys: ratio %.2f (goal: at most 3)\n", kRows,
+                ratio);
+}
 
 }  // namespace
 
-BENCHMARK(InsertRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(SortVector)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (sortSeconds > 0)
-        std::printf("row table insert / vector sort of %zu keys: ratio %.2f (goal: at most 3)\n",
-                    kRows, insertSeconds / sortSeconds);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(BM_RowTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_MAIN();

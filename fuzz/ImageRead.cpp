@@ -12,6 +12,7 @@
 
 #include "platform/system/File.h"
 #include "platform/system/Library.h"
+#include "viewer/imaging/CylinderView.h"
 #include "viewer/imaging/DIBitmap.h"
 #include "viewer/imaging/MoxImageFile.h"
 
@@ -72,11 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     reader.SeekTagByWalk(Int32At(tail + 8));
 
-    reader.SetCylinderSize(tail[12] * 3, 1 + tail[13] % 50);
+    const int viewWidth = tail[12] * 3;
+    const int viewHeight = 1 + tail[13] % 50;
+    RCylinderView cylinder;
+    cylinder.SetSize(viewWidth, viewHeight);
     int targetWidth = 0, targetHeight = 0;
-    reader.GetCylinderExtent(tail[12] * 3, 1 + tail[13] % 50, false, targetWidth, targetHeight);
+    RCylinderView::GetExtent(viewWidth, viewHeight, false, targetWidth, targetHeight);
     RDIBitmap target;
     if (target.Create(targetWidth, targetHeight, 24, 96, result))
-        reader.DrawCylinder(strip, target, tail[14] % 2 == 1, tail[15] % 400);
+        cylinder.Draw(strip, target, tail[14] % 2 == 1, tail[15] % 400, header.PixelLine,
+                      header.ExpandMode);
     return 0;
 }

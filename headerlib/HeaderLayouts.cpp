@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 
 namespace kaptio {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "headerlib/LineScan.h"
 #include "platform/system/File.h"
 #include "platform/system/Numbers.h"

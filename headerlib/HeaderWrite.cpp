@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "platform/system/Numbers.h"
 
 namespace kaptio {

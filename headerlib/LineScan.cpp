@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "platform/system/File.h"
 
 namespace kaptio {

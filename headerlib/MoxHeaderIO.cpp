@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "headerlib/HeaderParse.h"
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "headerlib/HeaderWrite.h"
 
 namespace kaptio {

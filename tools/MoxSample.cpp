@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "headerlib/HeaderWrite.h"
 #include "platform/system/File.h"
 

@@ -1,5 +1,7 @@
 #include "platform/system/Language.h"
 
+#include "platform/system/AsciiCase.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -24,15 +26,6 @@ constexpr LanguageCode kLanguages[] = {
     {"sl", 0x24}, {"et", 0x25}, {"lv", 0x26}, {"lt", 0x27}, {"fa", 0x29}, {"vi", 0x2A},
     {"hi", 0x39},
 };
-
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
 
 }  // namespace
 

@@ -12,6 +12,12 @@
 
 namespace platform {
 
+// The primary language ids the program tells apart: Japanese texts for 17, English for every
+// other id.
+inline constexpr int kLanguageJapanese = 17;
+inline constexpr int kLanguageEnglish = 9;
+constexpr bool IsJapanese(int primaryLanguage) { return primaryLanguage == kLanguageJapanese; }
+
 // The id for a locale name such as "ja_JP.UTF-8" or "de_DE@euro".
 std::uint16_t LanguageIdFromLocaleName(std::string_view localeName);
 

@@ -1,5 +1,7 @@
 #include "platform/system/Library.h"
 
+#include "platform/system/PathText.h"
+
 #include <climits>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -17,9 +19,8 @@ std::string ProgramPath()
 
 std::string ProgramDirectory()
 {
-    const std::string path = ProgramPath();
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    const std::string directory = DirectoryOf(ProgramPath());
+    return directory.empty() ? std::string(".") : directory;
 }
 
 std::string LibraryPathFor(const std::string& windowsName)

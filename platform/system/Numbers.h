@@ -23,7 +23,7 @@ double ReadLeadingDouble(const char* text, const char** end = nullptr);
 // Like strtol(text, end, 10) / atol: saturates at the 64-bit limits.
 std::int64_t ReadLeadingInteger(const char* text, const char** end = nullptr);
 
-// atoi as the original C library does it: the value of ReadLeadingInteger cut to 32 bits.
+// atoi on a 32-bit int: the value of ReadLeadingInteger cut to 32 bits.
 std::int32_t ReadLeadingInt32(const char* text);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/system/PathLookup.h"
 
+#include "platform/system/AsciiCase.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <optional>
@@ -14,18 +16,6 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The entry of `directory` whose name matches `name` without regard to case; of several, the
 // first in byte order, so that the answer does not depend on the directory's order.
 std::optional<std::string> FindIgnoringCase(const std::string& directory, std::string_view name)
@@ -36,7 +26,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& directory, std::s
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view entryName = entry->d_name;
-        if (EqualIgnoringCase(entryName, name) && (!found || entryName < *found))
+        if (EqualIgnoringAsciiCase(entryName, name) && (!found || entryName < *found))
             found = std::string(entryName);
     }
     ::closedir(listing);
@@ -104,10 +94,7 @@ bool CheckFileExists(std::string_view path)
 
 bool NameLessIgnoringCase(std::string_view left, std::string_view right)
 {
-    const auto lower = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-    };
+    const auto lower = [](char c) { return static_cast<unsigned char>(LowerAscii(c)); };
     const auto less = [&](char a, char b) { return lower(a) < lower(b); };
     if (std::ranges::lexicographical_compare(left, right, less))
         return true;

@@ -9,8 +9,13 @@
 namespace platform {
 namespace {
 
+// Shown for an exception that brings no text of its own, so the box is never empty.
+constexpr const char* kNoDescriptionText = "An unexpected error occurred";
+
 QString MessageText(const std::string& message)
 {
+    if (message.empty())
+        return MessageText(kNoDescriptionText);
     QString text = ToScreenText(message);
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         text += '.';
@@ -25,10 +30,8 @@ QString ExceptionText(std::exception_ptr exception)
         std::rethrow_exception(exception);
     } catch (const std::exception& error) {
         return MessageText(error.what());
-    } catch (int code) {
-        return MessageText("Error " + std::to_string(code));
     } catch (...) {
-        return {};
+        return MessageText({});
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The application's exception box: an exception that leaves an event handler is shown in a
-// message box and the program goes on, as the original class library did.
+// message box and the program goes on, so one failed command never ends the session.
 
 #include <QApplication>
 #include <QString>
@@ -11,7 +11,7 @@
 namespace platform {
 
 // The text of the box for an exception: its message (code page 932) with a full stop added
-// when it ends in another character, as the class library words it.
+// when it ends in another character; a default text for an exception without a message.
 QString ExceptionText(std::exception_ptr exception);
 
 // Runs the step; an exception leaving it is handed to `report` and goes no further.

@@ -1,13 +1,13 @@
 #include "platform/ui/FileListBox.h"
 
 #include "platform/ui/DirectoryListBox.h"
+#include "platform/system/AsciiCase.h"
 #include "platform/system/PathLookup.h"
 
 #include <QFile>
 #include <QKeyEvent>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace platform {
@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 
 unsigned char Lower(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 ? static_cast<unsigned char>(std::tolower(byte)) : byte;
+    return static_cast<unsigned char>(LowerAscii(c));
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern)

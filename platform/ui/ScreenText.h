@@ -12,10 +12,17 @@
 
 namespace platform {
 
+// Inline, so that the about library, which links no code of this layer, converts the same way.
 // Bytes that cannot be decoded show as U+FFFD; a lone lead byte at the end included.
-QString ToScreenText(std::string_view cp932);
+inline QString ToScreenText(std::string_view cp932)
+{
+    return QString::fromStdString(Cp932ToUtf8(cp932));
+}
 // Characters that code page 932 lacks become '?'.
-std::string FromScreenText(const QString& text);
+inline std::string FromScreenText(const QString& text)
+{
+    return Utf8ToCp932(text.toStdString());
+}
 
 // Length in bytes of the character starting at `index` (1 or 2; 1 for a lead byte at the end).
 std::size_t Cp932CharLength(std::string_view text, std::size_t index);

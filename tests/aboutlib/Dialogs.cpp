@@ -165,11 +165,12 @@ TEST_F(CorvanaDialogs, LogoIgnoresEscapeAndCloseRequestsButClosesOnEnter)
     bool openAfterEscape = false;
     bool openAfterClose = false;
     ModalWatcher watcher([&](QDialog& dialog) {
+        // Both requests are handled as they are delivered; what they post is delivered too.
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        QTest::qWait(30);
+        QCoreApplication::sendPostedEvents();
         openAfterEscape = dialog.isVisible();
         dialog.close();
-        QTest::qWait(30);
+        QCoreApplication::sendPostedEvents();
         openAfterClose = dialog.isVisible();
         QTest::keyClick(&dialog, Qt::Key_Return);
     });

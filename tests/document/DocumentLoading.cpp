@@ -68,10 +68,11 @@ public:
 struct Front {
     explicit Front(const DocumentFolder& folder) : manager(nullptr)
     {
-        manager.OpenImagePath = folder.Path("HOLE1.MOX");
-        manager.ImageHeaderCopy.Version = 5.0;
-        manager.ImageHeaderCopy.RecStart = 10.0;
-        manager.ImageHeaderCopy.RecEnd = 30.0;
+        tagMoxImageHeader header = DefaultMoxImageHeader();
+        header.Version = 5.0;
+        header.RecStart = 10.0;
+        header.RecEnd = 30.0;
+        manager.SetImage(folder.Path("HOLE1.MOX"), header);
     }
     TMxrqManager manager;
 };

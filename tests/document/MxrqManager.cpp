@@ -56,11 +56,11 @@ TEST(MxrqManager, ConstructionAndGlobal)
         EXPECT_EQ(manager.GetLanguage(), 9);
         EXPECT_EQ(manager.GetUnit(), 1);
         EXPECT_FALSE(manager.DocumentLoaded);
-        EXPECT_EQ(manager.ImageHeaderCopy.Diameter, 70.0);
-        EXPECT_EQ(manager.ImageHeaderCopy.MagInc, -90.0);
-        EXPECT_EQ(manager.ImageHeaderCopy.ScanDir, 1);
-        EXPECT_EQ(manager.ImageHeaderCopy.RgbOrder, 1);
-        EXPECT_EQ(manager.ImageHeaderCopy.RecEnd, 0.0);
+        EXPECT_EQ(manager.ImageHeaderCopy().Diameter, 70.0);
+        EXPECT_EQ(manager.ImageHeaderCopy().MagInc, -90.0);
+        EXPECT_EQ(manager.ImageHeaderCopy().ScanDir, 1);
+        EXPECT_EQ(manager.ImageHeaderCopy().RgbOrder, 1);
+        EXPECT_EQ(manager.ImageHeaderCopy().RecEnd, 0.0);
     }
     EXPECT_EQ(MxrqManager, nullptr);
 }

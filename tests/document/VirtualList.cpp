@@ -22,8 +22,8 @@ int ErrorOf(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (int error) {
-        return error;
+    } catch (const EListError& error) {
+        return error.Code();
     }
     return 0;
 }

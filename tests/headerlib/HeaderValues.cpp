@@ -1,4 +1,4 @@
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "headerlib/HeaderWrite.h"
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "headerlib/MoxHeaderIO.h"
 #include "tests/headerlib/TestFiles.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "tools/TempFolder.h"
 #include "tools/ImageSample.h"
 #include "tools/MoxSample.h"
@@ -440,24 +440,6 @@ TEST_F(ImageFileTest, FilesOfTwoGibibytesAndMore)
     ASSERT_EQ(file.ReadDepth(DepthOfRow(file, firstRow), strip), 5);
     EXPECT_EQ(RowOf(strip, 0), ExpectedRow(options, firstRow, 360));
     EXPECT_EQ(RowOf(strip, 4), ExpectedRow(options, firstRow + 4, 360));
-}
-
-TEST_F(ImageFileTest, CylinderNeedsAnOpenFile)
-{
-    RMoxImageFile file;
-    int width = -1, height = -1;
-    file.GetCylinderExtent(360, 100, false, width, height);
-    EXPECT_EQ(width, 0);
-    EXPECT_EQ(height, 0);
-    ASSERT_TRUE(file.Open(Write("CYL.MOX", Options(5.00, 1, MoxPixelFormat::Rgb, 10, 360)), false));
-    file.GetCylinderExtent(360, 100, false, width, height);
-    EXPECT_EQ(width, 121);
-    EXPECT_EQ(height, 126);
-    file.GetCylinderExtent(360, 100, true, width, height);
-    EXPECT_EQ(height, 100);
-    file.SetCylinderSize(360, 100);
-    EXPECT_EQ(file.Cylinder().PointCount(), 66);
-    EXPECT_DOUBLE_EQ(file.PointAngle(60, 0, 30), 240.0);
 }
 
 }  // namespace

@@ -74,12 +74,11 @@ protected:
         return std::make_unique<TMainForm>(Startup(std::move(switches), language));
     }
 
-    // Shows the form and lets its first show (posted after the show) run.
+    // Shows the form and waits until its first show (posted after the show) has run.
     static void ShowAndSettle(TMainForm& form)
     {
         form.show();
-        QTest::qWait(20);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.FirstShowRan(); }, 5000));
     }
 
     std::string ProgramPath() const { return programFolder.path().toStdString() + "/sorbix32"; }

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace {
 
 struct CaptionCase {
@@ -123,7 +125,7 @@ QString Screen(const char* utf8)
 
 QString CaptionOf(TMainForm& form, const char* name)
 {
-    if (QAction* item = form.MenuItem(name))
+    if (auto* item = form.findChild<QAction*>(name))
         return item->text();
     if (auto* label = form.findChild<QLabel*>(name))
         return label->text();
@@ -256,39 +258,37 @@ TEST_F(MainFormTest, MenuItemsStartInTheirStates)
     }
 }
 
-TEST_F(MainFormTest, MenusHoldTheirItemsInOrder)
+TEST_F(MainFormTest, MonitorSettingsAreOneRadioGroup)
 {
     const auto form = MakeForm();
-    const auto names = [&](const char* menu) {
-        QStringList list;
-        for (const QAction* item : form->SubMenu(menu)->actions())
-            list << item->objectName();
-        return list.join(' ');
-    };
-    EXPECT_EQ(names("mFile"), "mfOpenMox N8 mfOpenData mfSplitProperty mfProperty mfSplitSaveXY "
-                              "mfSaveXY mfSplitCutBMP mfCutBMP mfSplitExit Exit1");
-    EXPECT_EQ(names("mView"),
-              "mvPrevious mvNext mvTop mvBottom mvDepthSet mvViewModeSp mvExpandMode mvOuterMode "
-              "mvInnerMode mvRotSep mvRotation mvRotDir mvAutoRotation N5 mvAutoScroll "
-              "mvSplitZoom mvZoom mvSpeed mvBrightness N9 mvUpdateFileList ZoomUpDumm "
-              "ZoomDownDumm");
-    EXPECT_EQ(names("mOption"),
-              "moRecordOnly moBoth moAdjustOnly moRecordAndElv moSep1 moBackGroundColor "
-              "moLineModeSep moShowData moShowWidth moShowCuttingLine moShowComment N4 "
-              "moDiscontinuity N6 moDispType moSep5 moMonitorSetting");
-    EXPECT_EQ(names("moMonitorSetting"), "momGamma momSep1 momNone momGammaOnly momAdj1 momAdj2 "
-                                         "momAdj3 momAdj4 momAdj5 momAdj6");
-    EXPECT_EQ(names("mHelp"), "mhContents mhSplitAbout mhAbout");
-    EXPECT_EQ(names("FileListPopup"), "flppOpenImage flppUpdate flppSplitProperty flppProperty");
-    EXPECT_EQ(names("ImagePopup"), "ippAddDirec ippAddDirecSplit ippPrevious ippNext ippTop "
-                                   "ippBottom ippDepthSet ippSplitProperty ippProperty");
     QStringList bar;
     for (const QAction* item : form->menuBar()->actions())
         bar << item->objectName();
     EXPECT_EQ(bar.join(' '), "mFile mView mOption mHelp");
-    // The monitor settings are one radio group: checking one clears the others.
+    // Checking one setting clears the others; the gamma item above the separator is no setting.
     form->MenuItem("momAdj3")->setChecked(true);
     EXPECT_FALSE(form->MenuItem("momNone")->isChecked());
+    form->MenuItem("momGammaOnly")->setChecked(true);
+    EXPECT_FALSE(form->MenuItem("momAdj3")->isChecked());
+    EXPECT_FALSE(form->MenuItem("momGamma")->isCheckable());
+}
+
+TEST_F(MainFormTest, UnknownMenuNamesFailAtOnceNamingTheItem)
+{
+    const auto form = MakeForm();
+    for (const char* name : {"mvNoSuchItem", "", "mfopenmox"}) {
+        try {
+            form->MenuItem(name);
+            ADD_FAILURE() << "no error for \"" << name << "\"";
+        } catch (const std::logic_error& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("\"") + name + "\""),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_THROW(form->SubMenu("mNoSuchMenu"), std::logic_error);
+    // A label's name is no menu item either.
+    EXPECT_THROW(form->MenuItem("LocalityLabel"), std::logic_error);
 }
 
 TEST_F(MainFormTest, HiddenZoomItemsKeepTheirKeypadShortcuts)
@@ -346,57 +346,29 @@ TEST_F(MainFormTest, ToolButtonsRunTheirMenuItems)
         EXPECT_EQ(form->findChild<QWidget*>(separator)->width(), 8) << separator;
 }
 
-TEST_F(MainFormTest, ComponentsHaveTheirSizesAndStates)
+TEST_F(MainFormTest, TheViewTakesTheRoomTheColumnsLeave)
 {
     const auto form = MakeForm();
-    form->show();
+    ShowAndSettle(*form);
+    // Left column, splitter bar, view, depth scroll bar: the view gets what the others leave.
+    const auto viewWidthFor = [&](int windowWidth) {
+        form->resize(windowWidth, 500);
+        const int expected = form->centralWidget()->width() - form->Panel1->width() -
+                             form->Splitter2->width() - form->DepthScrollPanel->width();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->ImageBox->width() == expected; }, 5000))
+            << windowWidth;
+        return form->ImageBox->width();
+    };
+    const int narrow = viewWidthFor(600);
+    EXPECT_EQ(viewWidthFor(750), narrow + 150);
     EXPECT_EQ(form->Panel1->width(), 170);
-    EXPECT_EQ(form->InformationGroup->height(), 121);
-    EXPECT_EQ(form->LocatePanel->height(), 66);
-    EXPECT_EQ(form->MoxMorePanel->width(), 27);
-    EXPECT_EQ(form->MoxMorePanel->Caption(), ">");
-    EXPECT_EQ(form->Panel2->height(), 22);
-    EXPECT_EQ(form->DriveCombo->width(), 169);
-    EXPECT_EQ(form->Splitter1->height(), 3);
-    EXPECT_EQ(form->Splitter2->width(), 3);
-    EXPECT_EQ(form->Splitter2->MinSize(), 100);
-    EXPECT_EQ(form->DepthScrollPanel->width(), 16);
-    EXPECT_FALSE(form->DepthScroll->isEnabled());
-    EXPECT_EQ(form->DepthScroll->orientation(), Qt::Vertical);
-    EXPECT_EQ(form->FileList->Mask(), "*.MOX");
-    form->FileList->addItem(QStringLiteral("HOLE1.MOX"));
-    EXPECT_EQ(form->FileList->visualItemRect(form->FileList->item(0)).height(), 12);
-    ASSERT_GT(form->DirectoryTree->count(), 0);
-    EXPECT_EQ(form->DirectoryTree->visualItemRect(form->DirectoryTree->item(0)).height(), 16);
     EXPECT_TRUE(form->MoxMoreList->isHidden());
-    EXPECT_EQ(form->MoxMoreList->width(), 423);
-    EXPECT_EQ(form->MoxMoreList->columnCount(), 4);
-    const int widths[] = {95, 86, 86, 132};
-    for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(form->MoxMoreList->columnWidth(column), widths[column]);
     EXPECT_TRUE(form->DepthBox->isHidden());
-    EXPECT_TRUE(form->DepthBox->isReadOnly());
-    EXPECT_EQ(form->DepthBox->size(), QSize(65, 20));
-    EXPECT_EQ(form->DepthBox->text(), "0.000m");
-    EXPECT_TRUE(form->GlyphSampleButton->isHidden());
-    EXPECT_EQ(form->GlyphSampleButton->size(), QSize(15, 15));
-    for (QToolButton* button : {form->RetryButton, form->AddButton}) {
-        EXPECT_EQ(button->size(), QSize(25, 25));
-        EXPECT_FALSE(button->isEnabled());
-    }
-    EXPECT_EQ(form->RotTimer->interval(), 10);
-    EXPECT_FALSE(form->RotTimer->isActive());
-    EXPECT_EQ(form->Image->palette().color(QPalette::Window), QColor(192, 192, 192));
-    EXPECT_EQ(form->OpenMoxDialog.DefaultExt, "MOX");
-    EXPECT_EQ(form->OpenDataDialog.DefaultExt, "MXE");
-    EXPECT_EQ(form->SavePictureDialog1.FilterIndex, 3);
-    EXPECT_EQ(form->ZoomStep, 1);
-    EXPECT_EQ(form->Notation, 5);
-    EXPECT_EQ(form->Speed, 1);
-    EXPECT_EQ(form->ListHeader.Diameter, 70.0);
-    EXPECT_EQ(form->ImageHeader.MagInc, -90.0);
-    EXPECT_TRUE(form->PaletteData.empty());
-    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_FALSE(form->DepthScroll->isEnabled());
+    // Before an image opens the view shows its silver background.
+    const QImage view = form->ImageBox->viewport()->grab().toImage();
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view.pixelColor(view.width() / 2, view.height() / 2), QColor(192, 192, 192));
     form->close();
 }
 

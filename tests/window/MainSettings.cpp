@@ -5,6 +5,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
 #include "platform/ui/Settings.h"
+#include "viewer/document/VirtualList.h"
 #include "viewer/window/FormControls.h"
 
 #include <QAction>
@@ -41,19 +42,19 @@ TEST_F(MainFormTest, SettingsRoundTripThroughCloseAndShow)
         form->setGeometry(40, 30, 500, 420);
         bounds = form->frameGeometry();
         form->SelectMonitorItem(form->MenuItem("momAdj2"));
-        form->Monitor.SetGamma(1.8);
+        form->Display.Monitor.SetGamma(1.8);
         form->close();
     }
     ASSERT_TRUE(QFile::exists(QString::fromStdString(SettingsFile())));
     const auto form = MakeForm();
     ShowAndSettle(*form);
     EXPECT_EQ(form->frameGeometry(), bounds);
-    EXPECT_EQ(form->MonitorSet, 3);
+    EXPECT_EQ(form->Display.MonitorSet, 3);
     EXPECT_TRUE(form->MenuItem("momAdj2")->isChecked());
-    EXPECT_EQ(form->Monitor.GetGamma(), 1.8);
+    EXPECT_EQ(form->Display.Monitor.GetGamma(), 1.8);
     // The preset's ratios replace those that were stored.
     double red = 0, green = 0, blue = 0;
-    form->Monitor.GetRatio(red, green, blue);
+    form->Display.Monitor.GetRatio(red, green, blue);
     EXPECT_EQ(red, 0.95);
     EXPECT_EQ(blue, 1.1);
     // The directory tree follows the restored outer height: about 420, so about 70.
@@ -70,7 +71,7 @@ TEST_F(MainFormTest, WithoutStoredSettingsTheWindowTakesTheDefaultPlacement)
     EXPECT_EQ(form->frameGeometry().top(), 10);
     EXPECT_EQ(form->frameGeometry().width(), std::min(780, screen.width()));
     EXPECT_EQ(form->frameGeometry().height(), height);
-    EXPECT_EQ(form->MonitorSet, 0);
+    EXPECT_EQ(form->Display.MonitorSet, 0);
     // Reading never creates the settings file.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsFile())));
 }
@@ -85,11 +86,11 @@ TEST_F(MainFormTest, StoredValuesOutOfRangeAreIgnored)
     ShowAndSettle(*form);
     EXPECT_EQ(form->geometry().size(), before);
     EXPECT_GE(form->frameGeometry().top(), 0);
-    EXPECT_EQ(form->MonitorSet, 0);
+    EXPECT_EQ(form->Display.MonitorSet, 0);
     EXPECT_TRUE(form->MenuItem("momNone")->isChecked());
-    EXPECT_EQ(form->Monitor.GetGamma(), 2.2);
+    EXPECT_EQ(form->Display.Monitor.GetGamma(), 2.2);
     double red = 0, green = 0, blue = 0;
-    form->Monitor.GetRatio(red, green, blue);
+    form->Display.Monitor.GetRatio(red, green, blue);
     EXPECT_EQ(red, 1.0);
 }
 
@@ -100,8 +101,8 @@ TEST_F(MainFormTest, AMissingValueEndsTheReadingButKeepsWhatWasRead)
     const auto form = MakeForm();
     ShowAndSettle(*form);
     EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(60, 50));
-    EXPECT_EQ(form->MonitorSet, 0);
-    EXPECT_EQ(form->Monitor.GetGamma(), 2.2);
+    EXPECT_EQ(form->Display.MonitorSet, 0);
+    EXPECT_EQ(form->Display.Monitor.GetGamma(), 2.2);
 
     // "Pos" false (or unreadable) means the default placement.
     WriteSettingsFile(SettingsFile(), "[General]\nPos=maybe\nTop=50\n");
@@ -211,16 +212,26 @@ TEST(ExceptionBox, AnExceptionLeavingAHandlerIsReportedAndStopsThere)
     EXPECT_TRUE(platform::RunGuarded([] {}, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Drive C: is not ready"); }, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Done."); }, report));
-    EXPECT_FALSE(platform::RunGuarded([] { throw 3; }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw EListError(kListFull); }, report));
     // "画像" in code page 932 gets its full stop too.
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("\x89\xe6\x91\x9c"); }, report));
-    EXPECT_FALSE(platform::RunGuarded([] { throw 2.5; }, report));
-    ASSERT_EQ(reported.size(), 5u);
+    ASSERT_EQ(reported.size(), 4u);
     EXPECT_EQ(reported[0], "Drive C: is not ready.");
     EXPECT_EQ(reported[1], "Done.");
-    EXPECT_EQ(reported[2], "Error 3.");
+    EXPECT_EQ(reported[2], "The record list is full.");
     EXPECT_EQ(reported[3], QString::fromUtf8("画像."));
-    EXPECT_EQ(reported[4], "");
+}
+
+TEST(ExceptionBox, AnExceptionWithoutTextShowsTheDefaultText)
+{
+    std::vector<QString> reported;
+    const auto report = [&](const QString& text) { reported.push_back(text); };
+    EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error(""); }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw 3; }, report));
+    EXPECT_FALSE(platform::RunGuarded([] { throw 2.5; }, report));
+    ASSERT_EQ(reported.size(), 3u);
+    for (const QString& text : reported)
+        EXPECT_EQ(text, "An unexpected error occurred.");
 }
 
 TEST(ScreenCursor, HourGlassAndBackToTheDefault)

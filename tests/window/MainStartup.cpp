@@ -55,14 +55,14 @@ TEST_F(MainFormTest, SwitchesSetLanguageAndWindowState)
     for (const SwitchCase& row : cases) {
         const auto form = MakeForm(row.switches, row.userLanguage);
         const std::string context = row.switches.empty() ? "(none)" : row.switches.front();
-        EXPECT_EQ(form->LanguageId, row.language) << context;
+        EXPECT_EQ(form->Language.LanguageId, row.language) << context;
         EXPECT_EQ(MxrqManager->GetLanguage(), row.language) << context;
         EXPECT_EQ(form->StartWindowState(), row.state) << context;
         EXPECT_EQ(form->windowState(), row.state) << context;
         EXPECT_EQ(form->HelpFile.GetPath(), programFolder.path().toStdString() + "/" + row.helpFile);
     }
     const auto feet = MakeForm({"/FEET"});
-    EXPECT_EQ(feet->LengthUnit, 6);
+    EXPECT_EQ(feet->Language.LengthUnit, 6);
     EXPECT_EQ(MxrqManager->GetUnit(), 6);
 }
 
@@ -129,14 +129,10 @@ TEST_F(MainFormTest, CloseStopsTheTimerBeforeReleasing)
     const auto form = MakeForm();
     ShowAndSettle(*form);
     form->RotTimer->start();
-    form->AutoScrollOn = true;
-    form->PairList.push_back({1, 2, 3, 4});
     EXPECT_NE(MxrqManager, nullptr);
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->RotTimer->isActive());
-    EXPECT_FALSE(form->AutoScrollOn);
     EXPECT_EQ(MxrqManager, nullptr);
-    EXPECT_TRUE(form->PairList.empty());
     // A second close query finds nothing left to release and still lets the window close.
     form->FormCloseQuery();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(SettingsFile())));
@@ -174,13 +170,13 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
 TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
 {
     const auto form = MakeForm();
-    const tagMoxImageHeader before = form->ListHeader;
+    const tagMoxImageHeader before = form->Files.ListHeader;
     form->OpenImageFile(programFolder.filePath("missing.MOX").toStdString());
     ASSERT_EQ(messages.texts.size(), 1u);
     // "画像情報取得失敗。" in code page 932.
     EXPECT_EQ(messages.texts[0], "\x89\xe6\x91\x9c\x8f\xee\x95\xf1\x8e\xe6\x93\xbe\x8e\xb8\x94s\x81" "B");
-    EXPECT_EQ(std::memcmp(&before, &form->ListHeader, sizeof before), 0);
-    EXPECT_TRUE(form->ImagePath.empty());
+    EXPECT_EQ(std::memcmp(&before, &form->Files.ListHeader, sizeof before), 0);
+    EXPECT_TRUE(form->Files.ImagePath.empty());
 }
 
 TEST_F(MainFormTest, OpeningAReadableFileTakesItsHeader)
@@ -190,10 +186,10 @@ TEST_F(MainFormTest, OpeningAReadableFileTakesItsHeader)
     const auto form = MakeForm();
     form->OpenImageFile(path);
     EXPECT_TRUE(messages.texts.empty());
-    EXPECT_EQ(form->ImagePath, path);
-    EXPECT_DOUBLE_EQ(form->ImageHeader.RecStart, 10.0);
-    EXPECT_EQ(MxrqManager->OpenImagePath, path);
-    EXPECT_EQ(std::memcmp(&MxrqManager->ImageHeaderCopy, &form->ImageHeader, 600), 0);
+    EXPECT_EQ(form->Files.ImagePath, path);
+    EXPECT_DOUBLE_EQ(form->Files.ImageHeader.RecStart, 10.0);
+    EXPECT_EQ(MxrqManager->OpenImagePath(), path);
+    EXPECT_EQ(std::memcmp(&MxrqManager->ImageHeaderCopy(), &form->Files.ImageHeader, 600), 0);
 }
 
 TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)
@@ -204,14 +200,14 @@ TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)
     const std::string named = programFolder.filePath("hole1.mox").toStdString();
     const auto form = MakeForm({"/D", "10.01", named});
     ShowAndSettle(*form);
-    EXPECT_EQ(form->ImagePath, path);
+    EXPECT_EQ(form->Files.ImagePath, path);
     EXPECT_EQ(form->FileList->FileName(), path);
-    EXPECT_DOUBLE_EQ(form->CurrentDepth, 10.01);
+    EXPECT_DOUBLE_EQ(form->Files.CurrentDepth, 10.01);
 
     const auto outside = MakeForm({named, "/D", "99"});
     ShowAndSettle(*outside);
-    EXPECT_EQ(outside->ImagePath, path);
-    EXPECT_DOUBLE_EQ(outside->CurrentDepth, 10.0);
+    EXPECT_EQ(outside->Files.ImagePath, path);
+    EXPECT_DOUBLE_EQ(outside->Files.CurrentDepth, 10.0);
 }
 
 struct StartDepthCase {

@@ -123,18 +123,27 @@ TEST(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
     }
     ASSERT_TRUE(window.has_value()) << "the main window did not appear";
 
-    // Let it paint, then look: a window that shows anything is not one flat colour.
-    QThread::msleep(1500);
+    // A window that shows anything is not one flat colour; look until it has painted.
     const QString shot = work.filePath("screen.png");
-    RunTool(import, {"-window", "root", shot}, environment);
-    const QImage screen(shot);
-    ASSERT_FALSE(screen.isNull());
-    const QImage area = screen.copy(window->intersected(screen.rect()));
-    QSet<QRgb> colours;
-    for (int y = 0; y < area.height(); y += 3)
-        for (int x = 0; x < area.width(); x += 3)
-            colours.insert(area.pixel(x, y));
-    EXPECT_GT(colours.size(), 20);
+    const auto coloursShown = [&] {
+        RunTool(import, {"-window", "root", shot}, environment);
+        const QImage screen(shot);
+        if (screen.isNull())
+            return 0;
+        const QImage area = screen.copy(window->intersected(screen.rect()));
+        QSet<QRgb> colours;
+        for (int y = 0; y < area.height(); y += 3)
+            for (int x = 0; x < area.width(); x += 3)
+                colours.insert(area.pixel(x, y));
+        return static_cast<int>(colours.size());
+    };
+    int colours = coloursShown();
+    clock.restart();
+    while (colours <= 20 && clock.elapsed() < 10000) {
+        QThread::msleep(200);
+        colours = coloursShown();
+    }
+    EXPECT_GT(colours, 20);
 
     viewer.terminate();
     ASSERT_TRUE(viewer.waitForFinished(10000));

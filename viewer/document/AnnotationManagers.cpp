@@ -106,7 +106,7 @@ void TImageLinkManager::AddLink(std::int32_t linkType, std::int32_t targetKind, 
     const tagImageLink link{linkType, targetKind, targetIndex, entryNo};
     try {
         List->Add(&link);
-    } catch (int) {
+    } catch (const EListError&) {
         // A full list drops the link; the document keeps the links it has.
     }
 }

@@ -146,7 +146,7 @@ bool TDataManager::LoadMxe(const std::string& path)
     TMxeData reader(&Language);
     try {
         return reader.ReadHeader(path) && TakeMxe(reader) == 1;
-    } catch (int) {
+    } catch (const EListError&) {
         // A list that overflows fails the load like an unreadable section.
         return false;
     }

@@ -56,7 +56,7 @@ void TDataManager::OpenOlderDataFile(const std::string& path)
         Discontinuities->SetTemplate(*Template);
     try {
         ImportMxk(path);
-    } catch (int) {
+    } catch (const EListError&) {
         platform::Message message;
         message.text = DocumentMessages::kFailedMxk;
         message.caption = "Error";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/CodePage932.h"
 #include "platform/system/Numbers.h"
 #include "platform/system/PathLookup.h"
@@ -27,8 +28,6 @@ constexpr std::array<NamedCode, 8> kColumnKinds{{
     {"REC_DEPTH", 1}, {"ADJ_DEPTH", 2}, {"REC_STR_DIP", 5}, {"REC_DIR_DIP", 6},
     {"REC_STR_RIGHT", 7}, {"REC_WIDTH", 8}, {"WRT_COMMENT", 12}, {"ELEVATION", 13},
 }};
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -60,8 +59,7 @@ int FileTypeFromExtension(std::string_view fileName)
 {
     if (fileName.size() < 4)
         return -1;
-    std::string last(fileName.substr(fileName.size() - 4));
-    std::transform(last.begin(), last.end(), last.begin(), UpperAscii);
+    const std::string last = platform::UpperAscii(fileName.substr(fileName.size() - 4));
     for (const NamedCode& type : kFileTypes)
         if (last == type.name)
             return type.code;

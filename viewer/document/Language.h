@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-constexpr std::int32_t kLanguageJapanese = 17;
-constexpr std::int32_t kLanguageEnglish = 9;
+#include "platform/system/Language.h"
+
+using platform::kLanguageEnglish;
+using platform::kLanguageJapanese;
 
 class TVnLanguage {
 public:
@@ -16,7 +18,7 @@ public:
     // returns what it stored.
     std::int32_t SetLanguage(const std::int32_t* language);
     std::int32_t GetLanguage() const { return Language; }
-    bool IsJapanese() const { return Language == kLanguageJapanese; }
+    bool IsJapanese() const { return platform::IsJapanese(Language); }
 
     std::int32_t Language = kLanguageEnglish;
 };

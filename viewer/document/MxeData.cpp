@@ -3,6 +3,7 @@
 #include "platform/system/Drives.h"
 #include "platform/system/Numbers.h"
 #include "platform/system/PathLookup.h"
+#include "platform/system/PathText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,7 +284,5 @@ void ExpandPath(std::string documentPath, std::string reference, std::string& di
 
 std::string JoinFilePath(std::string directory, std::string name)
 {
-    if (directory.empty() || (directory.back() != '/' && directory.back() != '\\'))
-        directory += '/';
-    return directory + name;
+    return platform::JoinPath(directory, name);
 }

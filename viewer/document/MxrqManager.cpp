@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/system/AsciiCase.h"
 #include "viewer/document/Length.h"
 
 TMxrqManager* MxrqManager = nullptr;
@@ -28,25 +29,15 @@ constexpr std::array<Switch, 8> kSwitches{{
     {"/NORMAL", Switch::WindowState, kWindowStateNormal},
 }};
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view ending)
-{
-    if (text.size() < ending.size())
-        return false;
-    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char a, char b) {
-                          auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-                          return upper(a) == upper(b);
-                      });
-}
-
 // A document or image named on the command line: a Windows path ("X:..."), an absolute or a
 // relative POSIX path, with the extension .MXK, .MXE or .MOX.
 bool IsFileArgument(std::string_view argument)
 {
     if (argument.size() < 4)
         return false;
-    return EndsWithIgnoringCase(argument, ".MXK") || EndsWithIgnoringCase(argument, ".MXE") ||
-           EndsWithIgnoringCase(argument, ".MOX");
+    return platform::EndsWithIgnoringAsciiCase(argument, ".MXK") ||
+           platform::EndsWithIgnoringAsciiCase(argument, ".MXE") ||
+           platform::EndsWithIgnoringAsciiCase(argument, ".MOX");
 }
 
 }  // namespace

@@ -58,7 +58,13 @@ public:
     static constexpr int kRecordToAdjusted = 1;
     static constexpr int kAdjustedToRecord = 2;
 
-    // Loads the document of the open image (OpenImagePath, ImageHeaderCopy): a .MXE document or
+    // The image the view opened: its path and header, which LoadDocument makes the document's
+    // first image entry.
+    void SetImage(const std::string& path, const tagMoxImageHeader& header);
+    const std::string& OpenImagePath() const { return openImagePath_; }
+    const tagMoxImageHeader& ImageHeaderCopy() const { return imageHeader_; }
+
+    // Loads the document of the open image (SetImage): a .MXE document or
     // a .MXK older data file. The document counts as loaded afterwards, also after a failure.
     bool LoadDocument(const std::string& path);
     // Restarts the iterations over every discontinuity, width and comment.
@@ -92,12 +98,12 @@ public:
     tagOptions Options;
     bool DocumentLoaded = false;
     std::string DocumentPath;
-    std::string OpenImagePath;
-    tagMoxImageHeader ImageHeaderCopy = DefaultMoxImageHeader();
     std::int32_t DocWidthDecimals = 1;
     std::string OptionCode;
 
 private:
+    std::string openImagePath_;
+    tagMoxImageHeader imageHeader_ = DefaultMoxImageHeader();
     // Held through shared_ptr so that this unit can release it without the full type; the
     // loader creates it.
     std::shared_ptr<TDataManager> Data;

@@ -83,13 +83,19 @@ TLinkWindowFactory* InstalledLinkWindowFactory()
     return installedFactory;
 }
 
+void TMxrqManager::SetImage(const std::string& path, const tagMoxImageHeader& header)
+{
+    openImagePath_ = path;
+    imageHeader_ = header;
+}
+
 bool TMxrqManager::LoadDocument(const std::string& path)
 {
     CloseDocument();
     const platform::BusyCursorScope busy;
     Data = std::make_shared<TDataManager>();
     DataManager = Data.get();
-    const tagImageEntry image = OpenImageEntry(OpenImagePath, ImageHeaderCopy);
+    const tagImageEntry image = OpenImageEntry(openImagePath_, imageHeader_);
     Data->SetImageEntries(1, &image);
     DocumentPath = path;
     Data->OpenDocument(path);
@@ -103,7 +109,7 @@ bool TMxrqManager::LoadDocument(const std::string& path)
             Data->RenumberCommentReferences(position);
             Data->Links->AddLink(kLinkPicture, kTargetComment, position, i);
         }
-    } catch (int) {
+    } catch (const EListError&) {
         platform::Message message;
         message.text = DocumentMessages::kFailedDocument;
         message.caption = "Error";

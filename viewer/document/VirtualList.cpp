@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr std::size_t kAddressLimit = 4294967295u;  // the original's 32-bit address space
+// Capacity is bounded as in a 32-bit address space, so list sizes and their failures do not
+// depend on the machine.
+constexpr std::size_t kAddressLimit = 4294967295u;
 
 // Ascending order that stays a strict weak order with NaN keys (they sort last).
 bool KeyLess(double a, double b)
@@ -42,37 +44,54 @@ std::size_t Interpolate(double key, double smallest, double greatest, std::size_
     return static_cast<std::size_t>(guess);
 }
 
+const char* ListErrorText(ListError code)
+{
+    switch (code) {
+    case kListReserveFailed:
+        return "The record list cannot reserve its memory";
+    case kListCommitFailed:
+        return "The record list cannot grow";
+    case kListFull:
+        return "The record list is full";
+    case kListBadIndex:
+        return "Record index out of range";
+    }
+    return "Record list error";
+}
+
 }  // namespace
+
+EListError::EListError(ListError code) : std::runtime_error(ListErrorText(code)), code_(code) {}
 
 TVirtualList::TVirtualList(std::size_t recordSize, std::size_t maximum, std::size_t initialCount,
                            std::size_t step)
     : step_(step), recordSize_(recordSize)
 {
     if (recordSize == 0)
-        throw int(kListReserveFailed);
+        throw EListError(kListReserveFailed);
     capacity_ = std::min(maximum, kAddressLimit / recordSize);
     if (region_.Reserve((capacity_ + 1) * recordSize) != platform::ReservationError::None)
-        throw int(kListReserveFailed);
+        throw EListError(kListReserveFailed);
     if (region_.Commit(initialCount * recordSize) != platform::ReservationError::None)
-        throw int(kListCommitFailed);
+        throw EListError(kListCommitFailed);
     committed_ = initialCount;
 }
 
 void TVirtualList::CheckIndex(std::size_t index) const
 {
     if (index < 1 || index > count_)
-        throw int(kListBadIndex);
+        throw EListError(kListBadIndex);
 }
 
 void TVirtualList::ReserveOneMore()
 {
     if (count_ >= capacity_)
-        throw int(kListFull);
+        throw EListError(kListFull);
     if (committed_ > count_)
         return;
     const std::size_t wanted = std::min(committed_ + step_, capacity_ + 1);
     if (wanted <= count_ || region_.Commit(wanted * recordSize_) != platform::ReservationError::None)
-        throw int(kListCommitFailed);
+        throw EListError(kListCommitFailed);
     committed_ = wanted;
 }
 
@@ -120,7 +139,7 @@ double TVirtualListEx::GetDouble(std::size_t index, std::size_t offset) const
 {
     CheckIndex(index);
     if (offset + sizeof(double) > RecordSize())
-        throw int(kListBadIndex);
+        throw EListError(kListBadIndex);
     return ReadDouble(RecordAt(index) + offset);
 }
 
@@ -128,7 +147,7 @@ std::int32_t TVirtualListEx::GetInt(std::size_t index, std::size_t offset) const
 {
     CheckIndex(index);
     if (offset + sizeof(std::int32_t) > RecordSize())
-        throw int(kListBadIndex);
+        throw EListError(kListBadIndex);
     std::int32_t value;
     std::memcpy(&value, RecordAt(index) + offset, sizeof value);
     return value;
@@ -489,7 +508,7 @@ std::uint32_t TVariableListSortDouble::StoreValues(const void* const* values)
         return handle;
     }
     if (handleCount_ >= handleCapacity_)
-        throw int(kListFull);
+        throw EListError(kListFull);
     int stored = 0;
     try {
         for (; stored < columnCount_; ++stored)
@@ -552,7 +571,7 @@ std::size_t TVariableListSortDouble::Insert(std::size_t position, const void* co
 std::size_t TVariableListSortDouble::Set(std::size_t position, const void* const* values)
 {
     if (position < 1 || position > rowCount_)
-        throw int(kListBadIndex);
+        throw EListError(kListBadIndex);
     const std::uint32_t handle = order_->At(position - 1).handle;
     if (position == 1 && rowCount_ >= 2)
         smallest_ = KeyAtPosition(2);
@@ -575,7 +594,7 @@ std::size_t TVariableListSortDouble::Set(std::size_t position, const void* const
 std::size_t TVariableListSortDouble::Delete(std::size_t position)
 {
     if (position < 1 || position > rowCount_)
-        throw int(kListBadIndex);
+        throw EListError(kListBadIndex);
     NarrowRangeBeforeRemoving(position);
     freeHandles_.push_back(order_->RemoveAt(position - 1).handle);
     --rowCount_;

@@ -1,13 +1,14 @@
 #pragma once
 // Lists of fixed-size records on reserved memory: the address space for the largest size is
 // reserved once and committed in steps, so records never move in memory. Positions are 1-based,
-// 0 meaning none. Failures are thrown as a plain int, the list error (ListError values).
+// 0 meaning none. Failures are thrown as EListError, which carries the list error code.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/system/ReservedMemory.h"
@@ -17,6 +18,17 @@ enum ListError : int {
     kListCommitFailed = 2,   // committing memory failed; the record is not stored
     kListFull = 3,           // the list holds its capacity
     kListBadIndex = 4,       // index outside 1..count
+};
+
+// What a record list throws. Callers that must survive a full list catch it; elsewhere it
+// reaches the application's exception box with its text.
+class EListError : public std::runtime_error {
+public:
+    explicit EListError(ListError code);
+    ListError Code() const { return code_; }
+
+private:
+    ListError code_;
 };
 
 // The sizes every list of the program is made with.

@@ -10,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "viewer/imaging/DIBitmap.h"
 #include "viewer/imaging/DllLinkage.h"
 
@@ -136,7 +136,6 @@ void RMoxImageFile::Reset()
     Tagged = {};
     Width = PixelBytes = PixelStride = LineSize = 0;
     ChannelR = ChannelG = ChannelB = 0;
-    CylinderView.Reset();
     std::memset(&Header, 0, sizeof Header);
     TagReads = 0;
 }
@@ -404,28 +403,4 @@ int RMoxImageFile::ShiftRows(RDIBitmap& strip, int rowsUp, int rowsDown) const
     else
         std::memmove(bits, bits + distance * stride, kept * stride);
     return kept;
-}
-
-void RMoxImageFile::SetCylinderSize(int viewWidth, int viewHeight)
-{
-    if (IsOpen())
-        CylinderView.SetSize(viewWidth, viewHeight);
-}
-
-void RMoxImageFile::GetCylinderExtent(int viewWidth, int viewHeight, bool flat, int& width, int& height) const
-{
-    width = height = 0;
-    if (IsOpen())
-        RCylinderView::GetExtent(viewWidth, viewHeight, flat, width, height);
-}
-
-void RMoxImageFile::DrawCylinder(const RDIBitmap& strip, RDIBitmap& target, bool inside, int rotation)
-{
-    if (IsOpen())
-        CylinderView.Draw(strip, target, inside, rotation, Header.PixelLine, Header.ExpandMode);
-}
-
-double RMoxImageFile::PointAngle(int x, int y, int rotation) const
-{
-    return IsOpen() ? CylinderView.PointAngle(x, y, rotation, Header.ExpandMode) : 0.0;
 }

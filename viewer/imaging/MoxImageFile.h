@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's reader of one image file (.MOX): the header through the header library, the
 // line geometry and tag scale, seeking a depth, and filling a 24-bit strip with consecutive
-// image lines (one line a row, top row first). It also holds the cylinder views' state.
+// image lines (one line a row, top row first). The 3D views draw the strips it fills with
+// RCylinderView, which the view's paint code owns.
 
 #include <cstdint>
 #include <string>
@@ -9,7 +10,6 @@
 
 #include "headerlib/MoxImageHeader.h"
 #include "platform/system/File.h"
-#include "viewer/imaging/CylinderView.h"
 #include "viewer/imaging/LineSeek.h"
 
 class RDIBitmap;
@@ -42,12 +42,6 @@ public:
     std::int32_t FileTagToDepth(std::int32_t fileTag) const;
     // Moves the strip's rows by whole rows (up: row n becomes row 0); the rows kept.
     int ShiftRows(RDIBitmap& strip, int rowsUp, int rowsDown) const;
-
-    void SetCylinderSize(int viewWidth, int viewHeight);
-    void GetCylinderExtent(int viewWidth, int viewHeight, bool flat, int& width, int& height) const;
-    void DrawCylinder(const RDIBitmap& strip, RDIBitmap& target, bool inside, int rotation);
-    double PointAngle(int x, int y, int rotation) const;
-    const RCylinderView& Cylinder() const { return CylinderView; }
 
     const std::string& GetPath() const { return Path; }
     const tagMoxImageHeader& GetHeader() const { return Header; }
@@ -97,7 +91,6 @@ private:
     std::int32_t ChannelR = 0;
     std::int32_t ChannelG = 0;
     std::int32_t ChannelB = 0;
-    RCylinderView CylinderView;
     tagMoxImageHeader Header{};
     std::int64_t TagReads = 0;
 };

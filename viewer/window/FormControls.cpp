@@ -1,5 +1,7 @@
 #include "viewer/window/FormControls.h"
 
+#include "platform/ui/Canvas.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -39,8 +41,8 @@ void TPaintBox::paintEvent(QPaintEvent*)
 {
     if (!OnPaint)
         return;
-    QPainter painter(this);
-    OnPaint(painter);
+    platform::Canvas canvas(*this);
+    OnPaint(canvas);
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)

@@ -8,7 +8,9 @@
 
 #include <functional>
 
-class QPainter;
+namespace platform {
+class Canvas;
+}  // namespace platform
 
 class TPanel : public QFrame {
     Q_OBJECT
@@ -32,8 +34,9 @@ class TPaintBox : public QWidget {
     Q_OBJECT
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
-    // Paints the box; nothing is painted while it is empty.
-    std::function<void(QPainter&)> OnPaint;
+    // Paints the box through the platform canvas, as every view paint does; nothing is
+    // painted while it is empty.
+    std::function<void(platform::Canvas&)> OnPaint;
 
 signals:
     void clicked();

@@ -5,6 +5,7 @@
 #include "platform/system/Library.h"
 #include "platform/system/Language.h"
 #include "platform/system/PathLookup.h"
+#include "platform/system/PathText.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
@@ -108,13 +109,6 @@ TMainFormStartup TMainFormStartup::FromProcess(int argc, char** argv)
     return startup;
 }
 
-std::string JoinPath(const std::string& directory, const std::string& fileName)
-{
-    if (!directory.empty() && directory.back() == '/')
-        return directory + fileName;
-    return directory + "/" + fileName;
-}
-
 TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     : QMainWindow(owner), startup_(startup)
 {
@@ -127,26 +121,28 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     CreateComponents();
     CreateMenus();
 
-    LanguageId = startup_.UserLanguageId == 0x0411 ? 17 : 9;
+    Language.LanguageId = platform::IsJapanese(platform::PrimaryLanguage(startup_.UserLanguageId))
+                              ? platform::kLanguageJapanese
+                              : platform::kLanguageEnglish;
     ApplyHiddenMode();
     MakePalette();
     mxrqManager_ = std::make_unique<TMxrqManager>(this);
     if (startup_.Arguments.size() > 1) {
-        std::int32_t language = LanguageId;
-        std::int32_t unit = LengthUnit;
+        std::int32_t language = Language.LanguageId;
+        std::int32_t unit = Language.LengthUnit;
         std::int32_t fileArgument = 0;
         std::int32_t state = kWindowStateNormal;
         mxrqManager_->ParseCommandLine(startup_.Arguments, language, unit, fileArgument, state);
-        LanguageId = language;
-        LengthUnit = unit;
+        Language.LanguageId = language;
+        Language.LengthUnit = unit;
         startWindowState_ = state == kWindowStateMaximized   ? Qt::WindowMaximized
                             : state == kWindowStateMinimized ? Qt::WindowMinimized
                                                              : Qt::WindowNoState;
     }
-    mxrqManager_->SetLanguageAndUnit(LanguageId, LengthUnit);
+    mxrqManager_->SetLanguageAndUnit(Language.LanguageId, Language.LengthUnit);
     SetCaptions();
-    HelpFile.SetPath(JoinPath(startup_.ProgramDirectory,
-                              IsJapanese(LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
+    HelpFile.SetPath(platform::JoinPath(startup_.ProgramDirectory,
+                              platform::IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
     ConnectHandlers();
     setWindowState(startWindowState_);
 }
@@ -160,7 +156,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::ApplyHiddenMode()
 {
-    hiddenMode_ = platform::CheckFileExists(JoinPath(startup_.ProgramDirectory, "DURIVA.DAT"));
+    hiddenMode_ = platform::CheckFileExists(platform::JoinPath(startup_.ProgramDirectory, "DURIVA.DAT"));
     if (!hiddenMode_)
         return;
     MenuItem("mvInnerMode")->setVisible(true);
@@ -173,8 +169,8 @@ void TMainForm::CreateComponents()
 {
     auto* central = new QWidget(this);
     central->setObjectName("MainClient");
-    // Like the original form, the window may be made smaller than its columns need: the
-    // controls are clipped instead of the window being held at their size.
+    // The window may be made smaller than its columns need: the controls are clipped instead
+    // of the window being held at their size, so a small screen can still show it.
     central->setMinimumSize(1, 1);
     setCentralWidget(central);
     auto* row = new QHBoxLayout(central);
@@ -433,6 +429,7 @@ void TMainForm::CreateView()
     SetSilver(ImageBox->viewport());
     Image = new TPaintBox;
     Image->setObjectName("Image");
+    Image->OnPaint = [this](platform::Canvas& canvas) { ImagePaint(canvas); };
     SetSilver(Image);
     ImageBox->setWidget(Image);
     Image->move(0, 0);
@@ -478,11 +475,6 @@ void TMainForm::ConnectHandlers()
                 [this, list](const QPoint& at) {
                     FileListPopup->popup(list->viewport()->mapToGlobal(at));
                 });
-
-    connect(MenuItem("Exit1"), &QAction::triggered, this, &TMainForm::Exit1Click);
-    connect(MenuItem("mfOpenMox"), &QAction::triggered, this, &TMainForm::mfOpenMoxClick);
-    connect(MenuItem("mhContents"), &QAction::triggered, this, &TMainForm::mhContentsClick);
-    connect(MenuItem("mhAbout"), &QAction::triggered, this, &TMainForm::mhAboutClick);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -497,10 +489,11 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormShow()
 {
+    firstShowRan_ = true;
     if (closed_)
         return;
     if (startup_.ShowLogo)
-        startup_.ShowLogo(5000, MxrqManager->GetLanguage(), startup_.ProgramPath.c_str(), nullptr,
+        startup_.ShowLogo(5000, mxrqManager_->GetLanguage(), startup_.ProgramPath.c_str(), nullptr,
                           this);
     // The window may have been closed while the logo was up.
     if (closed_)
@@ -508,7 +501,7 @@ void TMainForm::FormShow()
     SetTag(MenuItem("mvZoom"), 1);
     for (const char* name : {"mvSpeed", "mvRotDir", "moBackGroundColor", "moDiscontinuity"})
         SetTag(MenuItem(name), 0);
-    MonitorSet = 0;
+    Display.MonitorSet = 0;
     ReadSettings();
     SetDirectoryTreeHeight(static_cast<int>(std::trunc((OuterBounds().height() - 480) * 0.5 + 100)));
     SelectStoredMonitorItem();
@@ -535,15 +528,12 @@ void TMainForm::FormCloseQuery()
 void TMainForm::StopTicking()
 {
     RotTimer->stop();
-    AutoScrollOn = false;
 }
 
 void TMainForm::ReleaseAll()
 {
-    ImageOpen = false;
-    PaletteData.clear();
+    Display.PaletteData.clear();
     mxrqManager_.reset();
-    PairList.clear();
 }
 
 void TMainForm::Exit1Click()
@@ -558,9 +548,14 @@ void TMainForm::mhContentsClick()
 
 void TMainForm::mhAboutClick()
 {
-    if (startup_.ShowAbout && MxrqManager != nullptr)
-        startup_.ShowAbout(startup_.ProgramPath.c_str(), MxrqManager->GetLanguage(), nullptr,
+    if (startup_.ShowAbout && mxrqManager_ != nullptr)
+        startup_.ShowAbout(startup_.ProgramPath.c_str(), mxrqManager_->GetLanguage(), nullptr,
                            this);
+}
+
+void TMainForm::ImagePaint(platform::Canvas&)
+{
+    // The view is drawn once an image opens; until then the paint box's background shows.
 }
 
 void TMainForm::InvalidateView()

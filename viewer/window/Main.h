@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "headerlib/MoxImageHeader.h"
 #include "platform/ui/HelpFile.h"
-#include "viewer/imaging/KnMonitorA.h"
+#include "viewer/window/model/FormState.h"
 
 class QAction;
 class QFileDialog;
@@ -27,7 +26,6 @@ class QScrollBar;
 class QTableWidget;
 class QTimer;
 class QToolButton;
-class RDIBitmap;
 class TMainForm;
 class TNumEdit;
 class TPaintBox;
@@ -35,6 +33,7 @@ class TPanel;
 class TSplitter;
 class TMxrqManager;
 namespace platform {
+class Canvas;
 class DirectoryListBox;
 class DriveComboBox;
 class FileListBox;
@@ -60,16 +59,8 @@ struct TMainFormStartup {
     static TMainFormStartup FromProcess(int argc, char** argv);
 };
 
-// One measured pair of points, collected by the measuring tools.
-struct tagMeasurePair {
-    double Depth1 = 0;
-    double Depth2 = 0;
-    double Angle1 = 0;
-    double Angle2 = 0;
-};
-
 // A file dialog as the form describes it; the dialog itself is made when it is used.
-struct TFileDialogSpec {
+struct TFileDialogSetup {
     std::string Name;
     std::string Filter;        // code page 932, "description|patterns|..." pairs
     std::string DefaultExt;
@@ -85,14 +76,10 @@ QStringList QtNameFilters(const std::string& filter);
 // Texts of the main window that are not captions (code page 932).
 extern const char* const kHeaderReadFailedMessage;
 extern const char* const kSavePictureFilter;
-bool IsJapanese(int languageId);
 
 // Whether a window frame at these outer bounds can be reached on one of the screens: a sane
 // size and a title strip that lies on a screen.
 bool IsPlacementOnScreen(const QRect& frame, const QList<QRect>& screens);
-
-// Directory and file name joined with '/', unless the directory already ends in one.
-std::string JoinPath(const std::string& directory, const std::string& fileName);
 
 // The 3-3-2 palette of a display of `bitsPerPixel` or fewer; empty for deeper displays.
 std::vector<std::uint32_t> LogicalPaletteFor(int bitsPerPixel);
@@ -180,85 +167,32 @@ public:
     QMenu* ImagePopup = nullptr;
     QTimer* RotTimer = nullptr;
 
-    TFileDialogSpec OpenMoxDialog;
-    TFileDialogSpec OpenDataDialog;
-    TFileDialogSpec XYSaveDialog;
-    TFileDialogSpec SavePictureDialog1;
+    TFileDialogSetup OpenMoxDialog;
+    TFileDialogSetup OpenDataDialog;
+    TFileDialogSetup XYSaveDialog;
+    TFileDialogSetup SavePictureDialog1;
 
     // Menu items by name (mFile, mfOpenMox, ..., separators included); the parent items of
-    // submenus are the submenus' actions. Checkable items toggle themselves before their
-    // handler runs; the handlers set the check marks they mean.
+    // submenus are the submenus' actions. A name that is not in the menu table throws
+    // std::logic_error. Checkable items toggle themselves before their handler runs; the
+    // handlers set the check marks they mean.
     QAction* MenuItem(const std::string& name) const;
     QMenu* SubMenu(const std::string& name) const;
     // Tag of an item (its QAction data).
     static int Tag(const QAction* item);
     static void SetTag(QAction* item, int tag);
 
-    // --- Shared state ---------------------------------------------------------------------
-    int PixelMode = 0;
-    bool Zoom21Enabled = false;
-    bool ProjectionEnabled = false;
-    int MeasureClicks = 0;
-    bool ImageOpen = false;
-    bool ScrollChangeLocked = false;
-    tagMoxImageHeader ListHeader = DefaultMoxImageHeader();
-    tagMoxImageHeader ImageHeader = DefaultMoxImageHeader();
-    int Brightness = 0;
-    bool ImageOpenedOnce = false;
-    int MonitorSet = 0;
-    TKnMonitorA Monitor;
-    int ZoomStep = 1;
-    int ViewMode = 0;
-    int DepthViewMode = 0;
-    double ScrollOrigin = 0;
-    double DepthStep = 0;
-    double PixelsPerStep = 0;
-    int DefaultRotDir = 1;
-    int RotDir = 0;
-    int RotAngle = 0;
-    int RotStep = 5;
-    int Speed = 1;
-    int ScaleWidth = 0;
-    int ImageLeft = 0;
-    int ImageWidth = 0;
-    int LabelLeft = 0;
-    int LabelWidth = 0;
-    int TopMargin = 0;
-    int ScaleHeight = 0;
-    int ViewHeight = 0;
-    int ProjectionHeight = 0;
-    double Offset3D = 0;
-    int BottomMargin = 0;
-    RDIBitmap* SpareDIB = nullptr;
-    RDIBitmap* StripDIB = nullptr;
-    RDIBitmap* ProjectionDIB = nullptr;
-    int PaintOffset = 0;
-    double ScrollBaseDepth = 0;
-    // The 3-3-2 palette; stays empty on the displays of today.
-    std::vector<std::uint32_t> PaletteData;
-    std::string ImagePath;
-    bool AutoScrollOn = false;
-    bool ShowData = true;
-    bool ShowWidth = true;
-    bool ShowComment = true;
-    bool ShowCuttingLine = false;
-    int Notation = 5;
-    int LanguageId = 9;
-    int LengthUnit = 0;
-    bool Opening = false;
-    tagMeasurePair MeasurePair;
-    std::vector<tagMeasurePair> PairList;
-    bool StripReread = false;
-    int PixelOptionLock = 0;
-    double CurrentDepth = 0;
-    int TimerInterval = 0;
-    int LinesPerTick = 0;
-    bool RenderPending = false;
+    // --- State ---------------------------------------------------------------------------
+    TImageFiles Files;
+    TDisplaySetup Display;
+    TFormLanguage Language;
 
     // The help file picked for the language.
     platform::HelpFile HelpFile;
     // Whether DURIVA.DAT beside the program switched the inner-wall view on.
     bool HiddenModeOn() const { return hiddenMode_; }
+    // Whether the first show (logo, settings, command-line image) has run; it runs once.
+    bool FirstShowRan() const { return firstShowRan_; }
     // The window state the start-up switches asked for.
     Qt::WindowStates StartWindowState() const { return startWindowState_; }
 
@@ -271,14 +205,17 @@ public:
     void mhAboutClick();
     void mfOpenMoxClick();
     void OpenImageFile(const std::string& path);
-    // 1 when the header of the file was read into ListHeader, else 0.
+    // 1 when the header of the file was read into Files.ListHeader, else 0.
     int ReadImageHeader(const std::string& path);
     // Opening an image (document, layout, strip) is built on this hook; for now it takes the
-    // header of ListHeader and the path over as the open image's.
+    // header of Files.ListHeader and the path over as the open image's.
     void OpenImage(const std::string& path);
     void OpenFromCommandLine();
     void SelectFileInBrowser(const std::string& path);
     void InvalidateView();
+    // The paint handler of the view `Image`: picture, scales and overlays are drawn through
+    // `canvas` only, so the screen and the exported picture share this code.
+    void ImagePaint(platform::Canvas& canvas);
     void SelectMonitorItem(QAction* item);
     void LoadMonitorRatios();
     void MakePalette();
@@ -317,7 +254,8 @@ private:
     void ReleaseAll();
     QRect OuterBounds() const;
     void SetOuterBounds(const QRect& bounds);
-    QAction* AddMenuItem(QMenu* menu, const std::string& name);
+    // The item of that name, or null.
+    QAction* FindMenuItem(const std::string& name) const;
 
     TMainFormStartup startup_;
     std::unique_ptr<TMxrqManager> mxrqManager_;
@@ -326,5 +264,6 @@ private:
     bool hiddenMode_ = false;
     Qt::WindowStates startWindowState_ = Qt::WindowNoState;
     bool shown_ = false;
+    bool firstShowRan_ = false;
     bool closed_ = false;
 };

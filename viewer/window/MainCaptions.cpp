@@ -2,6 +2,7 @@
 // bytes, as the system keeps its texts; they become screen text when assigned.
 #include "viewer/window/Main.h"
 
+#include "platform/system/Language.h"
 #include "platform/ui/ScreenText.h"
 
 #include <QAction>
@@ -125,17 +126,12 @@ const char* const kHeaderReadFailedMessage = "\x89\xe6\x91\x9c\x8f\xee\x95\xf1\x
 const char* const kSavePictureFilter =
     "JPEG \x83" "C\x83\x81\x81[\x83W\x83t\x83@\x83" "C\x83\x8b (*.jpg,*.jpeg)|*.jpg;*.jpeg|\x83r\x83" "b\x83g\x83}\x83" "b\x83v (*.bmp)|*.bmp";
 
-bool IsJapanese(int languageId)
-{
-    return languageId == 17;
-}
-
 void TMainForm::SetCaptions()
 {
-    const bool japanese = IsJapanese(LanguageId);
+    const bool japanese = platform::IsJapanese(Language.LanguageId);
     for (const CaptionRow& row : kCaptions) {
         const QString text = platform::ToScreenText(japanese ? row.japanese : row.english);
-        if (QAction* item = MenuItem(row.name)) {
+        if (QAction* item = FindMenuItem(row.name)) {
             item->setText(text);
         } else if (auto* label = findChild<QLabel*>(row.name)) {
             label->setText(text);

@@ -2,9 +2,11 @@
 // start depth ("/D" and a number).
 #include "viewer/window/Main.h"
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/File.h"
 #include "platform/system/Numbers.h"
 #include "platform/system/PathLookup.h"
+#include "platform/system/PathText.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
@@ -22,10 +24,7 @@ std::string UpperExtension(const std::string& path)
     const auto dot = path.rfind('.');
     if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
         return {};
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-    return extension;
+    return platform::UpperAscii(path.substr(dot));
 }
 
 // A Windows path ("C:\...") or an absolute path of this system.
@@ -33,20 +32,6 @@ bool StartsPath(const std::string& argument)
 {
     return (argument.size() >= 2 && argument[1] == ':') ||
            (!argument.empty() && argument[0] == '/');
-}
-
-std::string FileNameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool IsRegularFileIgnoringCase(const std::string& path)
@@ -112,8 +97,8 @@ void TMainForm::OpenFromCommandLine()
     const std::string path = platform::MapDocumentPath(*named);
     SelectFileInBrowser(path);
     OpenImage(path);
-    if (startDepth && ListHeader.RecStart <= *startDepth && *startDepth < ListHeader.RecEnd) {
-        CurrentDepth = *startDepth;
+    if (startDepth && Files.ListHeader.RecStart <= *startDepth && *startDepth < Files.ListHeader.RecEnd) {
+        Files.CurrentDepth = *startDepth;
         InvalidateView();
         platform::SetScreenCursor(platform::ScreenCursor::Default);
     }
@@ -123,12 +108,12 @@ void TMainForm::SelectFileInBrowser(const std::string& path)
 {
     DriveCombo->SetDrive(path);
     DirectoryTree->SetDrive(DriveCombo->Drive());
-    DirectoryTree->SetDirectory(DirectoryOf(path));
-    const QString name = QString::fromStdString(FileNameOf(path));
+    DirectoryTree->SetDirectory(platform::DirectoryOf(path));
+    const QString name = QString::fromStdString(platform::FileNameOf(path));
     for (int i = 0; i < FileList->Count(); ++i) {
         if (QString::fromStdString(FileList->Item(i)).compare(name, Qt::CaseInsensitive) == 0) {
             FileList->SetItemIndex(i);
-            ReadImageHeader(JoinPath(FileList->Directory(), FileList->Item(i)));
+            ReadImageHeader(platform::JoinPath(FileList->Directory(), FileList->Item(i)));
         }
     }
 }

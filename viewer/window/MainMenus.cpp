@@ -1,5 +1,5 @@
 // The menus of the main window, built from one table: names, form captions of the items the
-// caption tables leave out, shortcuts, tags, images and initial states.
+// caption tables leave out, shortcuts, tags, images, initial states and handlers.
 #include "viewer/window/Main.h"
 
 #include "viewer/window/Glyphs.h"
@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+
+#include <stdexcept>
 
 namespace {
 
@@ -24,6 +26,8 @@ enum Flags : unsigned {
 
 enum class Kind { Item, Separator, SubMenu };
 
+using Handler = void (TMainForm::*)();
+
 struct MenuRow {
     const char* name;
     const char* parent;  // "MainMenu", a popup or a submenu
@@ -33,7 +37,15 @@ struct MenuRow {
     int tag = -1;
     int image = -1;
     const char* formCaption = nullptr;
+    Handler onClick = nullptr;  // runs when the item is triggered
 };
+
+// A row whose item runs `handler`.
+constexpr MenuRow On(MenuRow row, Handler handler)
+{
+    row.onClick = handler;
+    return row;
+}
 
 constexpr Kind Sep = Kind::Separator;
 constexpr Kind Sub = Kind::SubMenu;
@@ -43,7 +55,7 @@ constexpr int Ctrl = Qt::ControlModifier;
 
 const MenuRow kMenuRows[] = {
     {"mFile", "MainMenu", Sub},
-    {"mfOpenMox", "mFile"},
+    On({"mfOpenMox", "mFile"}, &TMainForm::mfOpenMoxClick),
     {"N8", "mFile", Sep},
     {"mfOpenData", "mFile", Itm, Disabled},
     {"mfSplitProperty", "mFile", Sep},
@@ -53,7 +65,7 @@ const MenuRow kMenuRows[] = {
     {"mfSplitCutBMP", "mFile", Sep},
     {"mfCutBMP", "mFile", Itm, Disabled},
     {"mfSplitExit", "mFile", Sep},
-    {"Exit1", "mFile", Itm, None, int(Qt::AltModifier) | Qt::Key_F4},
+    On({"Exit1", "mFile", Itm, None, int(Qt::AltModifier) | Qt::Key_F4}, &TMainForm::Exit1Click),
 
     {"mView", "MainMenu", Sub},
     {"mvPrevious", "mView", Itm, Disabled, Qt::Key_PageUp},
@@ -132,9 +144,9 @@ const MenuRow kMenuRows[] = {
     {"momAdj6", "moMonitorSetting", Itm, Checkable | Radio, 0, 7},
 
     {"mHelp", "MainMenu", Sub},
-    {"mhContents", "mHelp"},
+    On({"mhContents", "mHelp"}, &TMainForm::mhContentsClick),
     {"mhSplitAbout", "mHelp", Sep},
-    {"mhAbout", "mHelp"},
+    On({"mhAbout", "mHelp"}, &TMainForm::mhAboutClick),
 
     {"flppOpenImage", "FileListPopup"},
     {"flppUpdate", "FileListPopup"},
@@ -154,16 +166,25 @@ const MenuRow kMenuRows[] = {
 
 }  // namespace
 
-QAction* TMainForm::MenuItem(const std::string& name) const
+QAction* TMainForm::FindMenuItem(const std::string& name) const
 {
     const auto found = menuItems_.find(name);
     return found == menuItems_.end() ? nullptr : found->second;
 }
 
+QAction* TMainForm::MenuItem(const std::string& name) const
+{
+    if (QAction* item = FindMenuItem(name))
+        return item;
+    throw std::logic_error("no menu item named \"" + name + "\"");
+}
+
 QMenu* TMainForm::SubMenu(const std::string& name) const
 {
     const auto found = subMenus_.find(name);
-    return found == subMenus_.end() ? nullptr : found->second;
+    if (found == subMenus_.end())
+        throw std::logic_error("no menu named \"" + name + "\"");
+    return found->second;
 }
 
 int TMainForm::Tag(const QAction* item)
@@ -221,11 +242,13 @@ void TMainForm::CreateMenus()
             }
             group->addAction(action);
         }
+        if (row.onClick != nullptr)
+            connect(action, &QAction::triggered, this, row.onClick);
         menuItems_[row.name] = action;
     }
 
-    // A hidden menu item keeps its shortcut, as on the original platform; Qt turns the
-    // shortcut of an invisible action off, so the form holds its own.
+    // A hidden menu item keeps its keyboard shortcut, so that the keypad zooms without a
+    // visible item; Qt turns the shortcut of an invisible action off, so the form holds its own.
     for (const char* name : {"ZoomUpDumm", "ZoomDownDumm"}) {
         QAction* item = MenuItem(name);
         auto* shortcut = new QShortcut(item->shortcut(), this);

@@ -1,4 +1,4 @@
-// The monitor-setting menu: the checked item's Tag is MonitorSet, and each setting from 1 on
+// The monitor-setting menu: the checked item's Tag is Display.MonitorSet; each setting from 1 on
 // brings its colour ratios.
 #include "viewer/window/Main.h"
 
@@ -23,17 +23,17 @@ const MonitorRatios kMonitorRatios[8] = {
 
 void TMainForm::SelectMonitorItem(QAction* item)
 {
-    MonitorSet = Tag(item);
+    Display.MonitorSet = Tag(item);
     item->setChecked(true);
     LoadMonitorRatios();
 }
 
 void TMainForm::LoadMonitorRatios()
 {
-    if (MonitorSet < 1 || MonitorSet > 7)
+    if (Display.MonitorSet < 1 || Display.MonitorSet > 7)
         return;
-    const MonitorRatios& ratios = kMonitorRatios[MonitorSet];
-    Monitor.SetRatio(ratios.red, ratios.green, ratios.blue);
+    const MonitorRatios& ratios = kMonitorRatios[Display.MonitorSet];
+    Display.Monitor.SetRatio(ratios.red, ratios.green, ratios.blue);
 }
 
 void TMainForm::SelectStoredMonitorItem()
@@ -45,7 +45,7 @@ void TMainForm::SelectStoredMonitorItem()
     if (separator == items.end() || separator + 1 == items.end())
         return;
     const auto match = std::find_if(separator + 1, items.end(), [this](const QAction* item) {
-        return Tag(item) == MonitorSet;
+        return Tag(item) == Display.MonitorSet;
     });
     SelectMonitorItem(match != items.end() ? *match : *(separator + 1));
 }

@@ -2,6 +2,7 @@
 #include "viewer/window/Main.h"
 
 #include "platform/system/Messages.h"
+#include "platform/system/PathText.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/ScreenText.h"
@@ -12,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include <cstring>
 
 namespace {
 
@@ -29,14 +29,6 @@ std::vector<std::string> SplitFilter(const std::string& filter)
         i += length;
     }
     return parts;
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -61,20 +53,20 @@ QStringList QtNameFilters(const std::string& filter)
 
 void TMainForm::mfOpenMoxClick()
 {
-    const QString imagePath = QFile::decodeName(ImagePath.c_str());
+    const QString imagePath = QFile::decodeName(Files.ImagePath.c_str());
     QFileDialog dialog(this, QString(), QFileInfo(imagePath).path());
     dialog.setObjectName(OpenMoxDialog.Name.c_str());
     dialog.setNameFilters(QtNameFilters(OpenMoxDialog.Filter));
     dialog.setDefaultSuffix(OpenMoxDialog.DefaultExt.c_str());
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!ImagePath.empty())
+    if (!Files.ImagePath.empty())
         dialog.selectFile(imagePath);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const std::string file = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
         OpenImageFile(file);
         DriveCombo->SetDrive(file);
         DirectoryTree->SetDrive(DriveCombo->Drive());
-        DirectoryTree->SetDirectory(DirectoryOf(file));
+        DirectoryTree->SetDirectory(platform::DirectoryOf(file));
     }
     InvalidateView();
 }
@@ -93,16 +85,14 @@ void TMainForm::OpenImageFile(const std::string& path)
 
 int TMainForm::ReadImageHeader(const std::string& path)
 {
-    return TDllHeader::ReadHeader(path.c_str(), &ListHeader) ? 1 : 0;
+    return TDllHeader::ReadHeader(path.c_str(), &Files.ListHeader) ? 1 : 0;
 }
 
 void TMainForm::OpenImage(const std::string& path)
 {
-    ImagePath = path;
-    ImageHeader = ListHeader;
-    if (MxrqManager != nullptr) {
-        std::memcpy(&MxrqManager->ImageHeaderCopy, &ImageHeader, sizeof ImageHeader);
-        MxrqManager->OpenImagePath = ImagePath;
-    }
-    CurrentDepth = ImageHeader.RecStart;
+    Files.ImagePath = path;
+    Files.ImageHeader = Files.ListHeader;
+    if (mxrqManager_ != nullptr)
+        mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
+    Files.CurrentDepth = Files.ImageHeader.RecStart;
 }

@@ -22,5 +22,5 @@ std::vector<std::uint32_t> LogicalPaletteFor(int bitsPerPixel)
 void TMainForm::MakePalette()
 {
     const QScreen* screen = this->screen();
-    PaletteData = LogicalPaletteFor(screen != nullptr ? screen->depth() : 32);
+    Display.PaletteData = LogicalPaletteFor(screen != nullptr ? screen->depth() : 32);
 }

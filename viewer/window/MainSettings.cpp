@@ -1,6 +1,6 @@
-// Window placement and monitor settings in the user's settings (the registry key of the
-// original). Bounds are the outer frame, as the original's Top, Left, Width and Height are, so
-// a restart neither grows nor moves the window. Every value read is range-checked.
+// Window placement and monitor settings in the user's settings key. Bounds are the outer frame
+// (Top, Left, Width and Height include the title bar and borders), so a restart neither grows
+// nor moves the window. Every value read is range-checked.
 #include "viewer/window/Main.h"
 
 #include "platform/ui/Settings.h"
@@ -126,19 +126,19 @@ void TMainForm::ReadSettings()
     if (!monitorSet)
         return;
     if (*monitorSet >= 0 && *monitorSet <= 7)
-        MonitorSet = *monitorSet;
+        Display.MonitorSet = *monitorSet;
 
     const auto gamma = key->ReadFloat("Gamma");
     if (!gamma)
         return;
     if (PositiveAndFinite(*gamma))
-        Monitor.SetGamma(*gamma);
+        Display.Monitor.SetGamma(*gamma);
 
     const auto red = key->ReadFloat("RedRatio");
     const auto green = red ? key->ReadFloat("GreenRatio") : std::nullopt;
     const auto blue = green ? key->ReadFloat("BlueRatio") : std::nullopt;
     if (blue && PositiveAndFinite(*red) && PositiveAndFinite(*green) && PositiveAndFinite(*blue))
-        Monitor.SetRatio(*red, *green, *blue);
+        Display.Monitor.SetRatio(*red, *green, *blue);
 }
 
 void TMainForm::WriteSettings()
@@ -152,12 +152,12 @@ void TMainForm::WriteSettings()
     key->WriteInteger("Left", bounds.left());
     key->WriteInteger("Height", bounds.height());
     key->WriteInteger("Width", bounds.width());
-    key->WriteInteger("MonitorSet", MonitorSet);
-    key->WriteFloat("Gamma", Monitor.GetGamma());
+    key->WriteInteger("MonitorSet", Display.MonitorSet);
+    key->WriteFloat("Gamma", Display.Monitor.GetGamma());
     double red = 0;
     double green = 0;
     double blue = 0;
-    Monitor.GetRatio(red, green, blue);
+    Display.Monitor.GetRatio(red, green, blue);
     key->WriteFloat("RedRatio", red);
     key->WriteFloat("GreenRatio", green);
     key->WriteFloat("BlueRatio", blue);

@@ -1,9 +1,10 @@
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/CodePage932.h"
 #include "platform/system/Numbers.h"
 
@@ -22,15 +23,10 @@ constexpr FileTypeRow kFileTypes[] = {
     {".MXL", 18},
 };
 
-char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameExtension(const char* extension, const char* tableEntry)
 {
     for (int i = 0; i < 4; ++i) {
-        if (extension[i] == '\0' || UpperAscii(extension[i]) != tableEntry[i])
+        if (extension[i] == '\0' || platform::UpperAscii(extension[i]) != tableEntry[i])
             return false;
     }
     return true;
