@@ -137,7 +137,6 @@ TEST_P(ScrollStart, PaceBySpeed)
     EXPECT_EQ(motion.Scroll.LinesPerTick, c.LinesPerTick);
     EXPECT_EQ(motion.Scroll.PaintOffset, 0);
     EXPECT_EQ(motion.Scroll.FrontBitmap, 0);
-    EXPECT_TRUE(motion.Scroll.RenderPending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ScrollStart,
@@ -155,8 +154,12 @@ TEST(ScrollStart, BlocksFromTheCurrentDepthButNoHigherThanTheTop)
     EXPECT_DOUBLE_EQ(scroll.CurrentDepth, 10);
     EXPECT_EQ(scroll.FrontBlock().Bitmap, 0);
     EXPECT_DOUBLE_EQ(scroll.FrontBlock().Depth, 10);
-    EXPECT_EQ(scroll.BackBlock().Bitmap, 1);
-    EXPECT_DOUBLE_EQ(scroll.BackBlock().Depth, 15);
+    // The first block is rendered on the spot, the second by the worker.
+    scroll.RenderDone(5, timer);
+    const TScrollBlock back = scroll.RequestBackBlock();
+    EXPECT_TRUE(scroll.RenderPending);
+    EXPECT_EQ(back.Bitmap, 1);
+    EXPECT_DOUBLE_EQ(back.Depth, 15);
 
     ASSERT_TRUE(scroll.Start(View500(10), 12.5, kSpeedNormal, timer));
     EXPECT_DOUBLE_EQ(scroll.ScrollBaseDepth, 12.5);
@@ -191,6 +194,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(motion.AutoScrollClick(View500(), 20));
+        motion.RenderDone(5);
+        motion.Scroll.RequestBackBlock();
         motion.RenderDone(5);
     }
     TMotion motion;
@@ -255,6 +260,8 @@ TEST(ScrollEnd, StopsWhenTheNextViewReachesTheBottom)
     TMotion motion;
     // Blocks at 20, 25; the view starting at 25 would need rows from 30 on.
     ASSERT_TRUE(motion.AutoScrollClick(View500(10, 30), 20));
+    motion.RenderDone(5);
+    motion.Scroll.RequestBackBlock();
     motion.RenderDone(5);
     std::optional<TMotionTick> last;
     for (int i = 0; i < 300 && last != TMotionTick::StopScroll; ++i)
@@ -343,6 +350,7 @@ TEST(ScrollRun, SlowRendersRaiseTheIntervalSoOnlyTheFirstBlockIsWaitedFor)
     ScrollRun run;
     run.RenderMs = 9000;
     ASSERT_TRUE(run.Motion.AutoScrollClick(View500(10, 1000), 20));
+    run.Motion.Scroll.RequestBackBlock();
     run.RenderEnds = 9000;
     run.RunUntil(9000);
     EXPECT_GT(run.HeldTicks, 0);

@@ -42,10 +42,16 @@ bool TAutoScroll::Start(const TScrollView& view, double currentDepth, int speed,
     const TScrollPace pace = ScrollPace(speed);
     LinesPerTick = pace.LinesPerTick;
     timer.Interval = pace.IntervalMs;
-    // The back image is being rendered from the start; the view must not swap onto it early.
-    RenderPending = true;
+    RenderPending = false;
     timer.Enabled = true;
     return true;
+}
+
+TScrollBlock TAutoScroll::RequestBackBlock()
+{
+    // The view must not swap onto the back image before it is rendered.
+    RenderPending = true;
+    return BackBlock();
 }
 
 TScrollTick TAutoScroll::Tick()

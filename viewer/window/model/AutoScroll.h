@@ -45,9 +45,11 @@ public:
 
     // Starts at `currentDepth` (no higher than the image's top) at a speed (0 fast, 1 normal,
     // 2 slow) and turns the timer on. False, and nothing changes, for a view with no rows or
-    // no depth to move through. After it the window renders FrontBlock() at once and asks
-    // the worker for BackBlock(), which is pending until RenderDone.
+    // no depth to move through. After it the window renders FrontBlock() at once, then asks
+    // the worker for RequestBackBlock().
     bool Start(const TScrollView& view, double currentDepth, int speed, TMotionTimer& timer);
+    // The back image's block, pending from now until RenderDone.
+    TScrollBlock RequestBackBlock();
     // The timer's tick.
     TScrollTick Tick();
     // A paint of the view: the row of the front image it shows from; the next paint moves on
