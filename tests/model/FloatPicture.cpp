@@ -42,7 +42,8 @@ const PictureCase kCases[] = {
 TEST(FloatPicture, FormatsByPicture)
 {
     for (const PictureCase& row : kCases)
-        EXPECT_EQ(FormatFloat(row.picture, row.value), row.expected) << row.picture << " " << row.value;
+        EXPECT_EQ(FormatFloat(row.picture, row.value), row.expected)
+            << row.picture << " " << row.value;
 }
 
 TEST(FloatPicture, NonFiniteValues)

@@ -28,8 +28,15 @@ TEST(MonitorGamma, BarPositions)
         double gamma;
         int position;
     } cases[] = {
-        {2.2, 22}, {1.8, 18}, {1.0, 10}, {2.8, 28}, {0.5, 10}, {3.5, 28}, {2.25, 22},
-        {-1, 10}, {std::numeric_limits<double>::infinity(), 28},
+        {2.2, 22},
+        {1.8, 18},
+        {1.0, 10},
+        {2.8, 28},
+        {0.5, 10},
+        {3.5, 28},
+        {2.25, 22},
+        {-1, 10},
+        {std::numeric_limits<double>::infinity(), 28},
         {std::numeric_limits<double>::quiet_NaN(), 10},
     };
     for (const auto& row : cases)

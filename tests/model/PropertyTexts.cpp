@@ -44,29 +44,29 @@ tagMoxImageHeader SampleHeader()
 TEST(PropertyTexts, Japanese)
 {
     EXPECT_EQ(platform::Cp932ToUtf8(PropertyWindowCaption(17)), "画像のﾌﾟﾛﾊﾟﾃｨ");
-    const TPropertyTexts captions = {"日付", "時間", "地名", "孔番", "ｵﾍﾟﾚｰﾀ名", "孔径",
-                                     "記録開始深度", "記録終了深度", "ﾌﾟﾛｰﾌﾞ方位", "ﾌﾟﾛｰﾌﾞ傾斜",
-                                     "地磁気偏角", "地磁気伏角", "方位制御ﾓｰﾄﾞ", "ｽｷｬﾝ方向",
-                                     "展開ﾓｰﾄﾞ", "ｽﾊﾟﾝ", "ｴﾝｺｰﾀﾞ精度", "ﾋﾟｸｾﾙ/ﾗｲﾝ"};
+    const TPropertyTexts captions = {
+        "日付",         "時間",         "地名",       "孔番",       "ｵﾍﾟﾚｰﾀ名",   "孔径",
+        "記録開始深度", "記録終了深度", "ﾌﾟﾛｰﾌﾞ方位", "ﾌﾟﾛｰﾌﾞ傾斜", "地磁気偏角", "地磁気伏角",
+        "方位制御ﾓｰﾄﾞ", "ｽｷｬﾝ方向",     "展開ﾓｰﾄﾞ",   "ｽﾊﾟﾝ",       "ｴﾝｺｰﾀﾞ精度", "ﾋﾟｸｾﾙ/ﾗｲﾝ"};
     EXPECT_EQ(InUtf8(PropertyCaptions(17)), captions);
-    const TPropertyTexts values = {"99/03/15", "10:20:30", "地名-A", "B-12", "Suzuki", "70.0mm",
-                                   "12.500m", "57.318m", "45度", "-3度", "-7.3度", "49.5度",
-                                   "ｺﾝﾊﾟｽ", "孔底方向", "360度", "2", "0.250mm",
-                                   "720 ﾋﾟｸｾﾙ/ﾗｲﾝ"};
+    const TPropertyTexts values = {"99/03/15", "10:20:30", "地名-A",       "B-12",     "Suzuki",
+                                   "70.0mm",   "12.500m",  "57.318m",      "45度",     "-3度",
+                                   "-7.3度",   "49.5度",   "ｺﾝﾊﾟｽ",        "孔底方向", "360度",
+                                   "2",        "0.250mm",  "720 ﾋﾟｸｾﾙ/ﾗｲﾝ"};
     EXPECT_EQ(InUtf8(PropertyValues(SampleHeader(), 17)), values);
 }
 
 TEST(PropertyTexts, EnglishForEveryOtherLanguage)
 {
-    const TPropertyTexts captions = {"Date", "Time", "Locality", "B. No.", "Oparator",
-                                     "Diameter", "Rec. start", "Rec. end", "Probe dir.",
-                                     "Probe inc.", "Magnetic. dec.", "Magnetic. inc.",
-                                     "Dir. Control", "Scan dir.", "Projection mode", "Span",
-                                     "Enc. prec.", "Pixel/Line"};
-    const TPropertyTexts values = {"99/03/15", "10:20:30", "地名-A", "B-12", "Suzuki", "70.0mm",
-                                   "12.500m", "57.318m", "45(deg)", "-3(deg)", "-7.3(deg)",
-                                   "49.5(deg)", "Compass", "Scan down", "360degree", "2",
-                                   "0.250mm", "720 Pixel/Line"};
+    const TPropertyTexts captions = {
+        "Date",           "Time",           "Locality",     "B. No.",     "Oparator",
+        "Diameter",       "Rec. start",     "Rec. end",     "Probe dir.", "Probe inc.",
+        "Magnetic. dec.", "Magnetic. inc.", "Dir. Control", "Scan dir.",  "Projection mode",
+        "Span",           "Enc. prec.",     "Pixel/Line"};
+    const TPropertyTexts values = {
+        "99/03/15", "10:20:30",  "地名-A",    "B-12",    "Suzuki",    "70.0mm",
+        "12.500m",  "57.318m",   "45(deg)",   "-3(deg)", "-7.3(deg)", "49.5(deg)",
+        "Compass",  "Scan down", "360degree", "2",       "0.250mm",   "720 Pixel/Line"};
     for (int language : {9, 0, 1041, -1}) {
         EXPECT_EQ(PropertyWindowCaption(language), "Image Property");
         EXPECT_EQ(PropertyCaptions(language), captions) << language;

@@ -33,8 +33,8 @@ void WhenShown(std::function<void(Dialog&)> action)
 {
     QTimer::singleShot(0, [action] {
         QWidget* shown = nullptr;
-        const bool appeared =
-            QTest::qWaitFor([&] { return (shown = QApplication::activeModalWidget()) != nullptr; }, 5000);
+        const bool appeared = QTest::qWaitFor(
+            [&] { return (shown = QApplication::activeModalWidget()) != nullptr; }, 5000);
         auto* dialog = qobject_cast<Dialog*>(shown);
         if (!appeared || dialog == nullptr) {
             ADD_FAILURE() << "no modal dialog of the expected kind";
@@ -130,7 +130,8 @@ TEST(PropertyDialog, Layout)
     EXPECT_EQ(dialog.size(), QSize(281, 364));
     EXPECT_EQ(dialog.Bevel1->geometry(), QRect(0, 0, 82, 364));
     EXPECT_EQ(dialog.Panel1->geometry(), QRect(82, 0, 199, 364));
-    const int tops[] = {8, 28, 48, 67, 87, 107, 127, 146, 166, 186, 206, 225, 245, 265, 285, 304, 324, 344};
+    const int tops[] = {8,   28,  48,  67,  87,  107, 127, 146, 166,
+                        186, 206, 225, 245, 265, 285, 304, 324, 344};
     for (std::size_t row = 0; row < kPropertyRowCount; ++row) {
         const QRect caption = dialog.CaptionLabels[row]->geometry();
         EXPECT_EQ(caption.topLeft(), QPoint(0, tops[row])) << row;
@@ -157,8 +158,11 @@ TEST(PropertyDialog, HeaderTextsAreNeverMarkup)
     dialog.SetProperty(SampleHeader());
     const QLabel* locality = dialog.findChild<QLabel*>("Locality");
     EXPECT_EQ(locality->textFormat(), Qt::PlainText);
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(locality->toolTip()).toPlainText(), Utf8("地名 <b>A</b>"));
-    EXPECT_EQ(QTextDocumentFragment::fromHtml(dialog.findChild<QLabel*>("Boring")->toolTip()).toPlainText(), "B-12");
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(locality->toolTip()).toPlainText(),
+              Utf8("地名 <b>A</b>"));
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(dialog.findChild<QLabel*>("Boring")->toolTip())
+                  .toPlainText(),
+              "B-12");
 }
 
 TEST(PropertyDialog, ShowImagePropertyClosesWithOk)
@@ -360,7 +364,8 @@ TEST(GammaDialog, BarSetsGreyLevelAndCaption)
     } cases[] = {{10, 128, "1.0"}, {22, 186, "2.2"}, {28, 199, "2.8"}, {23, 189, "2.3"}};
     for (const auto& row : cases) {
         dialog.GammaBar->setValue(row.position);
-        EXPECT_EQ(dialog.GrayImage->palette().color(QPalette::Window), QColor(row.level, row.level, row.level))
+        EXPECT_EQ(dialog.GrayImage->palette().color(QPalette::Window),
+                  QColor(row.level, row.level, row.level))
             << row.position;
         EXPECT_EQ(dialog.GrayImage->Caption(), row.caption);
         EXPECT_DOUBLE_EQ(dialog.GetGamma(), row.position * 0.1);
@@ -400,7 +405,8 @@ TEST(GammaDialog, SetHandsTheGammaToTheMonitorAbortKeepsIt)
     EXPECT_EQ(monitor.GetGamma(), 2.3);
 
     // Set without touching the bar keeps the gamma a saved 2.3 stands for.
-    WhenShown<TMonsetForm>([](TMonsetForm& dialog) { QTest::mouseClick(dialog.SetButton, Qt::LeftButton); });
+    WhenShown<TMonsetForm>(
+        [](TMonsetForm& dialog) { QTest::mouseClick(dialog.SetButton, Qt::LeftButton); });
     EXPECT_TRUE(AskMonitorGamma(&owner, monitor));
     EXPECT_DOUBLE_EQ(monitor.GetGamma(), 2.3);
 

@@ -51,7 +51,8 @@ TCmpJpegDlgForm::TCmpJpegDlgForm(QWidget* owner) : QDialog(owner)
     CmpRateBox->setObjectName("CmpRateBox");
     CmpRateBox->move(136, 8);
 
-    CancelButton = MakeDialogButton(*this, this, "CancelButton", "&Cancel", QRect(272, 48, 75, 25), mrCancel);
+    CancelButton =
+        MakeDialogButton(*this, this, "CancelButton", "&Cancel", QRect(272, 48, 75, 25), mrCancel);
     CmpTrackBar->setFocus();
 }
 

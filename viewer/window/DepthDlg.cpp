@@ -35,7 +35,8 @@ TDepthSetDlg::TDepthSetDlg(QWidget* owner) : QDialog(owner)
     DepthRangeLabel->setObjectName("DepthRangeLabel");
     DepthRangeLabel->move(8, 40);
 
-    BitBtn1 = MakeDialogButton(*this, this, "BitBtn1", "OK", QRect(168, 8, 75, 25), mrOk, ButtonKind::Ok);
+    BitBtn1 =
+        MakeDialogButton(*this, this, "BitBtn1", "OK", QRect(168, 8, 75, 25), mrOk, ButtonKind::Ok);
     CancelButton = MakeDialogButton(*this, this, "CancelButton", "Cancel", QRect(168, 40, 75, 25),
                                     mrCancel, ButtonKind::Cancel);
     Depth->setFocus();
@@ -46,7 +47,8 @@ void TDepthSetDlg::SetDepthRange(double max, double min, double value)
     Depth->SetMax(max);
     Depth->SetMin(min);
     Depth->SetReal(value);
-    DepthRangeLabel->setText(QString::fromStdString(FormatFloat("0.000m ->", min) + FormatFloat("0.000m", max)));
+    DepthRangeLabel->setText(
+        QString::fromStdString(FormatFloat("0.000m ->", min) + FormatFloat("0.000m", max)));
     DepthRangeLabel->adjustSize();
 }
 
@@ -60,7 +62,8 @@ void TDepthSetDlg::SetLanguage(int languageId)
 void TDepthSetDlg::DepthEnterKey()
 {
     // Closes once the field has handed the focus on and read the typed depth.
-    QMetaObject::invokeMethod(this, [this] { done(mrOk); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { done(mrOk); }, Qt::QueuedConnection);
 }
 
 std::optional<double> AskDepth(QWidget* owner, int languageId, double bottom, double top,

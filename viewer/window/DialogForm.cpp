@@ -34,6 +34,7 @@ QPushButton* MakeDialogButton(QDialog& form, QWidget* parent, const char* name,
         button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
     }
     if (modalResult != 0)
-        QObject::connect(button, &QPushButton::clicked, &form, [&form, modalResult] { form.done(modalResult); });
+        QObject::connect(button, &QPushButton::clicked, &form,
+                         [&form, modalResult] { form.done(modalResult); });
     return button;
 }

@@ -26,7 +26,8 @@ QImage StripedPattern()
     QImage pattern(kPatternSize, kPatternSize, QImage::Format_Mono);
     pattern.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     for (int row = 0; row < kPatternSize; ++row)
-        std::memset(pattern.scanLine(row), row % 2 == 0 ? 0xFF : 0x00, static_cast<std::size_t>(pattern.bytesPerLine()));
+        std::memset(pattern.scanLine(row), row % 2 == 0 ? 0xFF : 0x00,
+                    static_cast<std::size_t>(pattern.bytesPerLine()));
     return pattern;
 }
 
@@ -60,11 +61,13 @@ TMonsetForm::TMonsetForm(QWidget* owner) : QDialog(owner)
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     GrayImage->setPalette(silver);
 
-    SetButton = MakeDialogButton(*this, this, "SetButton", platform::ToScreenText("\x90\xdd\x92\xe8(&S)"),
-                                 QRect(152, 16, 73, 25), 0);
+    SetButton =
+        MakeDialogButton(*this, this, "SetButton", platform::ToScreenText("\x90\xdd\x92\xe8(&S)"),
+                         QRect(152, 16, 73, 25), 0);
     connect(SetButton, &QPushButton::clicked, this, [this] { SetButtonClick(); });
-    AbortButton = MakeDialogButton(*this, this, "AbortButton", platform::ToScreenText("\x96\xdf\x82\xe9(&A)"),
-                                   QRect(152, 56, 73, 25), 0);
+    AbortButton =
+        MakeDialogButton(*this, this, "AbortButton", platform::ToScreenText("\x96\xdf\x82\xe9(&A)"),
+                         QRect(152, 56, 73, 25), 0);
     connect(AbortButton, &QPushButton::clicked, this, [this] { AbortButtonClick(); });
 
     GammaBar->setFocus();

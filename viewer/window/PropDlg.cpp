@@ -20,15 +20,15 @@ constexpr int kRowTops[kPropertyRowCount] = {8,   28,  48,  67,  87,  107, 127, 
                                              186, 206, 225, 245, 265, 285, 304, 324, 344};
 
 const char* const kCaptionNames[kPropertyRowCount] = {
-    "DateLabel",     "TimeLabel",        "LocalityLabel",  "BoringLabel",    "OpNameLabel",
-    "DiameterLabel", "RecStartLabel",    "RecEndDepth",    "ProbeDirLabel",  "ProbeIncLabel",
-    "MagDecLabel",   "MagIncLabel",      "DirCtrlModeLabel", "ScanDirLabel", "ExpandModeLabel",
-    "SpanLabel",     "EndPrecLabel",     "PixelLineLabel"};
+    "DateLabel",     "TimeLabel",     "LocalityLabel",    "BoringLabel",   "OpNameLabel",
+    "DiameterLabel", "RecStartLabel", "RecEndDepth",      "ProbeDirLabel", "ProbeIncLabel",
+    "MagDecLabel",   "MagIncLabel",   "DirCtrlModeLabel", "ScanDirLabel",  "ExpandModeLabel",
+    "SpanLabel",     "EndPrecLabel",  "PixelLineLabel"};
 
 const char* const kValueNames[kPropertyRowCount] = {
-    "moxDate",  "moxTime",  "Locality", "Boring", "OpName",      "Diameter",
-    "RecStart", "RecEnd",   "ProbeDir", "ProbeInc", "MagDec",    "MagInc",
-    "DirCtrlMode", "ScanDir", "ExpandMode", "Span", "EncPrec", "PixelLine"};
+    "moxDate",     "moxTime", "Locality",   "Boring",   "OpName",  "Diameter",
+    "RecStart",    "RecEnd",  "ProbeDir",   "ProbeInc", "MagDec",  "MagInc",
+    "DirCtrlMode", "ScanDir", "ExpandMode", "Span",     "EncPrec", "PixelLine"};
 
 // Value labels that size themselves to their text; the others keep a fixed width.
 bool SizesItself(std::size_t row)
@@ -89,16 +89,19 @@ TPropertyDlg::TPropertyDlg(QWidget* owner) : QDialog(owner)
     Bevel1->setObjectName("Bevel1");
     Bevel1->setGeometry(0, 0, kCaptionColumnWidth, kClientHeight);
     for (std::size_t row = 0; row < kPropertyRowCount; ++row)
-        CaptionLabels[row] = MakeLabel(this, kCaptionNames[row], 0, kRowTops[row], 80, Qt::AlignHCenter);
+        CaptionLabels[row] =
+            MakeLabel(this, kCaptionNames[row], 0, kRowTops[row], 80, Qt::AlignHCenter);
 
     Panel1 = new TPanel(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::NoFrame);
     Panel1->setGeometry(kCaptionColumnWidth, 0, kClientWidth - kCaptionColumnWidth, kClientHeight);
     for (std::size_t row = 0; row < kPropertyRowCount; ++row)
-        ValueLabels[row] = MakeLabel(Panel1, kValueNames[row], 8, kRowTops[row], ValueWidth(row), Qt::AlignLeft);
+        ValueLabels[row] =
+            MakeLabel(Panel1, kValueNames[row], 8, kRowTops[row], ValueWidth(row), Qt::AlignLeft);
 
-    BitBtn1 = MakeDialogButton(*this, Panel1, "BitBtn1", "OK", QRect(112, 8, 75, 25), mrOk, ButtonKind::Ok);
+    BitBtn1 = MakeDialogButton(*this, Panel1, "BitBtn1", "OK", QRect(112, 8, 75, 25), mrOk,
+                               ButtonKind::Ok);
 }
 
 void TPropertyDlg::SetLanguage(int languageId)

@@ -22,7 +22,8 @@ PictureField ParsePicture(std::string_view picture)
     std::size_t end = picture.find_first_not_of('0', first);
     if (end != std::string_view::npos && picture[end] == '.') {
         const std::size_t decimalsEnd = picture.find_first_not_of('0', end + 1);
-        const std::size_t stop = decimalsEnd == std::string_view::npos ? picture.size() : decimalsEnd;
+        const std::size_t stop =
+            decimalsEnd == std::string_view::npos ? picture.size() : decimalsEnd;
         field.decimals = static_cast<int>(stop - end - 1);
         end = stop;
     }
