@@ -1,0 +1,40 @@
+#include "viewer/window/DialogForm.h"
+
+#include "platform/ui/Canvas.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QStyle>
+
+void SetUpDialogForm(QDialog& form, const char* name, int clientWidth, int clientHeight)
+{
+    form.setObjectName(name);
+    QFont font;
+    font.setFamilies({platform::kDefaultFontFace, "IPAGothic"});
+    font.setPixelSize(12);
+    form.setFont(font);
+    form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form.setFixedSize(clientWidth, clientHeight);
+}
+
+QPushButton* MakeDialogButton(QDialog& form, QWidget* parent, const char* name,
+                              const QString& caption, const QRect& bounds, int modalResult,
+                              ButtonKind kind)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(bounds);
+    button->setAutoDefault(false);
+    if (kind == ButtonKind::Ok) {
+        button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
+        button->setDefault(true);
+    } else if (kind == ButtonKind::Cancel) {
+        button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
+    }
+    if (modalResult != 0)
+        QObject::connect(button, &QPushButton::clicked, &form,
+                         [&form, modalResult] { form.done(modalResult); });
+    return button;
+}
