@@ -230,6 +230,8 @@ TEST_F(ImageFileTest, SeekAgreesWithTheWalk)
         {"holes v5 up", patterned(5.00, -1, MoxLinePattern::EmptyLines), {}},
         {"holes v3 up", patterned(3.20, -1, MoxLinePattern::EmptyLines), {}},
         {"irregular v3", patterned(3.40, 1, MoxLinePattern::Irregular), {}},
+        // Mirrored into file order, irregular tags can give two neighbours the same tag.
+        {"irregular v3 up", patterned(3.20, -1, MoxLinePattern::Irregular), {}},
         {"holes v1", patterned(1.00, 1, MoxLinePattern::EmptyLines), {}},
         {"holes v2", patterned(2.00, 1, MoxLinePattern::EmptyLines), {}},
         {"empty run v5", plainV5, samplegen::TagsWithEmptyRun(400, 0, 100, 50, 250)},
