@@ -553,7 +553,7 @@ void TMainForm::Exit1Click()
 
 void TMainForm::mhContentsClick()
 {
-    HelpFile.ShowContents();
+    HelpFile.ShowContents(LanguageId);
 }
 
 void TMainForm::mhAboutClick()

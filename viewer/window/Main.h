@@ -327,4 +327,5 @@ private:
     Qt::WindowStates startWindowState_ = Qt::WindowNoState;
     bool shown_ = false;
     bool closed_ = false;
+    bool settingsRead_ = false;  // the placement in the settings has been read and applied
 };
