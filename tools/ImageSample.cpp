@@ -2,6 +2,11 @@
 
 #include "platform/system/File.h"
 
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace samplegen {
 
 bool WriteMoxWithTags(const std::string& path, MoxSampleOptions options, const std::vector<std::int32_t>& tags)
@@ -29,6 +34,34 @@ bool WriteMoxWithTags(const std::string& path, MoxSampleOptions options, const s
     }
     platform::File file(path, platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
     return file.IsOpen() && file.Write(bytes.data(), bytes.size());
+}
+
+bool WriteMoxWithHole(const std::string& path, MoxSampleOptions options, int lead, int hole, int trail)
+{
+    if (options.scanDir != 1 || lead < 0 || hole < 0 || trail < 0)
+        return false;
+    options.pattern = MoxLinePattern::Regular;
+    options.trailingEmptyLines = 0;
+    options.partialLineBytes = 0;
+    options.lineCount = lead + hole + trail;
+    MoxSampleOptions leading = options;
+    leading.lineCount = lead;
+    if (!WriteMoxSample(path, leading))
+        return false;
+    platform::File file(path, platform::FileAccess::ReadWrite, platform::FileDisposition::OpenExisting);
+    const std::int64_t lineSize = file.IsOpen() ? (file.Size() - 512) / std::max(lead, 1) : 0;
+    if (lead <= 0 || lineSize <= 0 ||
+        ::ftruncate(file.Descriptor(), static_cast<off_t>(512 + std::int64_t{options.lineCount} * lineSize)) != 0)
+        return false;
+    for (int index = lead + hole; index < options.lineCount; ++index) {
+        const std::vector<std::uint8_t> line = SampleLineBytes(options, index);
+        if (!file.Seek(512 + index * lineSize) || !file.Write(line.data(), line.size()))
+            return false;
+    }
+    // Blocks allocated for the hole would mean the file system wrote the zeros out.
+    struct stat status {};
+    return ::fstat(file.Descriptor(), &status) == 0 &&
+           status.st_blocks * 512 < std::int64_t{lead + trail + 64} * lineSize + (1 << 20);
 }
 
 std::vector<std::int32_t> TagsWithEmptyRun(int lines, std::int32_t first, std::int32_t step, int emptyBegin,

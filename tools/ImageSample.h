@@ -15,6 +15,12 @@ namespace samplegen {
 // line storing its entry as its tag (-1 for an empty line). False on any failure.
 bool WriteMoxWithTags(const std::string& path, MoxSampleOptions options, const std::vector<std::int32_t>& tags);
 
+// Writes a .MOX file scanned down of `lead + hole + trail` lines, the middle `hole` of them a
+// file hole (zeros, read as tag 0; no disk used): a preallocated or interrupted scan. The outer
+// lines are those of the sample of all the lines. False on any failure, a file system without
+// holes included.
+bool WriteMoxWithHole(const std::string& path, MoxSampleOptions options, int lead, int hole, int trail);
+
 // Stored tags of a regular file of `lines` lines (first, first + step, ...) with the lines in
 // [emptyBegin, emptyEnd) empty; the lines after the run go on where the lines before it ended.
 std::vector<std::int32_t> TagsWithEmptyRun(int lines, std::int32_t first, std::int32_t step, int emptyBegin,

@@ -117,8 +117,21 @@ File& File::operator=(File&& other) noexcept
 bool File::Open(const std::string& path, FileAccess access, FileDisposition disposition)
 {
     Close();
-    descriptor_ = ::open(path.c_str(), OpenFlags(access, disposition), 0644);
-    return descriptor_ >= 0;
+    // Opened without blocking, so that a FIFO or a device named like a file cannot hold the
+    // caller (a FIFO without a reader refuses a writer at once), and kept only when it is a
+    // regular file; reads and writes then block as usual.
+    const int descriptor = ::open(path.c_str(), OpenFlags(access, disposition) | O_NONBLOCK, 0644);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    descriptor_ = descriptor;
+    return true;
 }
 
 void File::Close()
@@ -130,8 +143,6 @@ void File::Close()
 
 bool ReadWholeFile(const std::string& path, std::string& contents, std::int64_t limit)
 {
-    if (!IsRegularFile(path))
-        return false;
     File file(path, FileAccess::Read, FileDisposition::OpenExisting);
     const std::int64_t size = file.IsOpen() ? file.Size() : -1;
     if (size < 0 || size > limit)

@@ -27,7 +27,8 @@ std::int64_t CurrentOffset(int descriptor);
 // The file's size, or -1.
 std::int64_t SizeOf(int descriptor);
 
-// An owned descriptor, closed when the object goes.
+// An owned descriptor, closed when the object goes. Only regular files open: a folder, FIFO,
+// socket or device is refused at once, without blocking.
 class File {
 public:
     File() = default;

@@ -1,5 +1,6 @@
 #include "platform/ui/HelpFile.h"
 
+#include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
 
 #include <QDesktopServices>
@@ -7,14 +8,33 @@
 #include <QUrl>
 
 namespace platform {
+namespace {
 
-bool HelpFile::ShowContents() const
+constexpr int kJapanese = 17;
+// "ヘルプファイルが見つかりません。" in code page 932.
+constexpr const char* kMissingJapanese =
+    "\x83\x77\x83\x8b\x83\x76\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc"
+    "\x82\xb9\x82\xf1\x81\x42";
+constexpr const char* kMissingEnglish = "The help file was not found.";
+
+void SayMissing(const std::string& path, int languageId)
 {
-    if (Path.empty())
-        return false;
+    Message message;
+    message.text = std::string(languageId == kJapanese ? kMissingJapanese : kMissingEnglish) + "\n" + path;
+    message.defaultCaption = true;
+    message.icon = MessageIcon::Warning;
+    ShowMessage(message);
+}
+
+}  // namespace
+
+bool HelpFile::ShowContents(int languageId) const
+{
     const QString found = QString::fromStdString(ResolvePathIgnoringCase(Path));
-    if (!QFileInfo(found).isFile())
+    if (Path.empty() || !QFileInfo(found).isFile()) {
+        SayMissing(Path, languageId);
         return false;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(found));
 }
 

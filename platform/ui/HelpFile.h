@@ -13,8 +13,9 @@ public:
     const std::string& GetPath() const { return Path; }
 
     // Opens the file, found without regard to the case of its name; false when there is no
-    // such regular file or no viewer took it.
-    bool ShowContents() const;
+    // such regular file or no viewer took it. A missing file is said in a message box that
+    // names the file looked for (Japanese for language 17, else English).
+    bool ShowContents(int languageId) const;
 
 private:
     std::string Path;

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "headerlib/HeaderLayouts.h"
 #include "platform/system/Library.h"
 #include "tests/headerlib/TestFiles.h"
+#include "tests/support/BlockWatchdog.h"
 #include "tools/MoxSample.h"
 
 namespace {
@@ -107,6 +109,27 @@ TEST_F(ExportTest, FailedReadsLeaveTheRecordUntouched)
     EXPECT_EQ(write_(mox_.c_str(), nullptr, 2), 0);
     tagMoxImageHeader record = DefaultMoxImageHeader();
     EXPECT_EQ(create_(nullptr, &record, 2), 0);
+}
+
+// A FIFO, a folder or a device named like an image: every export fails at once (the read of a
+// FIFO without a writer, or the write to one without a reader, would otherwise wait for good).
+TEST_F(ExportTest, FilesThatAreNotRegularFailAtOnce)
+{
+    const std::string fifo = folder_.File("FIFO.MOX");
+    const std::string folder = folder_.File("FOLDER.MOX");
+    const std::string device = folder_.File("DEVICE.MOX");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+    const BlockWatchdog watchdog("header exports on files that are not regular", std::chrono::seconds(20));
+    for (const std::string& path : {fifo, folder, device}) {
+        auto record = Filled<tagMoxImageHeader>(0xAB);
+        EXPECT_EQ(read_(path.c_str(), &record, kMoxLayoutFields), 0) << path;
+        EXPECT_TRUE(Untouched(record, 0xAB)) << path;
+        tagMoxImageHeader header = samplegen::SampleHeaderRecord(sample_);
+        EXPECT_EQ(write_(path.c_str(), &header, kMoxLayoutFields), 0) << path;
+        EXPECT_EQ(create_(path.c_str(), &header, kMoxLayoutFields), 0) << path;
+    }
 }
 
 TEST_F(ExportTest, WriteNeedsAnExistingFileAndCreateMakesAHeaderOnlyFile)

@@ -180,6 +180,33 @@ TEST(LineSeek, SearchMatchesWalkOnAscendingFiles)
     }
 }
 
+// Irregular tags put on the step grid, as the mirror of a file scanned up does: neighbouring
+// lines can carry the same tag. The search still lands on the walk's line.
+TEST(LineSeek, EqualNeighbouringTagsGiveTheWalksLine)
+{
+    std::mt19937 random(5);
+    const std::int32_t step = 100;
+    int equalPairs = 0;
+    for (int file = 0; file < 300; ++file) {
+        std::vector<std::int32_t> tags;
+        std::int32_t tag = 1000;
+        const int count = 2 + static_cast<int>(random() % 3000);
+        for (int i = 0; i < count; ++i) {
+            tag += step / 2 + static_cast<std::int32_t>(random() % step);
+            tags.push_back(tag / step * step);
+            equalPairs += i > 0 && tags[i] == tags[i - 1];
+        }
+        const std::int32_t first = tags.front(), last = tags.back();
+        for (std::int32_t target = first; target <= last; target += step * (1 + count / 200)) {
+            MemoryLines walkLines{tags}, searchLines{tags};
+            const TagSeekRequest request = RequestFor(tags, target, first, last, step);
+            ASSERT_EQ(SearchToTag(searchLines.Reader(), request).line, WalkToTag(walkLines.Reader(), request).line)
+                << "file " << file << " target " << target;
+        }
+    }
+    EXPECT_GT(equalPairs, 1000);
+}
+
 // Files of 200,000 lines, tags going on across empty lines.
 std::vector<std::int32_t> TagsWithEmptyLines(const std::function<bool(int)>& empty)
 {
@@ -230,6 +257,49 @@ TEST(LineSeek, SearchStaysLogarithmicOverEmptyRunsAndJumps)
             EXPECT_LE(lines.reads, limit) << shape.name << " target " << target;
         }
     }
+}
+
+// A preallocated or interrupted scan: 2000 real lines at each end of 4.6 million, the lines
+// between a file hole whose zeros read as tags below the first one. A seek into the hole reads
+// a few dozen lines, not the hole, and lands where the walk does: on the nearer real line.
+TEST(LineSeek, HoleOfOutOfRangeTagsIsSearchedLikeEmptyLines)
+{
+    const std::int64_t count = 4600000, real = 2000;
+    const std::int32_t first = 1000000, step = 100;
+    const auto tagOf = [&](std::int64_t line) {
+        return line < real || line >= count - real ? first + static_cast<std::int32_t>(line) * step : 0;
+    };
+    std::int64_t reads = 0;
+    const LineTagReader read = [&](std::int64_t line) {
+        ++reads;
+        return line < 0 || line >= count ? LineTag{} : LineTag{LineTag::Kind::Tagged, tagOf(line)};
+    };
+    const std::int32_t last = tagOf(count - 1);
+    const std::int32_t lowTag = tagOf(real - 1), highTag = tagOf(count - real);
+    const auto requestFor = [&](std::int32_t target) {
+        TagSeekRequest request;
+        request.target = target;
+        request.firstTag = first;
+        request.lastTag = last;
+        request.lineCount = count;
+        request.estimate = (target - first) / step;
+        request.hint = request.estimate + 1 > count / 2 ? -1 : 1;
+        request.step = step;
+        request.tagged = {0, count};
+        return request;
+    };
+    const double limit = 2 * std::log2(static_cast<double>(count)) + 24;
+    for (std::int32_t target = first; target <= last; target += (last - first) / 101 / step * step + 37) {
+        std::int64_t expected = (target - first) / step;
+        if (target > lowTag && target < highTag)
+            expected = target - lowTag < highTag - target ? real - 1 : count - real;
+        reads = 0;
+        EXPECT_EQ(SearchToTag(read, requestFor(target)).line, expected) << target;
+        EXPECT_LE(reads, limit) << target;
+    }
+    // The walk itself, on a few targets: the rule above is its rule.
+    for (std::int32_t target : {lowTag + 1, (lowTag + highTag) / 2, (lowTag + highTag) / 2 + 1, highTag - 1})
+        EXPECT_EQ(WalkToTag(read, requestFor(target)).line, SearchToTag(read, requestFor(target)).line) << target;
 }
 
 // Unless the caller vouches for where the tagged lines end, a target beyond the last tag

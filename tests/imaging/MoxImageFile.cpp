@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "headerlib/values/HeaderValues.h"
+#include "tests/support/BlockWatchdog.h"
 #include "tools/TempFolder.h"
 #include "tools/ImageSample.h"
 #include "tools/MoxSample.h"
@@ -230,6 +232,8 @@ TEST_F(ImageFileTest, SeekAgreesWithTheWalk)
         {"holes v5 up", patterned(5.00, -1, MoxLinePattern::EmptyLines), {}},
         {"holes v3 up", patterned(3.20, -1, MoxLinePattern::EmptyLines), {}},
         {"irregular v3", patterned(3.40, 1, MoxLinePattern::Irregular), {}},
+        // Mirrored into file order, irregular tags can give two neighbours the same tag.
+        {"irregular v3 up", patterned(3.20, -1, MoxLinePattern::Irregular), {}},
         {"holes v1", patterned(1.00, 1, MoxLinePattern::EmptyLines), {}},
         {"holes v2", patterned(2.00, 1, MoxLinePattern::EmptyLines), {}},
         {"empty run v5", plainV5, samplegen::TagsWithEmptyRun(400, 0, 100, 50, 250)},
@@ -440,6 +444,63 @@ TEST_F(ImageFileTest, FilesOfTwoGibibytesAndMore)
     ASSERT_EQ(file.ReadDepth(DepthOfRow(file, firstRow), strip), 5);
     EXPECT_EQ(RowOf(strip, 0), ExpectedRow(options, firstRow, 360));
     EXPECT_EQ(RowOf(strip, 4), ExpectedRow(options, firstRow + 4, 360));
+}
+
+// A FIFO, a folder or a device named like an image is refused at once, and so is a file that
+// turned into one between the header read and the first line read.
+TEST_F(ImageFileTest, FilesThatAreNotRegularAreRefusedAtOnce)
+{
+    const std::string fifo = folder.File("FIFO.MOX");
+    const std::string directory = folder.File("FOLDER.MOX");
+    const std::string device = folder.File("DEVICE.MOX");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+    const std::string swapped = Write("SWAPPED.MOX", Options(5.00, 1, MoxPixelFormat::Rgb, 8));
+
+    const BlockWatchdog watchdog("image reader on files that are not regular", std::chrono::seconds(20));
+    for (const std::string& path : {fifo, directory, device}) {
+        RMoxImageFile file;
+        EXPECT_FALSE(file.Open(path, false)) << path;
+        EXPECT_FALSE(file.IsOpen()) << path;
+    }
+    RMoxImageFile file;
+    ASSERT_TRUE(file.Open(swapped, false));
+    ASSERT_EQ(::unlink(swapped.c_str()), 0);
+    ASSERT_EQ(::mkfifo(swapped.c_str(), 0600), 0);
+    EXPECT_FALSE(file.OpenHandle());
+    RDIBitmap strip = Strip(16, 4);
+    EXPECT_EQ(file.ReadDepth(DepthOfRow(file, 2), strip), -1);
+}
+
+// A version 3.20 scan of 2.2 million lines (2.4 GB) of which only 2000 at each end were
+// written, the rest a file hole: tag 0 lies below the first tag, so the hole counts as empty
+// lines. A seek into it reads a few dozen tags and lands on the nearer real line.
+TEST_F(ImageFileTest, SeekIntoAFileHoleStaysShort)
+{
+    const int real = 2000, hole = 2200000;
+    MoxSampleOptions options = Options(3.20, 1, MoxPixelFormat::Bgr, 1, 360);
+    const std::string path = folder.File("HOLE.MOX");
+    if (!samplegen::WriteMoxWithHole(path, options, real, hole, real))
+        GTEST_SKIP() << "no file holes here";
+    RMoxImageFile file;
+    ASSERT_TRUE(file.Open(path, false));
+    ASSERT_TRUE(file.OpenHandle());
+    const std::int64_t lines = file.GetWholeLines();
+    ASSERT_EQ(lines, 2 * real + hole);
+    ASSERT_EQ(file.GetHeader().LineCount, lines);
+    const std::int32_t step = file.GetHeader().TagStep;
+    const std::int32_t lowTag = DepthOfRow(file, real - 1), highTag = DepthOfRow(file, real + hole);
+    const double limit = 2 * std::log2(static_cast<double>(lines)) + 24;
+    const std::int32_t top = file.GetHeader().FirstTag, bottom = file.GetHeader().LastTag;
+    for (std::int32_t depth = top; depth <= bottom; depth += (bottom - top) / 61 / step * step + step / 3) {
+        std::int64_t expected = (depth - top) / step;
+        if (depth > lowTag && depth < highTag)
+            expected = depth - lowTag < highTag - depth ? real - 1 : real + hole;
+        const std::int64_t before = file.GetTagReads();
+        EXPECT_EQ(file.SeekTag(file.DepthToFileTag(depth)), 512 + expected * file.GetLineSize()) << depth;
+        EXPECT_LE(file.GetTagReads() - before, limit) << depth;
+    }
 }
 
 }  // namespace

@@ -76,22 +76,30 @@ TEST_F(MainFormTest, WithoutStoredSettingsTheWindowTakesTheDefaultPlacement)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsFile())));
 }
 
+// A stored placement that fails the checks gives the default placement (not the design size
+// at the origin), and a close then stores that.
 TEST_F(MainFormTest, StoredValuesOutOfRangeAreIgnored)
 {
     WriteSettingsFile(SettingsFile(), "[General]\nPos=true\nTop=-100000\nLeft=20\nHeight=30000\n"
                                       "Width=5\nMonitorSet=9\nGamma=-1\nRedRatio=nan\n"
                                       "GreenRatio=1\nBlueRatio=1\n");
-    const auto form = MakeForm();
-    const QSize before = form->geometry().size();
+    auto form = MakeForm();
     ShowAndSettle(*form);
-    EXPECT_EQ(form->geometry().size(), before);
-    EXPECT_GE(form->frameGeometry().top(), 0);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QRect placed = form->frameGeometry();
+    EXPECT_EQ(placed.top(), 10);
+    EXPECT_EQ(placed.width(), std::min(780, screen.width()));
+    EXPECT_EQ(placed.height(), screen.height() < 600 ? screen.height() : screen.height() - 20);
     EXPECT_EQ(form->Display.MonitorSet, 0);
     EXPECT_TRUE(form->MenuItem("momNone")->isChecked());
     EXPECT_EQ(form->Display.Monitor.GetGamma(), 2.2);
     double red = 0, green = 0, blue = 0;
     form->Display.Monitor.GetRatio(red, green, blue);
     EXPECT_EQ(red, 1.0);
+    form->close();
+    form = MakeForm();
+    ShowAndSettle(*form);
+    EXPECT_EQ(form->frameGeometry(), placed);
 }
 
 TEST_F(MainFormTest, AMissingValueEndsTheReadingButKeepsWhatWasRead)

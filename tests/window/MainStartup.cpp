@@ -4,17 +4,22 @@
 #include "MainFormFixture.h"
 
 #include "platform/ui/FileListBox.h"
+#include "tests/support/BlockWatchdog.h"
 #include "tools/MoxSample.h"
 #include "viewer/document/MxrqManager.h"
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -108,8 +113,17 @@ TEST_F(MainFormTest, FirstShowShowsTheLogoThenReadsTheSettings)
     EXPECT_EQ(logoCalls.size(), 1u);
 }
 
+// Before the settings are read the window holds none of the user's values: a close during the
+// logo keeps the stored placement as it was.
 TEST_F(MainFormTest, ClosingDuringTheLogoSkipsTheRestOfTheFirstShow)
 {
+    const QByteArray stored = "[General]\nPos=true\nTop=50\nLeft=60\nHeight=500\nWidth=400\nMonitorSet=3\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(SettingsFile())).absolutePath()));
+    {
+        QFile file(QString::fromStdString(SettingsFile()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+    }
     auto startup = Startup();
     TMainForm* formPointer = nullptr;
     startup.ShowLogo = [&](int, int, const char*, void*, QWidget*) {
@@ -120,8 +134,9 @@ TEST_F(MainFormTest, ClosingDuringTheLogoSkipsTheRestOfTheFirstShow)
     formPointer = &form;
     ShowAndSettle(form);
     EXPECT_EQ(MxrqManager, nullptr);
-    // Only the close wrote the settings; nothing ran on the released objects after it.
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(SettingsFile())));
+    QFile file(QString::fromStdString(SettingsFile()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
 }
 
 TEST_F(MainFormTest, CloseStopsTheTimerBeforeReleasing)
@@ -156,6 +171,9 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
         const auto form = MakeForm();
         form->MenuItem("mhContents")->trigger();
         EXPECT_TRUE(recorder.urls.isEmpty());
+        // The user learns which file was looked for.
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_NE(messages.texts[0].find(programFolder.filePath("Sorbix32E.HLP").toStdString()), std::string::npos);
     }
     QFile help(programFolder.filePath("sorbix32e.hlp"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
@@ -177,6 +195,31 @@ TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
     EXPECT_EQ(messages.texts[0], "\x89\xe6\x91\x9c\x8f\xee\x95\xf1\x8e\xe6\x93\xbe\x8e\xb8\x94s\x81" "B");
     EXPECT_EQ(std::memcmp(&before, &form->Files.ListHeader, sizeof before), 0);
     EXPECT_TRUE(form->Files.ImagePath.empty());
+}
+
+// A FIFO, a folder or a device named like an image, opened as File > Open ends, as the file
+// list reads a header, or named on the command line: each fails at once as an unreadable
+// header does. Should any of them block, the watchdog ends the test program.
+TEST_F(MainFormTest, FilesThatAreNotRegularFailAtOnceOnEveryOpenPath)
+{
+    const std::string fifo = programFolder.filePath("fifo.MOX").toStdString();
+    const std::string folder = programFolder.filePath("folder.MOX").toStdString();
+    const std::string device = programFolder.filePath("device.MOX").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+    ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(device)));
+    const BlockWatchdog watchdog("the window's open paths on files that are not regular", std::chrono::seconds(30));
+    const auto form = MakeForm();
+    for (const std::string& path : {fifo, folder, device}) {
+        messages.texts.clear();
+        form->OpenImageFile(path);
+        EXPECT_EQ(messages.texts.size(), 1u) << path;
+        EXPECT_TRUE(form->Files.ImagePath.empty()) << path;
+        EXPECT_NE(form->ReadImageHeader(path), 1) << path;
+        const auto named = MakeForm({path});
+        ShowAndSettle(*named);
+        EXPECT_TRUE(named->Files.ImagePath.empty()) << path;
+    }
 }
 
 TEST_F(MainFormTest, OpeningAReadableFileTakesItsHeader)

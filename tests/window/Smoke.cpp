@@ -1,5 +1,5 @@
 // The real program in a real X server: it starts, shows its main window, and ends cleanly on
-// SIGTERM, writing its settings.
+// SIGTERM, keeping the stored settings.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -107,6 +108,17 @@ TEST(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
     environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
     environment.insert("XDG_RUNTIME_DIR", work.path());
     environment.remove("WAYLAND_DISPLAY");
+    // A stored placement: kept whether the close comes during the logo (nothing read yet, so
+    // nothing written) or after the window took it.
+    const QString settingsPath = work.filePath("config/Vorn/VovazIvidod32.conf");
+    const int stored[4] = {40, 30, 600, 700};
+    const char* const names[4] = {"Top", "Left", "Height", "Width"};
+    {
+        QSettings settings(settingsPath, QSettings::IniFormat);
+        settings.setValue("Pos", true);
+        for (int i = 0; i < 4; ++i)
+            settings.setValue(names[i], stored[i]);
+    }
 
     QProcess viewer;
     viewer.setProcessEnvironment(environment);
@@ -149,5 +161,8 @@ TEST(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
     ASSERT_TRUE(viewer.waitForFinished(10000));
     EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(viewer.exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(work.filePath("config/Vorn/VovazIvidod32.conf")));
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    EXPECT_TRUE(settings.value("Pos").toBool());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(settings.value(names[i]).toInt(), stored[i]) << names[i];
 }

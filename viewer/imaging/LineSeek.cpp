@@ -159,6 +159,18 @@ public:
         spans_.insert(it, {first, last});
     }
 
+    // The nearest line of a span after `line` (away 1) or before it (away -1).
+    std::optional<std::int64_t> NextSpanEdge(std::int64_t line, int away) const
+    {
+        const auto it = std::lower_bound(spans_.begin(), spans_.end(), line,
+                                         [](const Span& span, std::int64_t l) { return span.last < l; });
+        if (away > 0)
+            return it != spans_.end() ? std::optional(std::max(it->first, line)) : std::nullopt;
+        if (it != spans_.end() && it->first <= line)
+            return line;
+        return it != spans_.begin() ? std::optional(std::prev(it)->last) : std::nullopt;
+    }
+
     bool Contains(std::int64_t line) const
     {
         const auto it = std::lower_bound(spans_.begin(), spans_.end(), line,
@@ -189,10 +201,12 @@ public:
         return line;
     }
 
-private:
     struct Span {
         std::int64_t first, last;
     };
+    const std::vector<Span>& Spans() const { return spans_; }
+
+private:
     std::vector<Span> spans_;
 };
 
@@ -221,9 +235,12 @@ public:
         while (!exact_) {
             const std::int64_t open = spans_.OpenCount(LowLine(), HighLine());
             if (open <= 0) {
-                if (!ReadPresumedEmpty())
+                const Outcome outcome = CheckPresumedEmpty();
+                if (outcome == Outcome::Failed)
                     return NotFound(lines_);
-                break;
+                if (outcome == Outcome::Empty)
+                    break;
+                continue;
             }
             const Guess guess = misses < kGuessesPerHalving ? Guessed(open) : Guess{open / 2, 1};
             const std::int64_t probe = spans_.OpenLine(LowLine(), HighLine(), guess.rank);
@@ -240,7 +257,12 @@ public:
 
 private:
     static constexpr int kGuessesPerHalving = 3;
-    static constexpr std::int64_t kGallopGrowth = 4;
+    static constexpr std::int64_t kGallopGrowth = 16;
+    // Presumed empty lines left between the bounds are all read up to this many; of more, a
+    // few are read, middle first, so that a line in range halves them.
+    static constexpr std::int64_t kPresumedEmptyReadAll = 512;
+    static constexpr std::int64_t kPresumedEmptySamples = 8;
+    static constexpr std::int64_t kSampleSixteenths[kPresumedEmptySamples] = {8, 4, 12, 2, 6, 10, 14, 1};
 
     enum class Outcome { Failed, Empty, InRange };
 
@@ -252,6 +274,7 @@ private:
 
     std::int64_t LowLine() const { return low_ ? low_->line : lines_.begin - 1; }
     std::int64_t HighLine() const { return high_ ? high_->line : lines_.end; }
+    std::int64_t AwayLine(int away) const { return away > 0 ? HighLine() : LowLine(); }
 
     Guess Guessed(std::int64_t open) const
     {
@@ -271,21 +294,26 @@ private:
         return {std::clamp<std::int64_t>(rank, 0, open - 1), 1};
     }
 
-    // From an empty line toward `away`, 1, 4, 16, ... lines on (the last step stopping next to
-    // the bound), to a line in range or the bound. The empty lines passed over, and the lines
-    // between them, are presumed empty.
+    // From an empty line toward `away`, 1, 16, 256, ... lines on (the last step stopping next to
+    // the bound), to a line in range or the bound; then halving back to the first line in range
+    // after the empty ones, so that a long run is known whole and the next probe does not land
+    // next to the last. The empty lines passed over, and the lines between them, are presumed
+    // empty.
     Outcome Escape(std::int64_t empty, int away)
     {
+        if (JoinNextSpan(empty, away))
+            return Outcome::InRange;
         std::int64_t reach = 0;  // distance of the furthest empty line passed over
         for (std::int64_t distance = 1;; distance *= kGallopGrowth) {
-            const std::int64_t bound = away > 0 ? HighLine() : LowLine();
-            const std::int64_t step = std::min(distance, (bound - empty) * away - 1);
+            const std::int64_t step = std::min(distance, (AwayLine(away) - empty) * away - 1);
             if (step <= reach)
                 break;
             const std::int64_t line = empty + away * step;
             if (!spans_.Contains(line)) {
-                const Outcome outcome = LookAt(line);
+                Outcome outcome = LookAt(line);
                 if (outcome != Outcome::Empty) {
+                    if (outcome != Outcome::Failed && !exact_)
+                        outcome = NarrowToRunEnd(empty, away, reach, step);
                     if (outcome == Outcome::Failed || exact_)
                         return outcome;
                     break;
@@ -294,6 +322,43 @@ private:
             reach = step;
         }
         spans_.Add(std::min(empty, empty + away * reach), std::max(empty, empty + away * reach));
+        return Outcome::InRange;
+    }
+
+    // An empty line met between the bounds with a presumed empty run on its way to the bound
+    // joins that run, and one on its other side as well: the lines between are presumed empty
+    // too, and CheckPresumedEmpty reads some of them before the search ends.
+    bool JoinNextSpan(std::int64_t empty, int away)
+    {
+        const auto nextInside = [&](int side) -> std::optional<std::int64_t> {
+            const std::optional<std::int64_t> next = spans_.NextSpanEdge(empty, side);
+            if (!next || (*next - AwayLine(side)) * side >= 0)
+                return std::nullopt;
+            return next;
+        };
+        const std::optional<std::int64_t> ahead = nextInside(away);
+        if (!ahead)
+            return false;
+        const std::int64_t behind = nextInside(-away).value_or(empty);
+        spans_.Add(std::min(behind, *ahead), std::max(behind, *ahead));
+        return true;
+    }
+
+    // Lines `reach` on from the empty line are empty, and the line `inRange` on became the bound
+    // toward `away`: halves the lines between, each line in range becoming that bound in turn.
+    Outcome NarrowToRunEnd(std::int64_t empty, int away, std::int64_t& reach, std::int64_t inRange)
+    {
+        while (inRange - reach > 1 && AwayLine(away) == empty + away * inRange) {
+            const std::int64_t middle = reach + (inRange - reach) / 2;
+            const std::int64_t line = empty + away * middle;
+            const Outcome outcome = spans_.Contains(line) ? Outcome::Empty : LookAt(line);
+            if (outcome == Outcome::Failed || exact_)
+                return outcome;
+            if (outcome == Outcome::Empty)
+                reach = middle;
+            else
+                inRange = middle;
+        }
         return Outcome::InRange;
     }
 
@@ -317,16 +382,63 @@ private:
         return Outcome::InRange;
     }
 
-    // Reads, from the low bound up, the lines between the bounds not read yet.
-    bool ReadPresumedEmpty()
+    // The lines between the bounds that lie in presumed empty runs and have not been read, as
+    // runs of consecutive lines.
+    std::vector<EmptySpans::Span> UnreadBetweenBounds() const
     {
-        for (std::int64_t line = LowLine() + 1; line < HighLine() && !exact_; ++line) {
-            if (std::binary_search(readEmpty_.begin(), readEmpty_.end(), line))
+        std::vector<EmptySpans::Span> unread;
+        const std::int64_t low = LowLine(), high = HighLine();
+        auto readIt = readEmpty_.begin();
+        for (const EmptySpans::Span& span : spans_.Spans()) {
+            std::int64_t first = std::max(span.first, low + 1);
+            const std::int64_t last = std::min(span.last, high - 1);
+            if (first > last)
                 continue;
-            if (LookAt(line) == Outcome::Failed)
-                return false;
+            readIt = std::lower_bound(readIt, readEmpty_.end(), first);
+            for (; readIt != readEmpty_.end() && *readIt <= last; ++readIt) {
+                if (*readIt > first)
+                    unread.push_back({first, *readIt - 1});
+                first = *readIt + 1;
+            }
+            if (first <= last)
+                unread.push_back({first, last});
         }
-        return true;
+        return unread;
+    }
+
+    // Only presumed empty lines are left between the bounds; one of them may still hold the
+    // nearest tag. Few are read all, many are sampled: a line in range moves a bound and the
+    // search goes on (InRange); when every line read is empty, the rest are taken as empty too
+    // (Empty), as a walk over a contiguous run finds them. A hole of millions of lines (a
+    // preallocated or interrupted scan) then costs a few reads, not millions.
+    Outcome CheckPresumedEmpty()
+    {
+        const std::vector<EmptySpans::Span> unread = UnreadBetweenBounds();
+        std::int64_t count = 0;
+        for (const EmptySpans::Span& run : unread)
+            count += run.last - run.first + 1;
+        if (count <= kPresumedEmptyReadAll)
+            return ReadAll(unread);
+        for (const std::int64_t sixteenths : kSampleSixteenths) {
+            std::int64_t rank = sixteenths * count / 16;
+            auto run = unread.begin();
+            for (; rank > run->last - run->first; ++run)
+                rank -= run->last - run->first + 1;
+            const Outcome outcome = LookAt(run->first + rank);
+            if (outcome != Outcome::Empty)
+                return outcome;
+        }
+        return Outcome::Empty;
+    }
+
+    // Reads every line of the runs that still lies between the bounds, from the low bound up.
+    Outcome ReadAll(const std::vector<EmptySpans::Span>& unread)
+    {
+        for (const EmptySpans::Span& run : unread)
+            for (std::int64_t line = run.first; line <= run.last && !exact_; ++line)
+                if (line > LowLine() && line < HighLine() && LookAt(line) == Outcome::Failed)
+                    return Outcome::Failed;
+        return Outcome::Empty;
     }
 
     // The line found; no line was exact, so every line between the bounds has been read and
@@ -356,6 +468,23 @@ private:
     EmptySpans spans_;
     std::vector<std::int64_t> readEmpty_;  // sorted
 };
+
+// Neighbouring lines may carry the same tag (mirrored tags of a file scanned up with irregular
+// steps). The walk meets such a run from the estimate's side and stops at its first line there.
+TagSeekResult AsTheWalkMeetsEqualTags(const LineTagReader& read, const TagSeekRequest& request, TagSeekResult found)
+{
+    const std::int64_t estimate = std::clamp<std::int64_t>(request.estimate, 0, request.lineCount - 1);
+    if (found.line < 0 || found.tag != request.target || found.line == estimate)
+        return found;
+    const int toward = estimate < found.line ? -1 : 1;
+    for (std::int64_t line = found.line + toward; line != estimate + toward; line += toward) {
+        const LineTag seen = read(line);
+        if (seen.kind != LineTag::Kind::Tagged || seen.tag != found.tag)
+            break;
+        found.line = line;
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -393,5 +522,7 @@ TagSeekResult SearchToTag(const LineTagReader& read, const TagSeekRequest& reque
                 return *result;
     }
     const std::optional<std::int64_t> emptyLine = walk.sawEmpty ? std::optional(walk.lastRead) : std::nullopt;
-    return TagSearch(read, request, tagged, walk.below, walk.above).Run(emptyLine, walk.direction() < 0 ? -1 : 1);
+    const TagSeekResult found =
+        TagSearch(read, request, tagged, walk.below, walk.above).Run(emptyLine, walk.direction() < 0 ? -1 : 1);
+    return AsTheWalkMeetsEqualTags(read, request, found);
 }

@@ -50,7 +50,7 @@ struct TagSeekResult {
 TagSeekResult WalkToTag(const LineTagReader& read, const TagSeekRequest& request);
 // The same line on ascending files. Once `walkSteps` reads of the plain walk have not settled
 // it, a bisection takes over that leaves each empty line it meets by galloping outward to the
-// nearest tagged lines: about 2 x log2(lines) reads, plus the empty lines that the nearest
-// rule obliges it to read: those between the two lines around the target, and, for a target
-// beyond the first or the last tag, those between that tag and the end of `tagged`.
+// nearest tagged lines: about 2 x log2(lines) reads. Empty lines between the lines around the
+// target are read whole up to a few hundred; a longer run (a file hole) is sampled and, when
+// every sample is empty, taken as empty throughout, as the walk over a contiguous run finds it.
 TagSeekResult SearchToTag(const LineTagReader& read, const TagSeekRequest& request, int walkSteps = 4);

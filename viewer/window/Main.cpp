@@ -543,7 +543,7 @@ void TMainForm::Exit1Click()
 
 void TMainForm::mhContentsClick()
 {
-    HelpFile.ShowContents();
+    HelpFile.ShowContents(Language.LanguageId);
 }
 
 void TMainForm::mhAboutClick()

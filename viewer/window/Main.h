@@ -266,4 +266,5 @@ private:
     bool shown_ = false;
     bool firstShowRan_ = false;
     bool closed_ = false;
+    bool settingsRead_ = false;  // the placement in the settings has been read and applied
 };

@@ -97,12 +97,16 @@ void TMainForm::ApplyStoredPlacement(const std::optional<int>& top, const std::o
         bounds.setHeight(*height);
     if (width)
         bounds.setWidth(*width);
+    // A placement that would put the window off every screen gives the default one.
     if (IsPlacementOnScreen(bounds, ScreenAreas()))
         SetOuterBounds(bounds);
+    else
+        ApplyDefaultPlacement();
 }
 
 void TMainForm::ReadSettings()
 {
+    settingsRead_ = true;
     const auto key = platform::SettingsKey::OpenExisting(kSettingsKey);
     // A key without a readable "Pos" counts as one without stored values.
     if (key == nullptr || !key->ReadBool("Pos").value_or(false)) {
@@ -143,6 +147,10 @@ void TMainForm::ReadSettings()
 
 void TMainForm::WriteSettings()
 {
+    // Before the first show has read them (a close while the logo is up), the window holds
+    // none of the user's values: writing would replace them with its design bounds.
+    if (!settingsRead_)
+        return;
     const auto key = platform::SettingsKey::OpenOrCreate(kSettingsKey);
     if (key == nullptr)
         return;
