@@ -295,10 +295,14 @@ void TCheckThread::CallCallback()
 {
     if (terminated_)
         return;
-    // Queued, not waited for: the main thread may be waiting for this thread to end.
+    // Queued, not waited for: the main thread may be waiting for this thread to end. The call
+    // is posted under postMutex_, which the main thread takes before it runs and frees the
+    // call, so the order the queue gives is one a race detector can see as well.
+    std::lock_guard lock(postMutex_);
     QMetaObject::invokeMethod(
         &receiver_,
         [this] {
+            { std::lock_guard posted(postMutex_); }
             if (!terminated_ && callback_)
                 callback_(*this);
         },

@@ -85,6 +85,7 @@ private:
     QObject receiver_;  // lives on the main thread; queued callbacks die with it
     Callback callback_;
     std::string watchDir_;
+    std::mutex postMutex_;
     std::mutex pendingMutex_;
     platform::DirectoryWatch pendingWatch_;  // guarded by pendingMutex_
     platform::WakeSignal wake_;
