@@ -125,7 +125,8 @@ TEST_F(DirTreeTest, ChangeHandlerAnswerDecidesTheSelectionButTheFolderMovesEithe
         bool answer;
         bool byMouse;
     };
-    for (const Case& c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+    const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "answer " << c.answer << " mouse " << c.byMouse);
         tree_->SetDirectory(folder_.Path());
         ASSERT_EQ(tree_->currentItem(), root_);
@@ -256,7 +257,7 @@ TEST_F(DirTreeTest, AnotherDriveShowsItsRootFilled)
 {
     const std::vector<std::string> drives = platform::DriveComboBox::MachineDrives();
     const auto other =
-        std::ranges::find_if(drives, [&](const std::string& drive) { return drive != tree_->Drive(); });
+        std::ranges::find_if(drives, [&](const std::string& d) { return d != tree_->Drive(); });
     if (other == drives.end())
         GTEST_SKIP() << "this machine has one drive";
 

@@ -144,7 +144,8 @@ public:
         if (!allowed) {
             refused_ = target;
             if (currentIndex() != previous)
-                QItemSelectionModel::setCurrentIndex(previous, previous.isValid() ? ClearAndSelect : Clear);
+                QItemSelectionModel::setCurrentIndex(previous,
+                                                     previous.isValid() ? ClearAndSelect : Clear);
             return;
         }
         refused_ = QPersistentModelIndex();
@@ -259,7 +260,8 @@ void TCheckThread::Terminate()
 
 void TCheckThread::Start(platform::DirectoryWatch watch)
 {
-    thread_ = std::thread([this, first = std::move(watch)]() mutable { Execute(std::move(first)); });
+    thread_ = std::thread(
+        [this, first = std::move(watch)]() mutable { Execute(std::move(first)); });
 }
 
 void TCheckThread::Execute(platform::DirectoryWatch watch)
@@ -317,8 +319,8 @@ TDirecTree::TDirecTree(QWidget* parent)
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     QItemSelectionModel* standard = selectionModel();
-    setSelectionModel(new SelectionGuard(model(), this,
-                                         [this](const QModelIndex& index) { return AskCanChange(index); }));
+    auto ask = [this](const QModelIndex& index) { return AskCanChange(index); };
+    setSelectionModel(new SelectionGuard(model(), this, std::move(ask)));
     delete standard;
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
         if (!CanExpand(node)) {

@@ -107,8 +107,9 @@ public:
     // answer only keeps the selection where it was.
     std::function<void(TDirecTree& sender, const std::string& dir, bool& canChange)> OnChangeDir;
     // Asked before a node expands or the selection moves; false refuses.
-    std::function<void(TDirecTree& sender, QTreeWidgetItem* node, bool& allowExpansion)> OnExpanding;
-    std::function<void(TDirecTree& sender, QTreeWidgetItem* node, bool& allowChange)> OnChanging;
+    using NodeQuery = std::function<void(TDirecTree& sender, QTreeWidgetItem* node, bool& allow)>;
+    NodeQuery OnExpanding;
+    NodeQuery OnChanging;
 
     // Mount point of the drive shown; empty until one is set.
     std::string Drive() const { return drive_; }
