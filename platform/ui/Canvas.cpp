@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 namespace platform {
@@ -285,17 +286,22 @@ void Canvas::Ellipse(int left, int top, int right, int bottom)
     // Pixels whose centres lie inside the ellipse; those within the pen's width of the outside
     // take the pen, the others the brush.
     const Rect bounds{left, top, right, bottom};
+    // Each row's span is worked out once; the outline test looks at neighbouring rows often.
+    std::vector<Span> spans;
+    spans.reserve(static_cast<std::size_t>(bottom - top));
+    for (int y = top; y < bottom; ++y)
+        spans.push_back(EllipseSpan(bounds, y));
     auto inside = [&](int x, int y) {
         if (y < top || y >= bottom)
             return false;
-        const Span span = EllipseSpan(bounds, y);
+        const Span& span = spans[static_cast<std::size_t>(y - top)];
         return x >= span.from && x < span.to;
     };
     const bool outlined = penStyle_ != PenStyle::Null;
     const int reach = penWidth_;
     std::vector<QPoint> outline;
     for (int y = top; y < bottom; ++y) {
-        const Span span = EllipseSpan(bounds, y);
+        const Span span = spans[static_cast<std::size_t>(y - top)];
         if (brushStyle_ == BrushStyle::Solid && span.from < span.to)
             painter_.fillRect(QRect(span.from, y, span.to - span.from, 1), ToQColor(brushColor_));
         for (int x = span.from; outlined && x < span.to; ++x) {
@@ -414,19 +420,50 @@ bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect&
         sourceColumns.push_back(source.left + static_cast<int>(static_cast<long long>(
                                                   x - destination.left) * sourceWidth /
                                               destinationWidth));
-    QImage block(toX - fromX, toY - fromY, QImage::Format_RGB32);
+    // Straight into the target image when nothing lies between (no transform, no clip);
+    // otherwise through a block drawn by the painter.
+    const bool direct = image_ != nullptr && !painter_.hasClipping() &&
+                        painter_.worldTransform().isIdentity() &&
+                        painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        (image_->format() == QImage::Format_RGB32 ||
+                         image_->format() == QImage::Format_ARGB32_Premultiplied);
+    QImage block;
+    if (!direct)
+        block = QImage(toX - fromX, toY - fromY, QImage::Format_RGB32);
+    auto outputRow = [&](int y) {
+        return direct ? reinterpret_cast<QRgb*>(image_->scanLine(y)) + fromX
+                      : reinterpret_cast<QRgb*>(block.scanLine(y - fromY));
+    };
+    const std::size_t rowBytes = sourceColumns.size() * sizeof(QRgb);
+    int previousSourceRow = -1;
+    const QRgb* previous = nullptr;
     for (int y = fromY; y < toY; ++y) {
         const int sourceRow = source.top + static_cast<int>(static_cast<long long>(
                                                y - destination.top) * sourceHeight /
                                            destinationHeight);
+        QRgb* out = outputRow(y);
+        // A source row shown on several rows is converted once.
+        if (sourceRow == previousSourceRow) {
+            std::memcpy(out, previous, rowBytes);
+            continue;
+        }
         const std::uint8_t* row =
             dib.bits + static_cast<std::size_t>(dib.height - 1 - sourceRow) *
                            static_cast<std::size_t>(dib.stride);
-        auto* out = reinterpret_cast<QRgb*>(block.scanLine(y - fromY));
-        for (std::size_t i = 0; i < sourceColumns.size(); ++i)
-            out[i] = DibPixel(dib, row, sourceColumns[i]);
+        if (dib.bitsPerPixel == 24) {
+            for (std::size_t i = 0; i < sourceColumns.size(); ++i) {
+                const std::uint8_t* pixel = row + 3 * sourceColumns[i];
+                out[i] = qRgb(pixel[2], pixel[1], pixel[0]);
+            }
+        } else {
+            for (std::size_t i = 0; i < sourceColumns.size(); ++i)
+                out[i] = DibPixel(dib, row, sourceColumns[i]);
+        }
+        previousSourceRow = sourceRow;
+        previous = out;
     }
-    painter_.drawImage(QPoint(fromX, fromY), block);
+    if (!direct)
+        painter_.drawImage(QPoint(fromX, fromY), block);
     return true;
 }
 

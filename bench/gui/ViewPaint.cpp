@@ -1,0 +1,186 @@
+// Painting the view: the flat view at 2/1 against a 1:1 draw of a same-size image, the outer 3D
+// view against the flat view, and the next page (read and paint) against the paint alone.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "FastestRatio.h"
+
+#include <string>
+
+#include "platform/ui/Canvas.h"
+#include "tools/MoxSample.h"
+#include "tools/TempFolder.h"
+#include "viewer/imaging/MoxImageFile.h"
+#include "viewer/window/render/ViewPainter.h"
+
+namespace {
+
+constexpr int kImageWidth = 720;
+constexpr int kViewHeight = 900;
+constexpr int kTop = 30;
+constexpr platform::Color kBackground = platform::colors::Silver;
+
+// The demo-like borehole at 1 mm a line, long enough for several pages at 2/1.
+class Borehole {
+public:
+    Borehole()
+    {
+        options_.version = 5.0;
+        options_.pixelLine = 360;
+        options_.lineCount = 4000;
+        options_.topDepth = 10.0;
+        options_.encPrec = 1.0;
+        path_ = folder_.File("BENCH.MOX");
+        if (!folder_.IsMade() || !samplegen::WriteMoxSample(path_, options_))
+            path_.clear();
+    }
+    const std::string& Path() const { return path_; }
+    const samplegen::MoxSampleOptions& Options() const { return options_; }
+
+private:
+    samplegen::TempFolder folder_;
+    samplegen::MoxSampleOptions options_;
+    std::string path_;
+};
+
+TViewLayout ZoomedLayout(int viewMode)
+{
+    TViewLayout layout;
+    layout.TopMargin = kTop;
+    layout.ViewHeight = layout.ScaleHeight = kViewHeight;
+    layout.ImageWidth = kImageWidth;
+    layout.LabelLeft = layout.ImageLeft + kImageWidth + 5;
+    layout.PixelsPerMetre = 4000;
+    layout.DepthStep = 0.025;
+    layout.PixelsPerStep = 100;
+    layout.Offset3D = viewMode == 1 ? -50 : 0;
+    layout.ProjectionHeight = kViewHeight + (viewMode == 1 ? 50 : 0);
+    return layout;
+}
+
+// One view of the borehole: reader, bitmaps and the paint's state.
+struct View {
+    explicit View(const Borehole& borehole, int viewMode)
+    {
+        RMoxImageFile probe;
+        if (borehole.Path().empty() || !probe.Open(borehole.Path(), false))
+            return;
+        state.Header = probe.GetHeader();
+        state.Layout = ZoomedLayout(viewMode);
+        state.ViewMode = viewMode;
+        state.CurrentDepth = state.ScrollOrigin = borehole.Options().topDepth + 0.5;
+        state.Background = kBackground;
+        state.Strips = &strips;
+        state.ImageFile = &file;
+        colours.Background = kBackground;
+        TStripChoices choices;
+        choices.ZoomStep = 0;
+        choices.ViewMode = viewMode;
+        made = LoadImageStrip(strips, file, borehole.Path(), choices, state.Layout, state.Header, colours,
+                              state.CurrentDepth) == 1;
+    }
+
+    void Paint(QImage& surface)
+    {
+        platform::Canvas canvas(surface);
+        DrawView(canvas, state);
+    }
+
+    RMoxImageFile file;
+    TImageStrips strips;
+    TViewState state;
+    TStripColours colours;
+    bool made = false;
+};
+
+QImage Surface()
+{
+    QImage image(65 + kImageWidth + 5 + 80, kTop + kViewHeight + 60, QImage::Format_RGB32);
+    image.fill(Qt::lightGray);
+    return image;
+}
+
+const Borehole& SharedBorehole()
+{
+    static const Borehole borehole;
+    return borehole;
+}
+
+void BM_FlatViewAgainstImageDraw(benchmark::State& state)
+{
+    View view(SharedBorehole(), 0);
+    if (!view.made) {
+        state.SkipWithError("no sample image");
+        return;
+    }
+    QImage surface = Surface();
+    QImage picture(kImageWidth, kViewHeight, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    const auto paint = [&] { view.Paint(surface); };
+    const auto draw = [&] {
+        QPainter painter(&surface);
+        painter.drawImage(65, kTop, picture);
+    };
+    for (auto _ : state)
+        paint();
+    state.counters["ratio_to_image_draw"] = FastestRatio(paint, draw, 100);
+}
+
+void BM_OuterViewAgainstFlatView(benchmark::State& state)
+{
+    View outer(SharedBorehole(), 1);
+    View flat(SharedBorehole(), 0);
+    if (!outer.made || !flat.made) {
+        state.SkipWithError("no sample image");
+        return;
+    }
+    QImage surface = Surface();
+    const auto paintOuter = [&] { outer.Paint(surface); };
+    const auto paintFlat = [&] { flat.Paint(surface); };
+    for (auto _ : state)
+        paintOuter();
+    state.counters["ratio_to_flat"] = FastestRatio(paintOuter, paintFlat, 100);
+}
+
+void BM_NextPageAgainstPaint(benchmark::State& state)
+{
+    View view(SharedBorehole(), 0);
+    if (!view.made) {
+        state.SkipWithError("no sample image");
+        return;
+    }
+    QImage surface = Surface();
+    const double page = kViewHeight / view.state.Layout.PixelsPerMetre;
+    const double first = view.state.CurrentDepth;
+    int turn = 0;
+    const auto nextPage = [&] {
+        view.state.CurrentDepth = view.state.ScrollOrigin = first + page * (++turn % 3);
+        ReadStripAt(view.strips, view.file, view.state.Header, view.colours, view.state.CurrentDepth);
+        view.Paint(surface);
+    };
+    const auto paint = [&] { view.Paint(surface); };
+    for (auto _ : state)
+        nextPage();
+    state.counters["ratio_to_paint"] = FastestRatio(nextPage, paint, 100);
+}
+
+BENCHMARK(BM_FlatViewAgainstImageDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuterViewAgainstFlatView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextPageAgainstPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,303 @@
+#include "viewer/window/render/ViewPainter.h"
+
+#include <cstddef>
+
+#include "platform/system/Numbers.h"
+#include "platform/ui/Cursor.h"
+#include "viewer/document/DepthAdjustManager.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/imaging/DIBitmap.h"
+#include "viewer/window/model/PictureGeometry.h"
+#include "viewer/window/model/StripCylinder.h"
+
+using platform::Canvas;
+using platform::Color;
+using platform::Rect;
+
+namespace {
+
+constexpr std::size_t kInfoHeaderBytes = 40;
+constexpr int kDisplayBitsPerPixel = 24;
+constexpr double kMetresPerFoot = 0.3048;
+constexpr int kAzimuthGap = 10;
+constexpr int kTickLength = 5;
+
+// The hourglass while a paint runs; the cursor before it afterwards.
+class HourGlassScope {
+public:
+    HourGlassScope() : previous_(platform::CurrentScreenCursor())
+    {
+        platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
+    }
+    ~HourGlassScope() { platform::SetScreenCursor(previous_); }
+    HourGlassScope(const HourGlassScope&) = delete;
+    HourGlassScope& operator=(const HourGlassScope&) = delete;
+
+private:
+    platform::ScreenCursor previous_;
+};
+
+Color Foreground(const TViewState& state)
+{
+    return state.BlackBackground ? platform::colors::White : platform::colors::Black;
+}
+
+void UseForeground(Canvas& canvas, const TViewState& state)
+{
+    canvas.SetPenColor(Foreground(state));
+    canvas.SetTextColor(Foreground(state));
+}
+
+// The canvas's brush is the view's background, as a paint box's is its colour.
+void UseBackgroundBrush(Canvas& canvas, const TViewState& state)
+{
+    canvas.SetBrushStyle(platform::BrushStyle::Solid);
+    canvas.SetBrushColor(state.Background);
+}
+
+bool Stretch(const TPaintHooks& hooks, Canvas& canvas, const Rect& destination,
+             const platform::DibView& dib, const Rect& source)
+{
+    if (hooks.Stretch)
+        return hooks.Stretch(canvas, destination, dib, source);
+    return canvas.StretchDib(destination, dib, source);
+}
+
+int SkipRows(const TViewState& state)
+{
+    return SkipScreenRows(state.Layout, state.CurrentDepth, state.Header.RecStart, state.ScrollOrigin);
+}
+
+// When the strip cannot be stretched straight onto the canvas, it is stretched into the spare
+// bitmap, which is then copied 1:1.
+void DrawThroughSpare(Canvas& canvas, TImageStrips& strips, const Rect& destination, const Rect& source,
+                      const TPaintHooks& hooks)
+{
+    const int width = destination.right - destination.left;
+    const int height = destination.bottom - destination.top;
+    RDIBitmap& spare = strips.Spare() ? *strips.Spare() : strips.NewSpare();
+    if (!CreateViewBitmap(spare, width, height, kDisplayBitsPerPixel))
+        return;
+    spare.StretchFrom(0, 0, width, height, *strips.Strip(), source.left, source.top,
+                      source.right - source.left, source.bottom - source.top);
+    Stretch(hooks, canvas, destination, DibViewOf(spare), Rect{0, 0, width, height});
+}
+
+void DrawFlatImage(Canvas& canvas, const TViewState& state, const TPaintHooks& hooks)
+{
+    TImageStrips& strips = *state.Strips;
+    const RDIBitmap& strip = *strips.Strip();
+    const TViewLayout& layout = state.Layout;
+    const int skip = SkipRows(state);
+    const int sourceSkip = SkipSourceRows(skip, strip.Height(), layout.ProjectionHeight);
+    const Rect destination{layout.ImageLeft, layout.TopMargin + skip, layout.ImageLeft + layout.ImageWidth,
+                           layout.TopMargin + layout.ProjectionHeight};
+    const Rect source{0, 0, strip.Width(), strip.Height() - sourceSkip};
+    if (destination.right <= destination.left || destination.bottom <= destination.top ||
+        source.bottom <= 0)
+        return;
+    if (!Stretch(hooks, canvas, destination, DibViewOf(strip), source))
+        DrawThroughSpare(canvas, strips, destination, source, hooks);
+}
+
+// The cylinder, its end cap and the gauge are composed in one temporary image and drawn in one
+// step, so they appear together.
+void DrawCylinderImage(Canvas& canvas, const TViewState& state, const TPaintHooks& hooks)
+{
+    TImageStrips& strips = *state.Strips;
+    if (!strips.HasProjection() || state.ImageFile == nullptr)
+        return;
+    const TViewLayout& layout = state.Layout;
+    const int composedHeight = canvas.Extent().height;
+    if (layout.ImageWidth <= 0 || composedHeight <= 0 ||
+        static_cast<std::size_t>(layout.ImageWidth) * static_cast<std::size_t>(composedHeight) * 4 >
+            kMaxViewBitmapBytes)
+        return;
+    RDIBitmap& projection = *strips.Projection();
+    const Color background = state.Background;
+    projection.FillRows(0, projection.Height(), background.red, background.green, background.blue);
+    PaintCylinder(*state.ImageFile, *strips.Strip(), projection, state.ViewMode, state.RotAngle);
+
+    const int skip = SkipRows(state);
+    const TCylinderPlacement place = PlaceCylinder(layout, skip);
+    const int sourceSkip = SkipSourceRows(skip, projection.Height(), layout.ProjectionHeight);
+    platform::Bitmap composed(layout.ImageWidth, composedHeight, canvas.BrushColor());
+    Canvas& target = composed.GetCanvas();
+    target.SetBrushColor(canvas.BrushColor());
+    target.SetFontHeight(canvas.FontHeight());
+    if (place.Height > 0 && sourceSkip < projection.Height())
+        Stretch(hooks, target, Rect{0, place.Top, layout.ImageWidth, place.Top + place.Height},
+                DibViewOf(projection), Rect{0, sourceSkip, projection.Width(), projection.Height()});
+    DrawDirectionGauge(target, state, place.GaugeCentreY);
+    target.FillRectOutsideEllipse(place.Cap, place.CapEllipse, background);
+    canvas.CopyFrom(layout.ImageLeft, 0, composed.Width(), composed.Height(), target, 0, 0);
+}
+
+void Label(Canvas& canvas, int x, int y, platform::VerticalAlign vertical, double metres, bool inFeet)
+{
+    canvas.SetTextAlign({platform::HorizontalAlign::Right, vertical});
+    canvas.TextOut(x, y, DepthLabel(metres, inFeet));
+}
+
+double AdjustedDepth(const TViewState& state, double recordDepth)
+{
+    tagDepthPair pair;
+    pair.RecDepth = recordDepth;
+    pair.AdjDepth = recordDepth;
+    if (state.Document != nullptr)
+        state.Document->ConvertDepth(TMxrqManager::kRecordToAdjusted, pair);
+    return pair.AdjDepth;
+}
+
+}  // namespace
+
+platform::DibView DibViewOf(const RDIBitmap& bitmap)
+{
+    platform::DibView view;
+    if (!bitmap.HasPixels())
+        return view;
+    view.width = bitmap.Width();
+    view.height = bitmap.Height();
+    view.bitsPerPixel = bitmap.BitsPerPixel();
+    view.stride = bitmap.BytesPerLine();
+    view.bits = bitmap.Bits();
+    if (view.bitsPerPixel == 8) {
+        view.palette = bitmap.BlockData() + kInfoHeaderBytes;
+        view.paletteCount = 256;
+    }
+    return view;
+}
+
+std::string DepthLabel(double metres, bool inFeet)
+{
+    const double shown = inFeet ? metres / kMetresPerFoot : metres;
+    std::string text = platform::FormatC("%.3f", shown);
+    // A value that rounds to zero is shown without a sign.
+    if (text == "-0.000")
+        text.erase(0, 1);
+    return text;
+}
+
+void DrawView(Canvas& canvas, const TViewState& state, const TPaintHooks& hooks)
+{
+    const HourGlassScope hourGlass;
+    UseBackgroundBrush(canvas, state);
+    DrawImage(canvas, state, hooks);
+    DrawDepthScale(canvas, state);
+    if (state.ViewMode == 0)
+        DrawAzimuthScale(canvas, state);
+    if (hooks.DrawOverlays)
+        hooks.DrawOverlays(canvas);
+}
+
+void DrawImage(Canvas& canvas, const TViewState& state, const TPaintHooks& hooks)
+{
+    if (state.Strips == nullptr || !state.Strips->HasPicture())
+        return;
+    if (state.ViewMode == 0)
+        DrawFlatImage(canvas, state, hooks);
+    else
+        DrawCylinderImage(canvas, state, hooks);
+}
+
+void DrawDirectionGauge(Canvas& canvas, const TViewState& state, int centreY)
+{
+    const TGaugeShape shape = GaugeShape(state.Layout.ImageWidth, state.Layout.Offset3D, centreY, state.RotAngle);
+    UseForeground(canvas, state);
+    canvas.Ellipse(shape.Ellipse.left, shape.Ellipse.top, shape.Ellipse.right, shape.Ellipse.bottom);
+    canvas.MoveTo(shape.BarFrom.x, shape.BarFrom.y);
+    canvas.LineTo(shape.BarTo.x, shape.BarTo.y);
+    canvas.MoveTo(shape.NeedleFrom.x, shape.NeedleFrom.y);
+    canvas.LineTo(shape.NeedleTip.x, shape.NeedleTip.y);
+    canvas.LineTo(shape.ArrowLeft.x, shape.ArrowLeft.y);
+    canvas.LineTo(shape.ArrowRight.x, shape.ArrowRight.y);
+}
+
+void DrawDepthScale(Canvas& canvas, const TViewState& state)
+{
+    using platform::VerticalAlign;
+    const TViewLayout& layout = state.Layout;
+    const int x0 = layout.ScaleWidth - kTickLength;
+    const int y0 = layout.TopMargin;
+    const int labelX = x0 - 4;
+    const bool feet = state.LabelsInFeet;
+    UseForeground(canvas, state);
+    canvas.MoveTo(x0 + kTickLength, y0);
+    canvas.LineTo(x0 + kTickLength, y0 + DepthScaleSpan(layout));
+
+    const int mode = state.DepthViewMode;
+    const int half = -canvas.FontHeight() / 2;
+    const std::vector<TDepthTick> ticks = mode >= 0 && mode <= 3 ? DepthTicks(layout, state.CurrentDepth)
+                                                                 : std::vector<TDepthTick>{};
+    if (mode == 2)
+        canvas.SetTextColor(platform::colors::Red);
+    for (const TDepthTick& tick : ticks) {
+        canvas.MoveTo(x0, tick.Y);
+        canvas.LineTo(x0 + kTickLength, tick.Y);
+        switch (mode) {
+        case 0: Label(canvas, labelX, tick.Y + half, VerticalAlign::Bottom, tick.Depth, feet); break;
+        case 2: Label(canvas, labelX, tick.Y + half, VerticalAlign::Bottom, AdjustedDepth(state, tick.Depth), feet); break;
+        default: Label(canvas, labelX, tick.Y, VerticalAlign::Bottom, tick.Depth, feet); break;
+        }
+    }
+    if (mode == 1) {
+        canvas.SetTextColor(platform::colors::Red);
+        for (const TDepthTick& tick : ticks)
+            Label(canvas, labelX, tick.Y, VerticalAlign::Top, AdjustedDepth(state, tick.Depth), feet);
+    } else if (mode == 3 && state.Document != nullptr && state.Document->DocumentLoaded) {
+        canvas.SetTextColor(platform::colors::Teal);
+        for (const TDepthTick& tick : ticks)
+            Label(canvas, labelX, tick.Y, VerticalAlign::Top, state.Document->GetVerticalDepth(tick.Depth), feet);
+    }
+    UseForeground(canvas, state);
+    canvas.SetTextAlign({platform::HorizontalAlign::Left, VerticalAlign::Bottom});
+}
+
+void DrawAzimuthScale(Canvas& canvas, const TViewState& state)
+{
+    const int width = state.Layout.ImageWidth;
+    const int left = state.Layout.ImageLeft;
+    const int base = state.Layout.TopMargin - kAzimuthGap;
+    UseForeground(canvas, state);
+    canvas.MoveTo(left, base);
+    canvas.LineTo(left, base + kTickLength);
+    canvas.LineTo(left + width, base + kTickLength);
+    canvas.LineTo(left + width, base);
+    for (int x : AzimuthTicks(width, state.Header.ExpandMode)) {
+        canvas.MoveTo(left + x, base);
+        canvas.LineTo(left + x, base + kTickLength);
+    }
+    canvas.SetTextAlign({platform::HorizontalAlign::Center, platform::VerticalAlign::Bottom});
+    for (const TAzimuthLabel& label : AzimuthLabels(width, state.Header.ExpandMode, state.Header.DirCtrlMode))
+        canvas.TextOut(left + label.X, base, std::string(1, label.Letter));
+}
+
+void BlitScrollBitmap(Canvas& canvas, const TViewState& state, platform::Bitmap& bitmap, int rowOffset)
+{
+    const TViewLayout& layout = state.Layout;
+    canvas.CopyFrom(layout.ImageLeft, layout.TopMargin, layout.ImageWidth, layout.ViewHeight, bitmap.GetCanvas(),
+                    0, rowOffset);
+}
+
+void DrawScrollView(Canvas& canvas, const TViewState& state, platform::Bitmap& bitmap, int rowOffset,
+                    const TPaintHooks& hooks)
+{
+    const HourGlassScope hourGlass;
+    UseBackgroundBrush(canvas, state);
+    BlitScrollBitmap(canvas, state, bitmap, rowOffset);
+    DrawDepthScale(canvas, state);
+    if (state.ViewMode == 0)
+        DrawAzimuthScale(canvas, state);
+    const TViewLayout& layout = state.Layout;
+    canvas.FillRect(Rect{layout.ImageLeft + layout.ImageWidth, 0, layout.LabelLeft + layout.LabelWidth,
+                         layout.ViewHeight});
+    if (hooks.DrawOverlays)
+        hooks.DrawOverlays(canvas);
+}
+
+void ScrollPaint(Canvas& canvas, const TViewState& state, platform::Bitmap& frontBitmap, int& paintOffset,
+                 int linesPerTick, const TPaintHooks& hooks)
+{
+    DrawScrollView(canvas, state, frontBitmap, paintOffset, hooks);
+    paintOffset += linesPerTick;
+}
