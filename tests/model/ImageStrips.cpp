@@ -1,5 +1,6 @@
 // Loading the view's bitmaps from a generated image and reading strips with their colours.
 #include "viewer/window/model/ImageStrips.h"
+#include "viewer/window/model/StripCylinder.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(StripsFixture, LoadSizesTheBitmapsAndReadsTheLinesFromTheDepth)
     EXPECT_EQ(strips.Strip()->Height(), 40);
     int width = 0;
     int height = 0;
-    file.GetCylinderExtent(static_cast<int>(360 * 3.141592654), 40, false, width, height);
+    CylinderExtent(360, 40, false, width, height);
     EXPECT_EQ(strips.Projection()->Width(), width);
     EXPECT_EQ(strips.Projection()->Height(), height);
     ASSERT_NE(strips.Spare(), nullptr);
@@ -254,8 +255,8 @@ TEST_F(StripsFixture, ThreeDViewsSizeTheCylinder)
 {
     choices.ViewMode = 1;
     ASSERT_EQ(Load(LineDepth(0)), 1);
-    EXPECT_EQ(file.Cylinder().ViewHeight(), 40);
-    EXPECT_GT(file.Cylinder().AxisA(), 0);
+    EXPECT_EQ(strips.Cylinder().ViewHeight(), 40);
+    EXPECT_GT(strips.Cylinder().AxisA(), 0);
 }
 
 }  // namespace

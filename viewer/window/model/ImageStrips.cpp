@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "headerlib/HeaderValues.h"
+#include "headerlib/values/HeaderValues.h"
 #include "platform/system/BusyCursor.h"
 #include "viewer/imaging/KnMonitorA.h"
 #include "viewer/imaging/MoxImageFile.h"
@@ -98,6 +98,7 @@ void TImageStrips::Release()
     strip_.reset();
     projection_.reset();
     spare_.reset();
+    cylinder_.Reset();
     readDepth_.reset();
 }
 
@@ -153,13 +154,12 @@ int LoadImageStrip(TImageStrips& strips, RMoxImageFile& imageFile, const std::st
         return 0;
     int width = 0;
     int height = 0;
-    CylinderExtent(imageFile, layout.ImageWidth, layout.ViewHeight, !choices.ProjectionEnabled, width,
-                   height);
+    CylinderExtent(layout.ImageWidth, layout.ViewHeight, !choices.ProjectionEnabled, width, height);
     if (!CreateViewBitmap(strips.NewProjection(), width, height, bitsPerPixel))
         return 0;
     ReadStrip(strips, imageFile, header, colours, currentDepth);
     if (choices.ViewMode != 0)
-        SizeCylinder(imageFile, layout.ImageWidth, layout.ViewHeight);
+        SizeCylinder(strips.Cylinder(), layout.ImageWidth, layout.ViewHeight);
     return 1;
 }
 

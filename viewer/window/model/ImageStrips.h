@@ -12,6 +12,7 @@
 
 #include "headerlib/MoxImageHeader.h"
 #include "platform/system/Pixels.h"
+#include "viewer/imaging/CylinderView.h"
 #include "viewer/imaging/DIBitmap.h"
 #include "viewer/window/model/ViewLayout.h"
 
@@ -34,6 +35,8 @@ public:
     RDIBitmap* Projection() { return projection_.get(); }
     const RDIBitmap* Projection() const { return projection_.get(); }
     RDIBitmap* Spare() { return spare_.get(); }
+    // The 3D views' painting plan for the open image.
+    RCylinderView& Cylinder() { return cylinder_; }
 
     // The strip with pixels, ready to paint; the projection also for the 3D views.
     bool HasPicture() const { return strip_ && strip_->HasPixels(); }
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<RDIBitmap> strip_;
     std::unique_ptr<RDIBitmap> projection_;
     std::unique_ptr<RDIBitmap> spare_;
+    RCylinderView cylinder_;
     std::optional<double> readDepth_;
 };
 

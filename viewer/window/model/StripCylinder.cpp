@@ -1,25 +1,24 @@
 #include "viewer/window/model/StripCylinder.h"
 
-#include "viewer/imaging/MoxImageFile.h"
+#include "viewer/imaging/CylinderView.h"
 
 int CylinderViewWidth(int imageWidth)
 {
     return static_cast<int>(imageWidth * 3.141592654);
 }
 
-void CylinderExtent(const RMoxImageFile& imageFile, int imageWidth, int viewHeight, bool flat,
-                    int& width, int& height)
+void CylinderExtent(int imageWidth, int viewHeight, bool flat, int& width, int& height)
 {
-    imageFile.GetCylinderExtent(CylinderViewWidth(imageWidth), viewHeight, flat, width, height);
+    RCylinderView::GetExtent(CylinderViewWidth(imageWidth), viewHeight, flat, width, height);
 }
 
-void SizeCylinder(RMoxImageFile& imageFile, int imageWidth, int viewHeight)
+void SizeCylinder(RCylinderView& cylinder, int imageWidth, int viewHeight)
 {
-    imageFile.SetCylinderSize(CylinderViewWidth(imageWidth), viewHeight);
+    cylinder.SetSize(CylinderViewWidth(imageWidth), viewHeight);
 }
 
-void PaintCylinder(RMoxImageFile& imageFile, const RDIBitmap& strip, RDIBitmap& projection,
-                   int viewMode, int rotation)
+void PaintCylinder(RCylinderView& cylinder, const tagMoxImageHeader& header, const RDIBitmap& strip,
+                   RDIBitmap& projection, int viewMode, int rotation)
 {
-    imageFile.DrawCylinder(strip, projection, viewMode == 2, rotation);
+    cylinder.Draw(strip, projection, viewMode == 2, rotation, header.PixelLine, header.ExpandMode);
 }

@@ -7,6 +7,7 @@
 #include "viewer/document/DepthAdjustManager.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DIBitmap.h"
+#include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/model/PictureGeometry.h"
 #include "viewer/window/model/StripCylinder.h"
 
@@ -116,7 +117,8 @@ void DrawCylinderImage(Canvas& canvas, const TViewState& state, const TPaintHook
     RDIBitmap& projection = *strips.Projection();
     const Color background = state.Background;
     projection.FillRows(0, projection.Height(), background.red, background.green, background.blue);
-    PaintCylinder(*state.ImageFile, *strips.Strip(), projection, state.ViewMode, state.RotAngle);
+    PaintCylinder(strips.Cylinder(), state.ImageFile->GetHeader(), *strips.Strip(), projection,
+                  state.ViewMode, state.RotAngle);
 
     const int skip = SkipRows(state);
     const TCylinderPlacement place = PlaceCylinder(layout, skip);
