@@ -19,10 +19,6 @@ void TOverlayCollection::DrawOverlays(platform::Canvas& canvas, const TOverlayVi
     drawer_.Clear();
     if (!OverlaysShown(view.ViewMode, view.ShowData, front_.DocumentLoaded))
         return;
-    top_ = view.CurrentDepth;
-    autoScroll_ = view.AutoScrollOn;
-    const double bottom = view.CurrentDepth + view.ViewHeight * view.DepthStep / view.PixelsPerStep;
-    front_.SetDepthWindow(view.CurrentDepth, bottom);
     if (stripReread) {
         drawer_.SetMakeButtons(true);
         stripReread = false;
@@ -32,12 +28,22 @@ void TOverlayCollection::DrawOverlays(platform::Canvas& canvas, const TOverlayVi
     drawer_.SetShowTraces(view.ShowCuttingLine);
     drawer_.SetWidthDecimals(front_.DocWidthDecimals);
     drawer_.SetCanvas(&canvas);
+    Collect(view);
+    drawer_.Draw();
+}
+
+void TOverlayCollection::Collect(const TOverlayView& view)
+{
+    drawer_.Clear();
+    top_ = view.CurrentDepth;
+    autoScroll_ = view.AutoScrollOn;
+    const double bottom = view.CurrentDepth + view.ViewHeight * view.DepthStep / view.PixelsPerStep;
+    front_.SetDepthWindow(view.CurrentDepth, bottom);
     if (view.ShowWidth)
         CollectWidths(bottom);
     CollectDiscontinuities(bottom);
     if (view.ShowComment)
         CollectComments(bottom);
-    drawer_.Draw();
 }
 
 void TOverlayCollection::DocumentChanged()
@@ -54,16 +60,18 @@ void TOverlayCollection::LinkButtonsChanged()
 
 int TOverlayCollection::LinkOf(int targetKind, std::size_t index)
 {
-    if (autoScroll_ || DataManager == nullptr)
+    const TDataManager* data = front_.LoadedData();
+    if (autoScroll_ || data == nullptr)
         return -1;
-    return index_.FindLink(*DataManager, targetKind, AsInt(index));
+    return index_.FindLink(*data, targetKind, AsInt(index));
 }
 
 std::vector<std::size_t> TOverlayCollection::Candidates(int kind, double bottom)
 {
-    if (DataManager == nullptr)
+    const TDataManager* data = front_.LoadedData();
+    if (data == nullptr)
         return {};
-    return index_.Candidates(*DataManager, kind, top_, bottom);
+    return index_.Candidates(*data, kind, top_, bottom);
 }
 
 // Records come by index from the depth index, ascending, and pass the same window tests as a
@@ -72,7 +80,7 @@ void TOverlayCollection::CollectWidths(double bottom)
 {
     for (std::size_t index : Candidates(kRecordWidths, bottom)) {
         tagImageWidth width;
-        if (DataManager->Widths->GetWidth(index, width) == 0 ||
+        if (front_.LoadedData()->Widths->GetWidth(index, width) == 0 ||
             !InDepthWindow(top_, bottom, width.RecDepth1, width.RecDepth2))
             continue;
         const int item = drawer_.AddWidth(AsInt(index), width, LinkOf(kTargetWidth, index));
@@ -87,7 +95,7 @@ void TOverlayCollection::CollectDiscontinuities(double bottom)
 {
     for (std::size_t index : Candidates(kRecordDiscontinuities, bottom)) {
         tagImageDiscontinuity record;
-        if (DataManager->Discontinuities->GetDiscontinuityRecord(index, record) == 0 ||
+        if (front_.LoadedData()->Discontinuities->GetDiscontinuityRecord(index, record) == 0 ||
             !TraceInDepthWindow(top_, bottom, record.RecDepth, record.Amplitude))
             continue;
         const int item = drawer_.AddDiscontinuity(AsInt(index), record, LinkOf(kTargetDiscontinuity, index));

@@ -41,6 +41,8 @@ public:
     // draw that shows them.
     void LinkButtonsChanged();
 
+    // Empties the drawer and adds the overlays of the view's depth window (no drawing).
+    void Collect(const TOverlayView& view);
     void CollectWidths(double bottom);
     void CollectDiscontinuities(double bottom);
     void CollectComments(double bottom);
