@@ -73,6 +73,27 @@ public:
         const long long across = xMajor_ ? minor : k;
         return QPoint(static_cast<int>(x0_ + stepX_ * along), static_cast<int>(y0_ + stepY_ * across));
     }
+    // Calls visit(k, x, y) for the steps first..last, stepping without a division per pixel.
+    template <typename Visit>
+    void ForEach(long long first, long long last, Visit visit) const
+    {
+        const long long major = xMajor_ ? dx_ : dy_;
+        const long long minor = xMajor_ ? dy_ : dx_;
+        // A line drawn from its start needs no division: k = 0 lies on the start's row.
+        const long long numerator = 2 * first * minor + major;
+        long long across = first == 0 ? 0 : numerator / (2 * major);
+        long long rest = first == 0 ? major : numerator % (2 * major);
+        for (long long k = first; k <= last; ++k) {
+            const long long x = x0_ + stepX_ * (xMajor_ ? k : across);
+            const long long y = y0_ + stepY_ * (xMajor_ ? across : k);
+            visit(k, static_cast<int>(x), static_cast<int>(y));
+            rest += 2 * minor;
+            if (rest >= 2 * major) {
+                rest -= 2 * major;
+                ++across;
+            }
+        }
+    }
     // Steps first..last (inclusive) whose pixels may lie inside `bounds`; empty when first > last.
     std::pair<long long, long long> VisibleSteps(const QRect& bounds) const
     {
@@ -301,8 +322,14 @@ void Canvas::DrawStyledLine(int x0, int y0, int x1, int y1)
     const std::span<const int> pattern = DashPattern(penStyle_);
     const int phase = dashPhase_;
     dashPhase_ = static_cast<int>((dashPhase_ + steps) % kDashPhaseWrap);
-    const QRect surface(QPoint(0, 0), QSize(Extent().width, Extent().height));
-    const auto [first, last] = line.VisibleSteps(surface);
+    if (steps == 0)
+        return;
+    const QSize size = image_ != nullptr ? image_->size() : QSize(Extent().width, Extent().height);
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < size.width() && y < size.height(); };
+    // Most overlay lines are short and inside: no search for their visible part.
+    const auto [first, last] = inside(x0, y0) && inside(x1, y1)
+                                   ? std::pair<long long, long long>{0, steps - 1}
+                                   : line.VisibleSteps(QRect(QPoint(0, 0), size));
     if (first > last)
         return;
     auto shown = [&](long long k) {
@@ -317,19 +344,18 @@ void Canvas::DrawStyledLine(int x0, int y0, int x1, int y1)
         // The painter writes into the same buffer; bits() could detach a shared image from it.
         auto* bits = const_cast<uchar*>(image_->constBits());
         const qsizetype stride = image_->bytesPerLine();
-        for (long long k = first; k <= last; ++k) {
-            if (!shown(k))
-                continue;
-            const QPoint p = line.At(k);
-            reinterpret_cast<QRgb*>(bits + p.y() * stride)[p.x()] = colour;
-        }
+        line.ForEach(first, last, [&](long long k, int x, int y) {
+            if (shown(k))
+                reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+        });
         return;
     }
     std::vector<QPoint> pixels;
     pixels.reserve(static_cast<std::size_t>(last - first + 1));
-    for (long long k = first; k <= last; ++k)
+    line.ForEach(first, last, [&](long long k, int x, int y) {
         if (shown(k))
-            pixels.push_back(line.At(k));
+            pixels.emplace_back(x, y);
+    });
     PlotPixels(pixels);
 }
 
