@@ -15,6 +15,9 @@
 namespace platform {
 namespace {
 
+// Dash phases are kept below a multiple of every pattern's period (24, 6, 24, 24).
+constexpr long long kDashPhaseWrap = 24 * 1024;
+
 QColor ToQColor(Color color)
 {
     return QColor(color.red, color.green, color.blue);
@@ -50,30 +53,88 @@ bool PatternIsOn(std::span<const int> pattern, int phase)
     return false;
 }
 
-// Pixels of the line from (x0, y0) towards (x1, y1), the end pixel left out.
-std::vector<QPoint> LinePixels(int x0, int y0, int x1, int y1)
-{
-    std::vector<QPoint> pixels;
-    const int dx = std::abs(x1 - x0);
-    const int dy = -std::abs(y1 - y0);
-    const int stepX = x0 < x1 ? 1 : -1;
-    const int stepY = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    pixels.reserve(static_cast<std::size_t>(std::max(dx, -dy)));
-    while (x0 != x1 || y0 != y1) {
-        pixels.emplace_back(x0, y0);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += stepY;
+// The pixels of the line from (x0, y0) towards (x1, y1), the end pixel left out: pixel k of the
+// `steps` along the major axis lies at the minor offset round(k * minor / major), halves away
+// from the start. Only the pixels inside `bounds` are worked out, so a line that reaches far
+// outside the surface costs no more than its visible part.
+class LinePixels {
+public:
+    LinePixels(int x0, int y0, int x1, int y1)
+        : x0_(x0), y0_(y0), dx_(std::abs(static_cast<long long>(x1) - x0)),
+          dy_(std::abs(static_cast<long long>(y1) - y0)), stepX_(x1 >= x0 ? 1 : -1), stepY_(y1 >= y0 ? 1 : -1),
+          xMajor_(dx_ >= dy_)
+    {
+    }
+    long long Steps() const { return std::max(dx_, dy_); }
+    QPoint At(long long k) const
+    {
+        const long long major = xMajor_ ? dx_ : dy_;
+        const long long minor = (2 * k * (xMajor_ ? dy_ : dx_) + major) / (2 * major);
+        const long long along = xMajor_ ? k : minor;
+        const long long across = xMajor_ ? minor : k;
+        return QPoint(static_cast<int>(x0_ + stepX_ * along), static_cast<int>(y0_ + stepY_ * across));
+    }
+    // Calls visit(k, x, y) for the steps first..last, stepping without a division per pixel.
+    template <typename Visit>
+    void ForEach(long long first, long long last, Visit visit) const
+    {
+        const long long major = xMajor_ ? dx_ : dy_;
+        const long long minor = xMajor_ ? dy_ : dx_;
+        // A line drawn from its start needs no division: k = 0 lies on the start's row.
+        const long long numerator = 2 * first * minor + major;
+        long long across = first == 0 ? 0 : numerator / (2 * major);
+        long long rest = first == 0 ? major : numerator % (2 * major);
+        for (long long k = first; k <= last; ++k) {
+            const long long x = x0_ + stepX_ * (xMajor_ ? k : across);
+            const long long y = y0_ + stepY_ * (xMajor_ ? across : k);
+            visit(k, static_cast<int>(x), static_cast<int>(y));
+            rest += 2 * minor;
+            if (rest >= 2 * major) {
+                rest -= 2 * major;
+                ++across;
+            }
         }
     }
-    return pixels;
-}
+    // Steps first..last (inclusive) whose pixels may lie inside `bounds`; empty when first > last.
+    std::pair<long long, long long> VisibleSteps(const QRect& bounds) const
+    {
+        long long first = 0;
+        long long last = Steps() - 1;
+        // Each coordinate moves monotonically with k, so the visible steps form one run.
+        auto inside = [&](long long k) { return bounds.contains(At(k)); };
+        auto beforeRun = [&](long long k) {
+            const QPoint p = At(k);
+            return (stepX_ > 0 ? p.x() < bounds.left() : p.x() > bounds.right()) ||
+                   (stepY_ > 0 ? p.y() < bounds.top() : p.y() > bounds.bottom());
+        };
+        long long low = first, high = last + 1;
+        while (low < high) {
+            const long long middle = low + (high - low) / 2;
+            if (beforeRun(middle))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        first = low;
+        if (first > last || !inside(first))
+            return {1, 0};
+        low = first;
+        high = last;
+        while (low < high) {
+            const long long middle = low + (high - low + 1) / 2;
+            if (inside(middle))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return {first, low};
+    }
+
+private:
+    long long x0_, y0_, dx_, dy_;
+    int stepX_, stepY_;
+    bool xMajor_;
+};
 
 int PixelSizeForHeight(const QString& face, int height)
 {
@@ -257,15 +318,45 @@ void Canvas::LineTo(int x, int y)
 
 void Canvas::DrawStyledLine(int x0, int y0, int x1, int y1)
 {
-    std::vector<QPoint> pixels = LinePixels(x0, y0, x1, y1);
+    const LinePixels line(x0, y0, x1, y1);
+    const long long steps = line.Steps();
     const std::span<const int> pattern = DashPattern(penStyle_);
-    if (!pattern.empty()) {
-        std::vector<QPoint> shown;
-        for (const QPoint& pixel : pixels)
-            if (PatternIsOn(pattern, dashPhase_++))
-                shown.push_back(pixel);
-        pixels.swap(shown);
+    const int phase = dashPhase_;
+    dashPhase_ = static_cast<int>((dashPhase_ + steps) % kDashPhaseWrap);
+    if (steps == 0)
+        return;
+    const QSize size = image_ != nullptr ? image_->size() : QSize(Extent().width, Extent().height);
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < size.width() && y < size.height(); };
+    // Most overlay lines are short and inside: no search for their visible part.
+    const auto [first, last] = inside(x0, y0) && inside(x1, y1)
+                                   ? std::pair<long long, long long>{0, steps - 1}
+                                   : line.VisibleSteps(QRect(QPoint(0, 0), size));
+    if (first > last)
+        return;
+    auto shown = [&](long long k) {
+        return pattern.empty() || PatternIsOn(pattern, static_cast<int>((phase + k) % kDashPhaseWrap));
+    };
+    // Thin lines are the bulk of the overlays: written straight into a plain image.
+    const bool direct = image_ != nullptr && !painter_.hasClipping() && painter_.transform().isIdentity() &&
+                        (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
+                         image_->format() == QImage::Format_ARGB32_Premultiplied);
+    if (direct) {
+        const QRgb colour = qRgb(penColor_.red, penColor_.green, penColor_.blue);
+        // The painter writes into the same buffer; bits() could detach a shared image from it.
+        auto* bits = const_cast<uchar*>(image_->constBits());
+        const qsizetype stride = image_->bytesPerLine();
+        line.ForEach(first, last, [&](long long k, int x, int y) {
+            if (shown(k))
+                reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+        });
+        return;
     }
+    std::vector<QPoint> pixels;
+    pixels.reserve(static_cast<std::size_t>(last - first + 1));
+    line.ForEach(first, last, [&](long long k, int x, int y) {
+        if (shown(k))
+            pixels.emplace_back(x, y);
+    });
     PlotPixels(pixels);
 }
 

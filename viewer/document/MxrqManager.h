@@ -93,6 +93,8 @@ public:
     // Opens the window of the link at `position` (0-based) through the installed link window
     // factory; 1 when a window was opened.
     int OpenLink(int position);
+    // The loaded document's data manager for read-only walks (null when none).
+    const TDataManager* LoadedData() const { return Data.get(); }
 
     TMainForm* OwnerForm = nullptr;
     tagOptions Options;

@@ -1,0 +1,600 @@
+#include "viewer/window/render/DrawLines.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "platform/system/CodePage932.h"
+#include "platform/system/Numbers.h"
+#include "platform/ui/Canvas.h"
+#include "viewer/document/Length.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/document/Orientation.h"
+#include "viewer/window/model/LabelLayout.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.01745329252;
+// Label text is cut into pieces of at most this width (the column is 80 wide).
+constexpr int kTextCutWidth = 77;
+constexpr int kButtonOffset = 60;
+// Projected positions are kept within this many pixels, so that the clipping products stay
+// inside 64 bits.
+constexpr double kCoordinateLimit = 1e9;
+
+int TruncatePixels(double value)
+{
+    if (std::isnan(value))
+        return static_cast<int>(-kCoordinateLimit);
+    return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
+// Integer truncation of an angle for the width label, saturated to the int range.
+std::int64_t TruncateAngle(double angle)
+{
+    if (std::isnan(angle))
+        return 0;
+    return static_cast<std::int64_t>(std::clamp(angle, -2147483647.0, 2147483647.0));
+}
+
+double Signed180(double angle)
+{
+    return angle > 180 ? angle - 360 : angle;
+}
+
+// Trace dash patterns by line style: 1 draws towards the point, 0 moves there.
+std::span<const std::uint8_t> TracePattern(int style)
+{
+    static constexpr std::array<std::uint8_t, 1> solid{1};
+    static constexpr std::array<std::uint8_t, 6> dash{1, 1, 1, 1, 0, 0};
+    static constexpr std::array<std::uint8_t, 4> dot{1, 1, 0, 0};
+    static constexpr std::array<std::uint8_t, 10> dashDot{1, 1, 1, 1, 0, 0, 1, 1, 0, 0};
+    static constexpr std::array<std::uint8_t, 14> dashDotDot{1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0};
+    switch (style) {
+    case 1: return dash;
+    case 2: return dot;
+    case 3: return dashDot;
+    case 4: return dashDotDot;
+    default: return solid;  // unknown styles draw solid
+    }
+}
+
+platform::PenStyle CanvasPenStyle(int style)
+{
+    return style >= 0 && style <= 4 ? static_cast<platform::PenStyle>(style) : platform::PenStyle::Solid;
+}
+
+platform::Color FromColorRef(int colorRef)
+{
+    const auto value = static_cast<std::uint32_t>(colorRef);
+    return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
+            static_cast<std::uint8_t>((value >> 16) & 0xFF)};
+}
+
+std::string_view CommentText(const tagImageComment& comment)
+{
+    return {comment.CommentText, ::strnlen(comment.CommentText, tagImageComment::kTextLength)};
+}
+
+std::size_t CharLength(std::string_view text, std::size_t index)
+{
+    return platform::IsCp932LeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
+}
+
+std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
+{
+    const OrientationPair pair{record.DipDir, record.Dip};
+    if (MxrqManager != nullptr)
+        return MxrqManager->FormatOrientation(notation, pair, REC_DIR_DIP, true);
+    return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
+}
+
+}  // namespace
+
+TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons) : canvas_(canvas), buttons_(buttons)
+{
+    items_.reserve(kMaxItems);
+}
+
+TDrawLines::~TDrawLines() = default;
+
+void TDrawLines::SetGeometry(int imageLeft, int imageTop, double pixelsPerDegree, double pixelsPerMetre,
+                             double topDepth, int gap, int labelWidth, int viewHeight, int imageWidth)
+{
+    imageLeft_ = imageLeft;
+    imageTop_ = imageTop;
+    pixelsPerDegree_ = pixelsPerDegree;
+    pixelsPerMetre_ = pixelsPerMetre;
+    gap_ = gap;
+    labelWidth_ = labelWidth;
+    viewHeight_ = viewHeight;
+    imageWidth_ = imageWidth;
+    leftAngle_ = -180.0;
+    rightAngle_ = imageWidth / pixelsPerDegree - 180;
+    SetTopDepth(topDepth);
+    // A positive font height is a cell height; the row never collapses below one pixel.
+    rowHeight_ = std::max(1, 2 - (canvas_ != nullptr ? canvas_->FontHeight() : -12));
+    rows_ = LabelRowCount(viewHeight, rowHeight_);
+}
+
+void TDrawLines::SetTopDepth(double depth)
+{
+    topDepth_ = depth;
+    bottomDepth_ = depth + viewHeight_ / pixelsPerMetre_;
+}
+
+void TDrawLines::SetFlags(bool mirror, bool reverse)
+{
+    mirror_ = mirror;
+    reverse_ = reverse;
+}
+
+void TDrawLines::SetWidthDecimals(int decimals)
+{
+    widthDecimals_ = std::clamp(decimals, 0, 5);
+}
+
+void TDrawLines::RenewLinkButtons()
+{
+    if (buttons_ != nullptr)
+        buttons_->DeleteLinkButtons();
+    makeButtons_ = true;
+}
+
+void TDrawLines::Clear()
+{
+    items_.clear();
+    rowTable_.clear();
+}
+
+int TDrawLines::AddItem(TDrawItem item)
+{
+    items_.push_back(std::move(item));
+    return Count();
+}
+
+void TDrawLines::ShiftRecordIndices(int kind, int recordIndex)
+{
+    for (TDrawItem& item : items_)
+        if (item.Kind == kind && item.RecordIndex >= recordIndex)
+            ++item.RecordIndex;
+}
+
+void TDrawLines::AssignRow(int number)
+{
+    auto free = std::find(rowTable_.begin(), rowTable_.end(), 0);
+    if (free == rowTable_.end()) {
+        if (rowTable_.size() >= kLabelRowTableSize)
+            return;
+        free = rowTable_.insert(rowTable_.end(), 0);
+    }
+    *free = number;
+    items_[number - 1].LabelRow = static_cast<int>(free - rowTable_.begin());
+}
+
+int TDrawLines::AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& record, int link)
+{
+    if (Count() >= kMaxItems)
+        return Count();
+    ShiftRecordIndices(TDrawItem::kDiscontinuity, recordIndex);
+    TDrawItem item;
+    item.LabelAngle = record.LabelAngle;
+    item.LabelDepth = record.RecDepth + record.Amplitude * std::sin((record.LabelAngle - record.Phase) * kRadiansPerDegree);
+    item.LineCount = 1;
+    item.PenStyle = record.PenStyle;
+    item.PenWidth = record.PenWidth;
+    item.PenColor = record.PenColor;
+    item.Kind = TDrawItem::kDiscontinuity;
+    item.RecordIndex = recordIndex;
+    item.Record = record;
+    item.Link = link;
+    const int number = AddItem(std::move(item));
+    AssignRow(number);
+    return number;
+}
+
+int TDrawLines::AddWidth(int recordIndex, const tagImageWidth& record, int link)
+{
+    if (Count() >= kMaxItems)
+        return Count();
+    if (record.Angle1 > 360 || record.Angle2 > 360)
+        return 0;
+    ShiftRecordIndices(TDrawItem::kWidth, recordIndex);
+    TDrawItem item;
+    const std::int64_t sum = TruncateAngle(Signed180(record.Angle1)) + TruncateAngle(Signed180(record.Angle2));
+    item.LabelAngle = static_cast<double>(sum / 2);
+    item.LabelDepth = (record.RecDepth1 + record.RecDepth2) * 0.5;
+    item.LineCount = 1;
+    item.PenStyle = record.PenStyle;
+    item.PenWidth = record.PenWidth;
+    item.PenColor = record.PenColor;
+    item.Kind = TDrawItem::kWidth;
+    item.RecordIndex = recordIndex;
+    item.Record = record;
+    item.Link = link;
+    const int number = AddItem(std::move(item));
+    AssignRow(number);
+    return number;
+}
+
+int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int link)
+{
+    if (Count() >= kMaxItems)
+        return Count();
+    ShiftRecordIndices(TDrawItem::kComment, recordIndex);
+    TDrawItem item;
+    item.LineCount = CountTextLines(CommentText(record));
+    item.PenStyle = record.PenStyle;
+    item.PenWidth = record.PenWidth;
+    item.PenColor = record.PenColor;
+    item.Kind = TDrawItem::kComment;
+    item.RecordIndex = recordIndex;
+    item.Record = record;
+    item.Link = link;
+    bool placed = true;
+    switch (record.CommentType) {
+    case 0:
+        item.LabelDepth = record.RecDepth1;
+        item.LabelAngle = record.Angle1;
+        break;
+    case 1:
+        item.LabelDepth = (record.RecDepth1 + record.RecDepth2) * 0.5;
+        item.LabelAngle = 180 - gap_ / 2;
+        break;
+    case 2:
+        item.LabelDepth = record.RecDepth1;
+        item.LabelAngle = 175.0;
+        break;
+    case 3:
+        item.LabelDepth = record.RecDepth1;
+        item.LabelAngle = 175.0;
+        // The marker's depth takes the first row, its text the rows below.
+        ++item.LineCount;
+        break;
+    default: placed = false; break;
+    }
+    const int number = AddItem(std::move(item));
+    if (placed)
+        AssignRow(number);
+    return number;
+}
+
+int TDrawLines::AddLinkedComment(int owner, int commentIndex, const tagImageComment& comment)
+{
+    if (Count() >= kMaxItems || owner < 1 || owner > Count())
+        return Count();
+    TDrawItem item;
+    item.LineCount = CountTextLines(CommentText(comment));
+    item.PenStyle = comment.PenStyle;
+    item.PenWidth = comment.PenWidth;
+    item.PenColor = comment.PenColor;
+    item.Partner = -owner;
+    item.Kind = TDrawItem::kComment;
+    item.RecordIndex = commentIndex;
+    item.Record = comment;
+    const int lines = item.LineCount;
+    const int number = AddItem(std::move(item));
+    TDrawItem& host = items_[owner - 1];
+    host.LinkedComment = number;
+    host.LineCount = lines + (host.Partner != 0 ? 2 : 1);
+    std::visit(
+        [&](auto& record) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(record)>, tagImageComment>)
+                record.CommentIndex = commentIndex;
+        },
+        host.Record);
+    return number;
+}
+
+int TDrawLines::PairWidth(int discontinuityIndex, int widthIndex)
+{
+    auto find = [&](int kind, int recordIndex) {
+        const auto found = std::find_if(items_.begin(), items_.end(), [&](const TDrawItem& item) {
+            return item.Kind == kind && item.RecordIndex == recordIndex;
+        });
+        return found == items_.end() ? 0 : static_cast<int>(found - items_.begin()) + 1;
+    };
+    const int discontinuity = find(TDrawItem::kDiscontinuity, discontinuityIndex);
+    const int width = find(TDrawItem::kWidth, widthIndex);
+    if (discontinuity == 0 || width == 0)
+        return -1;
+    TDrawItem& item = items_[discontinuity - 1];
+    const int previous = item.Partner;
+    if (previous > 0) {
+        items_[previous - 1].Partner = 0;
+        --item.LineCount;
+    }
+    item.Partner = width;
+    items_[width - 1].Partner = -discontinuity;
+    ++item.LineCount;
+    return previous;
+}
+
+std::vector<std::string_view> TDrawLines::CutTextLines(std::string_view text) const
+{
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::string_view rest = text.substr(start);
+        std::size_t fitted = canvas_ != nullptr ? canvas_->TextFit(rest, kTextCutWidth) : rest.size();
+        // A character wider than the column still takes a row of its own.
+        if (fitted == 0)
+            fitted = CharLength(rest, 0);
+        pieces.push_back(rest.substr(0, fitted));
+        start += fitted;
+    }
+    return pieces;
+}
+
+int TDrawLines::CountTextLines(std::string_view text) const
+{
+    return static_cast<int>(CutTextLines(text).size());
+}
+
+void TDrawLines::LayoutLabels()
+{
+    std::vector<TLabelRequest> requests;
+    std::vector<int> numbers;
+    for (int number = 1; number <= Count(); ++number) {
+        const TDrawItem& item = items_[number - 1];
+        if (item.Partner >= 0) {
+            requests.push_back({item.LabelDepth, item.LineCount});
+            numbers.push_back(number);
+        }
+    }
+    const TLabelGeometry geometry{topDepth_, bottomDepth_, pixelsPerMetre_, rowHeight_, rows_, reverse_};
+    for (const TLabelPlace& place : ::LayoutLabels(requests, geometry)) {
+        TDrawItem& item = items_[numbers[place.Request] - 1];
+        item.LabelRow = place.FirstRow;
+        // A paired width's value goes in the row under its discontinuity's label.
+        if (item.Kind == TDrawItem::kDiscontinuity && item.Partner > 0 && item.Partner <= Count())
+            items_[item.Partner - 1].LabelRow = place.FirstRow + 1;
+    }
+}
+
+TDrawLines::Point TDrawLines::Project(double depth, double angle) const
+{
+    const double a = Signed180(angle);
+    const double x = mirror_ ? (rightAngle_ - a) * pixelsPerDegree_ : (a - leftAngle_) * pixelsPerDegree_;
+    const double y = reverse_ ? (bottomDepth_ - depth) * pixelsPerMetre_ : (depth - topDepth_) * pixelsPerMetre_;
+    return {TruncatePixels(x), TruncatePixels(y)};
+}
+
+void TDrawLines::MoveTo(int x, int y)
+{
+    last_ = {x, y};
+    if (canvas_ != nullptr)
+        canvas_->MoveTo(x + imageLeft_, y + imageTop_);
+}
+
+void TDrawLines::LineTo(int x, int y)
+{
+    const std::int64_t height = viewHeight_;
+    const std::int64_t toX = x;
+    const std::int64_t toY = y;
+    auto crossTop = [&](std::int64_t x0, std::int64_t y0) { return (x0 * toY - toX * y0) / (toY - y0); };
+    auto crossBottom = [&](std::int64_t x0, std::int64_t y0) {
+        return ((toY - height) * x0 + (height - y0) * toX) / (toY - y0);
+    };
+    if (last_.y < 0) {
+        if (toY < 0) {
+            MoveTo(x, y);
+            return;
+        }
+        MoveTo(static_cast<int>(crossTop(last_.x, last_.y)), 0);
+    } else if (last_.y > height) {
+        if (toY > height) {
+            MoveTo(x, y);
+            return;
+        }
+        MoveTo(static_cast<int>(crossBottom(last_.x, last_.y)), static_cast<int>(height));
+    }
+    std::int64_t endX = toX;
+    std::int64_t endY = toY;
+    if (toY < 0) {
+        endX = crossTop(last_.x, last_.y);
+        endY = 0;
+    } else if (toY > height) {
+        endX = crossBottom(last_.x, last_.y);
+        endY = height;
+    }
+    if (canvas_ != nullptr)
+        canvas_->LineTo(static_cast<int>(endX) + imageLeft_, static_cast<int>(endY) + imageTop_);
+}
+
+void TDrawLines::DrawSegment(int x1, int y1, int x2, int y2)
+{
+    if (x1 < 0 && x2 < 0) {
+        MoveTo(x2, y2);
+        return;
+    }
+    auto edgeY = [&] {
+        const std::int64_t ax = x1, ay = y1, bx = x2, by = y2;
+        return static_cast<int>((bx * ay - ax * by) / (bx - ax));
+    };
+    if (x1 < 0)
+        MoveTo(0, edgeY());
+    else
+        MoveTo(x1, y1);
+    if (x2 < 0)
+        LineTo(0, edgeY());
+    else
+        LineTo(x2, y2);
+}
+
+void TDrawLines::MoveToPoint(double depth, double angle)
+{
+    const Point point = Project(depth, angle);
+    MoveTo(point.x, point.y);
+}
+
+void TDrawLines::LineToPoint(double depth, double angle)
+{
+    const Point point = Project(depth, angle);
+    LineTo(point.x, point.y);
+}
+
+void TDrawLines::DrawSegmentAt(double depth1, double angle1, double depth2, double angle2)
+{
+    const Point from = Project(depth1, angle1);
+    const Point to = Project(depth2, angle2);
+    DrawSegment(from.x, from.y, to.x, to.y);
+}
+
+void TDrawLines::DrawTrace(int style, double amplitude, double phase, double depth)
+{
+    if (amplitude < 0) {
+        // A vertical plane: two lines half a turn apart across the whole view.
+        DrawSegmentAt(topDepth_, phase, bottomDepth_, phase);
+        const double opposite = phase < 180 ? phase + 180 : phase - 180;
+        DrawSegmentAt(topDepth_, opposite, bottomDepth_, opposite);
+        return;
+    }
+    const std::span<const std::uint8_t> pattern = TracePattern(style);
+    const double step = (rightAngle_ - leftAngle_) / imageWidth_;
+    MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
+    for (int i = 0; i < imageWidth_; ++i) {
+        const double angle = i * step + leftAngle_;
+        const double at = depth + amplitude * std::sin((angle - phase) * kRadiansPerDegree);
+        if (at < topDepth_)
+            MoveToPoint(topDepth_, angle);
+        else if (at > bottomDepth_)
+            MoveToPoint(bottomDepth_, angle);
+        else if (pattern[static_cast<std::size_t>(i) % pattern.size()] != 0)
+            LineToPoint(at, angle);
+        else
+            MoveToPoint(at, angle);
+    }
+}
+
+void TDrawLines::TextAt(int x, int y, std::string_view text)
+{
+    if (canvas_ != nullptr && !text.empty())
+        canvas_->TextOut(x + imageLeft_, y + imageTop_, text);
+}
+
+void TDrawLines::DrawTextLines(int number, int firstRow)
+{
+    if (number < 1 || number > Count())
+        return;
+    const auto* comment = std::get_if<tagImageComment>(&items_[number - 1].Record);
+    if (comment == nullptr)
+        return;
+    int row = firstRow;
+    for (std::string_view piece : CutTextLines(CommentText(*comment)))
+        TextAt(imageWidth_ + gap_, row++ * rowHeight_, piece);
+}
+
+void TDrawLines::AddLinkButton(int x, int y, int link)
+{
+    if (buttons_ == nullptr)
+        return;
+    const std::string name = "NoDE" + std::to_string(y) + "x" + std::to_string(link);
+    buttons_->CreateLinkButton(x + imageLeft_ + kButtonOffset, y + imageTop_, name, link);
+}
+
+void TDrawLines::ApplyPen(const TDrawItem& item)
+{
+    canvas_->SetPenColor(FromColorRef(item.PenColor));
+    canvas_->SetPenWidth(item.PenWidth);
+    canvas_->SetPenStyle(CanvasPenStyle(item.PenStyle));
+}
+
+void TDrawLines::Draw()
+{
+    if (canvas_ == nullptr)
+        return;
+    LayoutLabels();
+    canvas_->SetTextColor(textColor_);
+    canvas_->SetBrushColor(platform::colors::Silver);
+    canvas_->SetBrushStyle(platform::BrushStyle::Clear);
+    canvas_->SetTextAlign({platform::HorizontalAlign::Left, platform::VerticalAlign::Top});
+    for (int number = 1; number <= Count(); ++number)
+        DrawItem(number);
+    makeButtons_ = false;
+    canvas_->SetPenColor(platform::colors::Black);
+    canvas_->SetPenWidth(1);
+    canvas_->SetPenStyle(platform::PenStyle::Solid);
+}
+
+void TDrawLines::DrawItem(int number)
+{
+    const TDrawItem& item = items_[number - 1];
+    // An attached comment is drawn through its owner, under the owner's label.
+    if (item.Kind == TDrawItem::kComment && item.Partner < 0)
+        return;
+    ApplyPen(item);
+    const int labelX = imageWidth_ + gap_;
+    const int y = RowBottom(item);
+    if (item.Partner >= 0) {
+        const Point anchor = Project(item.LabelDepth, item.LabelAngle);
+        DrawSegment(anchor.x, anchor.y, labelX, y - 2);
+        if (item.Kind != TDrawItem::kComment) {
+            // The line under the label starts where the leader ends, also when the leader was
+            // clipped.
+            canvas_->SetPenStyle(platform::PenStyle::Solid);
+            MoveTo(labelX, y - 2);
+            LineTo(imageWidth_ + labelWidth_, y - 2);
+        }
+    }
+    std::string text;
+    if (const auto* record = std::get_if<tagImageDiscontinuity>(&item.Record)) {
+        text = OrientationLabel(*record, notation_);
+        if (showTraces_)
+            DrawTrace(item.PenStyle, record->Amplitude, record->Phase, record->RecDepth);
+    } else if (const auto* width = std::get_if<tagImageWidth>(&item.Record)) {
+        if (showTraces_)
+            DrawSegmentAt(width->RecDepth1, width->Angle1, width->RecDepth2, width->Angle2);
+        text = FormatLength(width->WidthValue, widthDecimals_, true);
+    } else {
+        DrawCommentMark(item, number, text);
+    }
+    if (makeButtons_ && item.Link >= 0)
+        AddLinkButton(labelX, y - rowHeight_, item.Link);
+    if (item.Partner >= 0) {
+        TextAt(labelX + 6, y - rowHeight_, text);
+        if (item.LinkedComment != 0)
+            DrawTextLines(item.LinkedComment, item.LabelRow + (item.Partner > 0 ? 2 : 1));
+    } else {
+        TextAt(labelX + 16, y - rowHeight_ - 1, text);
+    }
+}
+
+void TDrawLines::DrawCommentMark(const TDrawItem& item, int number, std::string& text)
+{
+    const auto& comment = std::get<tagImageComment>(item.Record);
+    const int y1 = Project(comment.RecDepth1, 0).y;
+    const int w = imageWidth_;
+    switch (comment.CommentType) {
+    case 0: DrawTextLines(number, item.LabelRow); break;
+    case 1:
+        DrawTextLines(number, item.LabelRow);
+        if (showTraces_) {
+            const int x = w - gap_ / 2;
+            MoveTo(x, y1);
+            LineTo(x, Project(comment.RecDepth2, 0).y);
+        }
+        break;
+    case 2:
+        DrawTextLines(number, item.LabelRow);
+        if (showTraces_)
+            DrawSegment(0, y1, w + gap_, y1);
+        break;
+    case 3:
+        DrawTextLines(number, item.LabelRow + 1);
+        if (showTraces_)
+            DrawSegment(0, y1, w + gap_, y1);
+        DrawSegment(w - 2, y1 - 5, w - 12, y1 - 5);
+        LineTo(w - 7, y1);
+        LineTo(w - 2, y1 - 5);
+        MoveTo(w - 2, y1 + 2);
+        LineTo(w - 12, y1 + 2);
+        MoveTo(w - 4, y1 + 4);
+        LineTo(w - 10, y1 + 4);
+        text = platform::FormatC("%5.3fm", comment.RecDepth1);
+        break;
+    default: break;
+    }
+}

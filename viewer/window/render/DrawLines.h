@@ -1,0 +1,156 @@
+#pragma once
+// The overlay drawer: for each discontinuity its sinusoid trace and orientation label, for each
+// width its bar and value label, for each comment its mark and wrapped text, the leaders that
+// join features to their labels in the label column right of the image, and the buttons that
+// open linked files. It keeps copies of the records it is given and knows nothing of the
+// document; the overlay collection fills it at every paint.
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/system/Pixels.h"
+#include "viewer/document/OverlayRecords.h"
+
+namespace platform {
+class Canvas;
+}
+
+// The link buttons are widgets of the window; the drawer only says where they go.
+class TLinkButtonHost {
+public:
+    virtual ~TLinkButtonHost() = default;
+    // A 15 x 15 button at (left, top) of the image box, named `name`; a click opens link `link`
+    // (0-based).
+    virtual void CreateLinkButton(int left, int top, const std::string& name, int link) = 0;
+    virtual void DeleteLinkButtons() = 0;
+};
+
+struct TDrawItem {
+    static constexpr int kDiscontinuity = 1;
+    static constexpr int kWidth = 2;
+    static constexpr int kComment = 4;
+
+    double LabelDepth = 0.0;
+    double LabelAngle = 0.0;
+    int LabelRow = 0;
+    int LineCount = 0;
+    int PenStyle = 0;
+    int PenWidth = 1;
+    int PenColor = 0;  // COLORREF 0x00BBGGRR
+    // 0 none; > 0 the width item paired with this discontinuity; < 0 minus the item this one
+    // belongs to (a paired width or an attached comment).
+    int Partner = 0;
+    int LinkedComment = 0;  // item of the comment attached to this one, 0 none
+    int Kind = 0;
+    int RecordIndex = 0;
+    std::variant<tagImageDiscontinuity, tagImageWidth, tagImageComment> Record;
+    int Link = -1;  // 0-based link position, -1 none
+};
+
+class TDrawLines {
+public:
+    static constexpr int kMaxItems = 300;
+
+    TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons);
+    ~TDrawLines();
+    TDrawLines(const TDrawLines&) = delete;
+    TDrawLines& operator=(const TDrawLines&) = delete;
+
+    void SetCanvas(platform::Canvas* canvas) { canvas_ = canvas; }
+    // Row height follows the canvas's font, so the canvas is set first.
+    void SetGeometry(int imageLeft, int imageTop, double pixelsPerDegree, double pixelsPerMetre, double topDepth,
+                     int gap, int labelWidth, int viewHeight, int imageWidth);
+    void SetTopDepth(double depth);
+    void SetFlags(bool mirror, bool reverse);
+    void SetNotation(int notation) { notation_ = notation; }
+    void SetShowTraces(bool show) { showTraces_ = show; }
+    void SetTextColor(platform::Color color) { textColor_ = color; }
+    // Bounded to 0..5 decimals: the document's value can be any number.
+    void SetWidthDecimals(int decimals);
+    // Link buttons are made by the next Draw (after a strip read).
+    void SetMakeButtons(bool make) { makeButtons_ = make; }
+    bool MakeButtons() const { return makeButtons_; }
+    // The buttons go now and are made again by the next Draw: the document, Show data or auto
+    // scroll changed, so their links are stale.
+    void RenewLinkButtons();
+
+    void Clear();
+    // Each add returns the new item's number (1-based), or the count when 300 items are held.
+    int AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& record, int link);
+    // 0 (nothing added) when an angle exceeds 360.
+    int AddWidth(int recordIndex, const tagImageWidth& record, int link);
+    int AddComment(int recordIndex, const tagImageComment& record, int link);
+    // Attaches comment `commentIndex` to item `owner`; its text is drawn under the owner's label.
+    int AddLinkedComment(int owner, int commentIndex, const tagImageComment& comment);
+    // Puts the width's label under the discontinuity's; the previous partner, or -1 when either
+    // record has no item.
+    int PairWidth(int discontinuityIndex, int widthIndex);
+    // Lays out the labels and draws every item.
+    void Draw();
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    const TDrawItem& Item(int number) const { return items_[number - 1]; }
+    int Rows() const { return rows_; }
+    int RowHeight() const { return rowHeight_; }
+
+    // Drawing primitives, in pixels relative to the image origin.
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+    Point Project(double depth, double angle) const;
+    void MoveTo(int x, int y);
+    // Clipped at the view's top and bottom; the last point stays where MoveTo put it.
+    void LineTo(int x, int y);
+    // Clipped at the image's left edge.
+    void DrawSegment(int x1, int y1, int x2, int y2);
+    void DrawTrace(int style, double amplitude, double phase, double depth);
+    // Rows the text takes in the label column.
+    int CountTextLines(std::string_view text) const;
+
+private:
+    std::vector<std::string_view> CutTextLines(std::string_view text) const;
+    int AddItem(TDrawItem item);
+    void ShiftRecordIndices(int kind, int recordIndex);
+    void AssignRow(int number);
+    void LayoutLabels();
+    void DrawItem(int number);
+    void DrawCommentMark(const TDrawItem& item, int number, std::string& text);
+    void DrawTextLines(int number, int firstRow);
+    void MoveToPoint(double depth, double angle);
+    void LineToPoint(double depth, double angle);
+    void DrawSegmentAt(double depth1, double angle1, double depth2, double angle2);
+    void TextAt(int x, int y, std::string_view text);
+    int RowBottom(const TDrawItem& item) const { return (item.LabelRow + 1) * rowHeight_; }
+    void AddLinkButton(int x, int y, int link);
+    void ApplyPen(const TDrawItem& item);
+
+    platform::Canvas* canvas_ = nullptr;
+    TLinkButtonHost* buttons_ = nullptr;
+    Point last_;
+    bool makeButtons_ = false;
+    int notation_ = 5;
+    bool showTraces_ = true;
+    platform::Color textColor_ = platform::colors::Black;
+    double topDepth_ = 0.0;
+    double bottomDepth_ = 0.0;
+    double leftAngle_ = -180.0;
+    double rightAngle_ = 180.0;
+    double pixelsPerDegree_ = 1.0;
+    double pixelsPerMetre_ = 1.0;
+    int imageLeft_ = 0;
+    int imageTop_ = 0;
+    int imageWidth_ = 0;
+    int viewHeight_ = 0;
+    int labelWidth_ = 80;
+    int gap_ = 5;
+    int rowHeight_ = 14;
+    std::vector<TDrawItem> items_;
+    int rows_ = 0;
+    std::vector<int> rowTable_;  // rows taken by AssignRow
+    bool mirror_ = false;
+    bool reverse_ = false;
+    int widthDecimals_ = 1;
+};

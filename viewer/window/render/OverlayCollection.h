@@ -1,0 +1,59 @@
+#pragma once
+// At every paint of the flat view the overlays of the visible depth window go into the overlay
+// drawer: widths first (so that a discontinuity's paired width already has its item), then
+// discontinuities with their comments and pairs, then the free comments.
+
+#include "viewer/window/model/OverlayIndex.h"
+
+namespace platform {
+class Canvas;
+}
+class TDrawLines;
+class TMxrqManager;
+
+// What the main window's fields say about the paint.
+struct TOverlayView {
+    int ViewMode = 0;  // overlays only in the flat view (0)
+    bool ShowData = true;
+    bool ShowWidth = true;
+    bool ShowComment = true;
+    bool ShowCuttingLine = false;
+    int Notation = 5;
+    double CurrentDepth = 0.0;  // top of the view, metres
+    int ViewHeight = 0;
+    double DepthStep = 0.0;
+    double PixelsPerStep = 1.0;
+    bool AutoScrollOn = false;  // no link lookup, so no buttons
+};
+
+class TOverlayCollection {
+public:
+    TOverlayCollection(TDrawLines& drawer, TMxrqManager& front) : drawer_(drawer), front_(front) {}
+
+    // Fills the drawer with the overlays of the view and draws them on `canvas`. `stripReread`
+    // (set after a strip read) makes the drawer create link buttons and is cleared.
+    void DrawOverlays(platform::Canvas& canvas, const TOverlayView& view, bool& stripReread);
+
+    // A document was loaded or closed: the mirror follows it, and the link buttons of the old
+    // document go and are made again by the next draw.
+    void DocumentChanged();
+    // Show data or auto scroll changed: the link buttons go and are made again by the next
+    // draw that shows them.
+    void LinkButtonsChanged();
+
+    // Empties the drawer and adds the overlays of the view's depth window (no drawing).
+    void Collect(const TOverlayView& view);
+    void CollectWidths(double bottom);
+    void CollectDiscontinuities(double bottom);
+    void CollectComments(double bottom);
+
+private:
+    int LinkOf(int targetKind, std::size_t index);
+    std::vector<std::size_t> Candidates(int kind, double bottom);
+
+    TDrawLines& drawer_;
+    TMxrqManager& front_;
+    TOverlayIndex index_;
+    double top_ = 0.0;
+    bool autoScroll_ = false;
+};
