@@ -34,9 +34,18 @@ std::string_view ExtensionOf(std::string_view fileName)
     return fileName.substr(point);
 }
 
+// An RGB32 pixel lies in memory as blue, green, red, unused: a row becomes 24-bit by dropping
+// every fourth byte, done four pixels (12 bytes) at a time.
 void CopyRowAsBlueGreenRed(const QRgb* source, int width, std::uint8_t* target)
 {
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, target += 12) {
+        const std::uint32_t p0 = source[x], p1 = source[x + 1], p2 = source[x + 2], p3 = source[x + 3];
+        const std::uint32_t packed[3] = {(p0 & 0xFFFFFF) | (p1 << 24), ((p1 >> 8) & 0xFFFF) | (p2 << 16),
+                                         ((p2 >> 16) & 0xFF) | (p3 << 8)};
+        std::memcpy(target, packed, sizeof packed);
+    }
+    for (; x < width; ++x) {
         const QRgb pixel = source[x];
         *target++ = static_cast<std::uint8_t>(qBlue(pixel));
         *target++ = static_cast<std::uint8_t>(qGreen(pixel));
