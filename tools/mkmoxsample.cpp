@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/system/File.h"
+#include "tools/ClipSample.h"
 #include "tools/DocumentSample.h"
 #include "viewer/document/MoxTemplate.h"
 #include "viewer/document/StandardTemplate.h"
@@ -75,7 +76,8 @@ int WriteBorehole(const std::string& directory)
     const samplegen::NamedMoxSample image = samplegen::BoreholeSample();
     const tagMoxImageHeader header = samplegen::SampleHeaderRecord(image.options);
     return WriteReported(directory, image) &&
-                   samplegen::WriteBoreholeDocument(directory, header.RecStart, header.RecEnd)
+                   samplegen::WriteBoreholeDocument(directory, header.RecStart, header.RecEnd) &&
+                   samplegen::WriteBytes(directory + "/CLIP1.AVI", samplegen::MakeMjpegAvi())
                ? 0
                : 1;
 }

@@ -2,8 +2,10 @@
 #include "platform/system/BusyCursor.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
+#include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
 #include "viewer/window/Glyphs.h"
+#include "viewer/window/LinkWindows.h"
 #include "viewer/window/Main.h"
 
 #include <QSocketNotifier>
@@ -48,6 +50,7 @@ std::unique_ptr<QSocketNotifier> CloseOnTermination(QWidget& window)
 
 int main(int argc, char** argv)
 {
+    platform::ChooseMediaBackend();
     platform::GuardedApplication application(argc, argv);
     QApplication::setApplicationName("Moxs Image Viewer for Windows");
     QApplication::setWindowIcon(ProgramIcon());
@@ -56,6 +59,7 @@ int main(int argc, char** argv)
     platform::InstallBusyCursorHandler([](bool busy) {
         platform::SetScreenCursor(busy ? platform::ScreenCursor::HourGlass : platform::ScreenCursor::Default);
     });
+    InstallLinkWindows();
     int result = 0;
     const bool ran = platform::RunGuarded(
         [&] {

@@ -1,0 +1,22 @@
+#pragma once
+// Pictures read for display: BMP through Qt's reader with an allocation limit, JPEG through
+// libjpeg. Sizes are checked before the pixels are allocated; damaged data gives a reason.
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Pictures wider or higher than this are refused.
+inline constexpr int kPictureMaxDimension = 32767;
+
+bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& picture, std::string& error);
+bool DecodeJpegPicture(const std::uint8_t* data, std::size_t size, QImage& picture, std::string& error);
+
+// Reads a whole file and decodes it as BMP (`bitmap`) or JPEG; the error names the file.
+bool LoadPictureFile(const std::string& path, bool bitmap, QImage& picture, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,286 @@
+// The pointer reading, the measuring clicks and the point file.
+#include "viewer/window/model/Measurement.h"
+
+#include "platform/system/File.h"
+#include "tools/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <clocale>
+#include <locale.h>
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the calling thread under a locale whose decimal separator is a comma, when one exists.
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
+            locale_ = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+            if (locale_ != static_cast<locale_t>(nullptr))
+                break;
+        }
+        if (locale_ != static_cast<locale_t>(nullptr))
+            previous_ = uselocale(locale_);
+    }
+    ~CommaLocale()
+    {
+        if (locale_ != static_cast<locale_t>(nullptr)) {
+            uselocale(previous_);
+            freelocale(locale_);
+        }
+    }
+    bool Active() const { return locale_ != static_cast<locale_t>(nullptr); }
+
+private:
+    locale_t locale_ = static_cast<locale_t>(nullptr);
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+// Files may grow to `bytes` only while the object lives; a write beyond fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+std::string Contents(const std::string& path)
+{
+    std::string text;
+    platform::ReadWholeFile(path, text, 1 << 20);
+    return text;
+}
+
+TPointerGeometry FlatView(int projectionMode)
+{
+    TPointerGeometry geometry;
+    geometry.ImageLeft = 65;
+    geometry.ImageWidth = 720;
+    geometry.TopMargin = 20;
+    geometry.ViewHeight = 500;
+    geometry.DepthStep = 0.1;
+    geometry.PixelsPerStep = 50;
+    geometry.CurrentDepth = 12.0;
+    geometry.ProjectionMode = projectionMode;
+    return geometry;
+}
+
+struct AngleCase {
+    int mode;
+    int dx;
+    int angle;
+};
+
+TEST(PointerReading, AngleByProjectionMode)
+{
+    const AngleCase cases[] = {
+        {0, 0, -180},   {0, 360, 0},   {0, 720, 180},  {0, 1, -179},  // 0.5 degree truncated toward zero
+        {1, 0, -90},    {1, 360, 0},   {1, 720, 90},
+        {2, 0, 0},      {2, 720, 180},
+        {3, 540, -135},  // 225 wraps to -135
+        {3, 0, 90},     {3, 719, -91},  // 269.75 truncated to 269, then wrapped
+        {4, 0, -180},   {4, 360, -90},  {4, 720, 0},
+    };
+    for (const AngleCase& c : cases)
+        EXPECT_EQ(PointerAngle(c.mode, c.dx, 720), c.angle) << "mode " << c.mode << " dx " << c.dx;
+}
+
+TEST(PointerReading, DepthAndTextInsideThePictureWithItsEdges)
+{
+    const TPointerGeometry geometry = FlatView(0);
+    const auto right = ReadPointer(geometry, 65 + 720, 20 + 500);
+    ASSERT_TRUE(right.has_value());
+    EXPECT_EQ(right->Angle, 180);
+    EXPECT_DOUBLE_EQ(right->Depth, 13.0);
+    EXPECT_EQ(right->Text, "13m   180(deg)");
+
+    const auto mid = ReadPointer(geometry, 65 + 540, 20 + 25);
+    ASSERT_TRUE(mid.has_value());
+    EXPECT_EQ(mid->Text, "12.05m   90(deg)");
+
+    EXPECT_FALSE(ReadPointer(geometry, 64, 100));
+    EXPECT_FALSE(ReadPointer(geometry, 65 + 721, 100));
+    EXPECT_FALSE(ReadPointer(geometry, 100, 19));
+    EXPECT_FALSE(ReadPointer(geometry, 100, 521));
+}
+
+TEST(PointerReading, NoneInThe3DViewsOrWithoutWidth)
+{
+    TPointerGeometry geometry = FlatView(0);
+    geometry.ViewMode = 1;
+    EXPECT_FALSE(ReadPointer(geometry, 100, 100));
+    geometry = FlatView(0);
+    geometry.ImageWidth = 0;
+    EXPECT_FALSE(ReadPointer(geometry, 65, 100));
+    geometry = FlatView(0);
+    geometry.PixelsPerStep = 0;
+    EXPECT_FALSE(ReadPointer(geometry, 100, 100));
+}
+
+TEST(PointerReading, GeneralFloatText)
+{
+    EXPECT_EQ(GeneralFloatText(12.3456), "12.3456");
+    EXPECT_EQ(GeneralFloatText(13.0), "13");
+    EXPECT_EQ(GeneralFloatText(-0.5), "-0.5");
+    EXPECT_EQ(GeneralFloatText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(GeneralFloatText(0.00001), "1E-5");
+}
+
+TPointerReading Reading(double depth, int angle)
+{
+    return {depth, angle, GeneralFloatText(depth) + "m   " + std::to_string(angle) + "(deg)"};
+}
+
+TEST(MeasuringClicks, ThreeClickCycle)
+{
+    TMeasurement measure;
+    measure.PointerMoved(Reading(12.5, -45));
+    EXPECT_EQ(measure.Loc1Text(), "12.5m   -45(deg)");
+    measure.Click(true);
+    EXPECT_EQ(measure.Clicks(), 1);
+    EXPECT_TRUE(measure.RetryEnabled());
+    EXPECT_FALSE(measure.AddEnabled());
+
+    measure.PointerMoved(Reading(13.0, 90));
+    EXPECT_EQ(measure.Loc1Text(), "12.5m   -45(deg)");
+    EXPECT_EQ(measure.Loc2Text(), "13m   90(deg)");
+    measure.Click(true);
+    EXPECT_TRUE(measure.AddEnabled());
+
+    // Fixed: further moves change nothing.
+    measure.PointerMoved(Reading(20.0, 10));
+    const tagMeasurePair pair = measure.Pair();
+    EXPECT_EQ(pair.Depth1, 12.5);
+    EXPECT_EQ(pair.Angle1, -45);
+    EXPECT_EQ(pair.Depth2, 13.0);
+    EXPECT_EQ(pair.Angle2, 90);
+
+    measure.Click(true);
+    EXPECT_EQ(measure.Clicks(), 0);
+    EXPECT_EQ(measure.Loc1Text(), "");
+    EXPECT_EQ(measure.Loc2Text(), "");
+    EXPECT_FALSE(measure.RetryEnabled());
+    EXPECT_FALSE(measure.AddEnabled());
+    EXPECT_TRUE(measure.Pairs().empty());
+}
+
+TEST(MeasuringClicks, NotCountedWithoutImageAndAddStoresThePair)
+{
+    TMeasurement measure;
+    measure.Click(false);
+    EXPECT_EQ(measure.Clicks(), 0);
+    EXPECT_FALSE(measure.RetryEnabled());
+
+    measure.PointerMoved(Reading(1.0, 10));
+    measure.Click(true);
+    measure.PointerMoved(Reading(2.0, 20));
+    measure.Click(true);
+    measure.Add();
+    EXPECT_EQ(measure.Clicks(), 0);
+    EXPECT_FALSE(measure.AddEnabled());
+    EXPECT_TRUE(measure.SaveEnabled());
+    ASSERT_EQ(measure.Pairs().size(), 1u);
+    EXPECT_EQ(measure.Pairs()[0].Depth2, 2.0);
+    EXPECT_EQ(measure.Pairs()[0].Angle2, 20);
+}
+
+const std::vector<tagMeasurePair> kPairs = {{12.3456, 13.0, -45, 90}, {0.0004, 100.25, 180, -180}};
+const std::string kPointFile = "12.346, -45.0, 13.000, 90.0\n0.000, 180.0, 100.250, -180.0\n";
+
+TEST(PointFile, ExactBytes)
+{
+    EXPECT_EQ(PointFileText(kPairs), kPointFile);
+    EXPECT_EQ(PointFileText({}), "");
+}
+
+TEST(PointFile, ExactBytesUnderACommaLocale)
+{
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(PointFileText(kPairs), kPointFile);
+    EXPECT_EQ(GeneralFloatText(12.05), "12.05");
+}
+
+class PointFileSave : public testing::Test {
+protected:
+    TMeasurement CollectedTwoPairs()
+    {
+        TMeasurement measure;
+        for (const tagMeasurePair& pair : kPairs) {
+            measure.PointerMoved({pair.Depth1, static_cast<int>(pair.Angle1), "a"});
+            measure.Click(true);
+            measure.PointerMoved({pair.Depth2, static_cast<int>(pair.Angle2), "b"});
+            measure.Click(true);
+            measure.Add();
+        }
+        return measure;
+    }
+    samplegen::TempFolder folder;
+};
+
+TEST_F(PointFileSave, SuccessWritesAndDiscardsThePairs)
+{
+    TMeasurement measure = CollectedTwoPairs();
+    const std::string path = folder.File("points.txt");
+    const TSaveResult result = measure.SavePairs(path);
+    ASSERT_TRUE(result.Saved) << result.Reason;
+    EXPECT_EQ(Contents(path), kPointFile);
+    EXPECT_TRUE(measure.Pairs().empty());
+    EXPECT_FALSE(measure.SaveEnabled());
+}
+
+TEST_F(PointFileSave, FileThatCannotBeCreatedKeepsThePairs)
+{
+    TMeasurement measure = CollectedTwoPairs();
+    const std::string path = folder.File("missing/points.txt");
+    const TSaveResult result = measure.SavePairs(path);
+    EXPECT_FALSE(result.Saved);
+    EXPECT_FALSE(result.Reason.empty());
+    EXPECT_EQ(measure.Pairs().size(), 2u);
+    EXPECT_TRUE(measure.SaveEnabled());
+    EXPECT_NE(SaveFailureText(path, result.Reason).find(path), std::string::npos);
+}
+
+TEST_F(PointFileSave, FailedWriteRemovesThePartialFileAndKeepsThePairs)
+{
+    TMeasurement measure = CollectedTwoPairs();
+    const std::string path = folder.File("points.txt");
+    TSaveResult result;
+    {
+        const FileSizeLimit limit(10);
+        result = measure.SavePairs(path);
+    }
+    EXPECT_FALSE(result.Saved);
+    EXPECT_FALSE(result.Reason.empty());
+    EXPECT_FALSE(platform::IsRegularFile(path));
+    EXPECT_EQ(measure.Pairs().size(), 2u);
+    EXPECT_TRUE(measure.SaveEnabled());
+
+    // Another try, once the cause is gone, writes everything.
+    ASSERT_TRUE(measure.SavePairs(path).Saved);
+    EXPECT_EQ(Contents(path), kPointFile);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The linked picture and media windows: picture choice, size, caption, silent close, damaged
+// files; the clip window's size and its error for a missing clip.
+#include "viewer/window/ImgPly.h"
+#include "viewer/window/LinkWindows.h"
+#include "viewer/window/MdaPly.h"
+
+#include "platform/ui/MediaPlayer.h"
+#include "tools/ClipSample.h"
+#include "tools/DocumentSample.h"
+#include "tools/TempFolder.h"
+#include "viewer/document/LinkWindowFactory.h"
+#include "viewer/document/MxrqManager.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace {
+
+// A front end whose links name files chosen by the test.
+class FakeLinks : public TMxrqManager {
+public:
+    FakeLinks() : TMxrqManager(nullptr) {}
+    int GetLinkFileName(int linkNumber, std::string& fileName) const override
+    {
+        const auto found = files.find(linkNumber);
+        if (found == files.end())
+            return -1;
+        fileName = found->second;
+        return 1;
+    }
+    std::map<int, std::string> files;
+};
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class LinkWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::ChooseMediaBackend();
+        previousFactory = InstallLinkWindows();
+        previousReporter = InstallLinkErrorReporter([this](const QString& text) { errors.push_back(text); });
+    }
+    void TearDown() override
+    {
+        InstallLinkErrorReporter(previousReporter);
+        InstallLinkWindowFactory(previousFactory);
+    }
+
+    QPointer<TImagePlayerForm> OpenPicture(int linkNumber)
+    {
+        InstalledLinkWindowFactory()->ShowPictureWindow(nullptr, linkNumber);
+        QPointer<TImagePlayerForm> form = ImagePlayerForm;
+        QApplication::processEvents();
+        return form;
+    }
+
+    samplegen::TempFolder folder;
+    FakeLinks links;
+    std::vector<QString> errors;
+    TLinkWindowFactory* previousFactory = nullptr;
+    LinkErrorReporter previousReporter;
+};
+
+TEST_F(LinkWindows, PictureAtItsOwnSizeWithTheLinkedPathAsCaption)
+{
+    WriteFile(folder.File("PHOTO.BMP"), samplegen::MakePictureBmp(640, 480));
+    links.files[1] = folder.File("photo.tif");
+    QPointer<TImagePlayerForm> form = OpenPicture(1);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->size(), QSize(640, 480));
+    EXPECT_EQ(form->windowTitle().toStdString(), folder.File("photo.tif"));
+    EXPECT_EQ(form->TheImage->size(), QSize(640, 480));
+    EXPECT_EQ(form->TheImage->Picture().size(), QSize(640, 480));
+    delete form;
+}
+
+TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)
+{
+    samplegen::WriteBytes(folder.File("photo.JPG"), samplegen::MakePictureJpeg(320, 200));
+    links.files[3] = folder.File("photo.tif");
+    QPointer<TImagePlayerForm> form = OpenPicture(3);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->LinkNo, 3);
+    EXPECT_EQ(form->size(), QSize(320, 200));
+    // Stretched with the window.
+    form->resize(160, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(form->TheImage->size(), QSize(160, 100));
+    delete form;
+}
+
+TEST_F(LinkWindows, TwoOpensMakeTwoWindows)
+{
+    WriteFile(folder.File("photo.bmp"), samplegen::MakePictureBmp(20, 10));
+    links.files[1] = folder.File("photo.bmp");
+    QPointer<TImagePlayerForm> first = OpenPicture(1);
+    QPointer<TImagePlayerForm> second = OpenPicture(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.data(), second.data());
+    first->close();
+    EXPECT_TRUE(WaitFor([&] { return first.isNull(); }));  // frees itself on close
+    EXPECT_TRUE(second);
+    delete second;
+}
+
+TEST_F(LinkWindows, PictureWindowClosesSilentlyWithoutAPicture)
+{
+    WriteFile(folder.File("photo.png"), "x");
+    links.files[1] = folder.File("photo.tif");
+    QPointer<TImagePlayerForm> form = OpenPicture(1);
+    EXPECT_TRUE(WaitFor([&] { return form.isNull(); }));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LinkWindows, DamagedOrHugePictureGivesOneMessageAndAnEmptyWindow)
+{
+    std::string huge = samplegen::MakePictureBmp(4, 4);
+    huge[18] = '\xFF';  // width 0x7FFF00FF...
+    huge[21] = '\x7F';
+    const std::pair<const char*, std::string> files[] = {
+        {"bad.JPG", "\xFF\xD8\xFF\xE0 damaged"},
+        {"short.BMP", samplegen::MakePictureBmp(64, 64).substr(0, 20)},
+        {"huge.BMP", huge},
+    };
+    int link = 1;
+    for (const auto& [name, bytes] : files) {
+        WriteFile(folder.File(name), bytes);
+        links.files[link] = folder.File(name);
+        errors.clear();
+        QPointer<TImagePlayerForm> form = OpenPicture(link++);
+        ASSERT_TRUE(form) << name;
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_TRUE(errors[0].contains(QString::fromStdString(folder.File(name)))) << errors[0].toStdString();
+        EXPECT_TRUE(form->TheImage->Picture().isNull()) << name;
+        EXPECT_EQ(form->windowTitle(), "ImagePlayerForm");
+        delete form;
+    }
+}
+
+TEST_F(LinkWindows, MediaWindowTakesTheClipsSizeWithButtonsCentred)
+{
+    ASSERT_TRUE(samplegen::WriteBytes(folder.File("CLIP.AVI"), samplegen::MakeMjpegAvi()));
+    links.files[2] = folder.File("clip.avi");
+    TMediaPlayerForm form(nullptr);
+    form.LinkNo = 2;
+    form.show();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(form.size(), QSize(320, 240 + 33));
+    EXPECT_EQ(form.ControlerPanel->height(), 33);
+    EXPECT_EQ(form.windowTitle(), "MediaPlayerForm");
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (320 - 141) / 2; })) << form.Player->x();
+    form.resize(501, 273);
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (501 - 141) / 2; })) << form.Player->x();
+}
+
+TEST_F(LinkWindows, MissingClipShowsItsErrorOnceAndTheEmptyWindow)
+{
+    links.files[1] = folder.File("missing.avi");
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (MediaPlayerForm && MediaPlayerForm->isVisible()) {
+            EXPECT_EQ(MediaPlayerForm->size(), QSize(470, 322));
+            MediaPlayerForm->close();
+            closed = true;
+        }
+    });
+    closer.start(10);
+    // Modal: returns once the window has closed.
+    InstalledLinkWindowFactory()->ShowMediaWindow(nullptr, 1);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(MediaPlayerForm.isNull());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains("missing.avi"));
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "viewer/window/ImgPly.h"
+
+#include "platform/ui/PictureFile.h"
+#include "platform/ui/ScreenText.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/window/LinkWindows.h"
+#include "viewer/window/model/LinkedPicture.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+#include <string>
+
+QPointer<TImagePlayerForm> ImagePlayerForm;
+
+TStretchedImage::TStretchedImage(QWidget* parent) : QWidget(parent) {}
+
+void TStretchedImage::SetPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void TStretchedImage::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(rect(), picture_);
+}
+
+TImagePlayerForm::TImagePlayerForm(QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName("ImagePlayerForm");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("ImagePlayerForm");
+    setGeometry(268, 108, 118, 137);
+    TheImage = new TStretchedImage(this);
+    TheImage->setObjectName("TheImage");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TheImage);
+}
+
+void TImagePlayerForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(shown_, true))
+        return;
+    RunLinkWindowStep([this] { FormShow(); });
+}
+
+void TImagePlayerForm::FormShow()
+{
+    std::string linkedPath;
+    if (MxrqManager != nullptr)
+        MxrqManager->GetLinkFileName(LinkNo, linkedPath);
+    const std::optional<TLinkedPicture> found = FindLinkedPicture(linkedPath);
+    if (!found) {
+        // Closed once the show has finished; WA_DeleteOnClose frees the window.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    QImage picture;
+    std::string error;
+    if (!platform::LoadPictureFile(found->Path, found->Format == LinkedPictureFormat::Bitmap, picture, error))
+        throw std::runtime_error(error);
+    TheImage->SetPicture(picture);
+    resize(picture.width(), picture.height());
+    setWindowTitle(platform::ToScreenText(linkedPath));
+}

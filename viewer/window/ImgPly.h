@@ -1,0 +1,46 @@
+#pragma once
+// The linked-picture window: shows the picture beside a linked file at its own size, stretched
+// when the user resizes the window. Modeless; frees itself when closed; several may be open.
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+// The picture, stretched over the whole client area.
+class TStretchedImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStretchedImage(QWidget* parent = nullptr);
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+class TImagePlayerForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImagePlayerForm(QWidget* owner);
+
+    // Loads the picture of link LinkNo; without one the window closes. A picture that cannot be
+    // read throws, leaving the window empty.
+    void FormShow();
+
+    TStretchedImage* TheImage = nullptr;
+    std::int32_t LinkNo = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool shown_ = false;
+};
+
+// The newest picture window; nothing reads it.
+extern QPointer<TImagePlayerForm> ImagePlayerForm;

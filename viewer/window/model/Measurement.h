@@ -1,0 +1,101 @@
+#pragma once
+// Two-point measurement in the flat view: the depth and azimuth under the pointer, the clicks that
+// fix a pair of points, the collected pairs and the point file they are saved to.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// One measured pair of points: depths in metres, angles in whole degrees.
+struct tagMeasurePair {
+    double Depth1 = 0;
+    double Depth2 = 0;
+    double Angle1 = 0;
+    double Angle2 = 0;
+};
+
+// What the pointer reading needs of the view and the open image.
+struct TPointerGeometry {
+    int ViewMode = 0;  // only the flat view (0) is measured
+    int ImageLeft = 0;
+    int ImageWidth = 0;
+    int TopMargin = 0;
+    int ViewHeight = 0;
+    double DepthStep = 0;
+    double PixelsPerStep = 0;
+    double CurrentDepth = 0;
+    int ProjectionMode = 0;  // of the open image's header, 0 to 4
+};
+
+struct TPointerReading {
+    double Depth = 0;
+    int Angle = 0;
+    std::string Text;  // "<depth>m   <angle>(deg)"
+};
+
+// The azimuth at `dx` pixels from the picture's left edge, truncated toward zero and wrapped into
+// -180..180. The image width must be above 0.
+int PointerAngle(int projectionMode, int dx, int imageWidth);
+
+// The reading at (x, y), or none outside the picture (its edges count as inside), in the 3D views
+// and for a layout without width or depth scale.
+std::optional<TPointerReading> ReadPointer(const TPointerGeometry& geometry, int x, int y);
+
+// The class library's general float text: up to 15 significant digits, locale-independent.
+std::string GeneralFloatText(double value);
+
+// Outcome of writing a file: on failure the reason, as the system words it.
+struct TSaveResult {
+    bool Saved = false;
+    std::string Reason;
+};
+
+// The text of a failed save for the message box: the file and the reason.
+std::string SaveFailureText(const std::string& path, const std::string& reason);
+
+// The point file's bytes: one line per pair, "depth1, angle1, depth2, angle2" with depths as
+// "0.000" and angles as "0.0", each line ended by a single line feed.
+std::string PointFileText(const std::vector<tagMeasurePair>& pairs);
+
+// Creates or truncates the file and writes the pairs. On any failure after the file was created
+// the partial file is removed.
+TSaveResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs);
+
+// The measuring state behind Loc1, Loc2, RetryButton, AddButton (and ippAddDirec) and
+// File > Save point data.
+class TMeasurement {
+public:
+    // ImageMouseMove: the reading goes to the point that the next click fixes.
+    void PointerMoved(const TPointerReading& reading);
+    // ImageClick: counts a click while an image is open; the third discards the points.
+    void Click(bool imageOpen);
+    // RetryButtonClick.
+    void Retry();
+    // AddButtonClick: stores the pair, then discards the points.
+    void Add();
+    // mfSaveXYClick after the dialog: the pairs are discarded only when the file is complete.
+    TSaveResult SavePairs(const std::string& path);
+    // Another image was opened.
+    void ClearPairs();
+
+    int Clicks() const { return MeasureClicks; }
+    const tagMeasurePair& Pair() const { return MeasurePair; }
+    const std::vector<tagMeasurePair>& Pairs() const { return PairList; }
+    const std::string& Loc1Text() const { return Loc1; }
+    const std::string& Loc2Text() const { return Loc2; }
+    bool RetryEnabled() const { return RetryButtonEnabled; }
+    // AddButton and ippAddDirec.
+    bool AddEnabled() const { return AddButtonEnabled; }
+    // mfSaveXY.
+    bool SaveEnabled() const { return SaveXYEnabled; }
+
+private:
+    int MeasureClicks = 0;
+    tagMeasurePair MeasurePair;
+    std::vector<tagMeasurePair> PairList;
+    std::string Loc1;
+    std::string Loc2;
+    bool RetryButtonEnabled = false;
+    bool AddButtonEnabled = false;
+    bool SaveXYEnabled = false;
+};

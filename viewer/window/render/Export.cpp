@@ -1,0 +1,121 @@
+#include "viewer/window/render/Export.h"
+
+#include "platform/system/File.h"
+#include "platform/ui/Jpeg.h"
+#include "viewer/imaging/DIBitmap.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string ErrorText(int error)
+{
+    return error != 0 ? std::strerror(error) : "the data could not be written completely";
+}
+
+// Removes what a failed write left, but never anything that is not a plain file.
+void RemovePartialFile(const std::string& path)
+{
+    if (platform::IsRegularFile(path))
+        std::remove(path.c_str());
+}
+
+// The extension as the class library finds it: from the last point after the last '/'.
+std::string_view ExtensionOf(std::string_view fileName)
+{
+    const std::size_t point = fileName.rfind('.');
+    const std::size_t slash = fileName.rfind('/');
+    if (point == std::string_view::npos || (slash != std::string_view::npos && point < slash))
+        return {};
+    return fileName.substr(point);
+}
+
+// An RGB32 pixel lies in memory as blue, green, red, unused: a row becomes 24-bit by dropping
+// every fourth byte, done four pixels (12 bytes) at a time.
+void CopyRowAsBlueGreenRed(const QRgb* source, int width, std::uint8_t* target)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4, target += 12) {
+        const std::uint32_t p0 = source[x], p1 = source[x + 1], p2 = source[x + 2], p3 = source[x + 3];
+        const std::uint32_t packed[3] = {(p0 & 0xFFFFFF) | (p1 << 24), ((p1 >> 8) & 0xFFFF) | (p2 << 16),
+                                         ((p2 >> 16) & 0xFF) | (p3 << 8)};
+        std::memcpy(target, packed, sizeof packed);
+    }
+    for (; x < width; ++x) {
+        const QRgb pixel = source[x];
+        *target++ = static_cast<std::uint8_t>(qBlue(pixel));
+        *target++ = static_cast<std::uint8_t>(qGreen(pixel));
+        *target++ = static_cast<std::uint8_t>(qRed(pixel));
+    }
+}
+
+}  // namespace
+
+ExportFormat ExportFormatFor(std::string_view fileName)
+{
+    const std::string_view extension = ExtensionOf(fileName);
+    std::string upper;
+    for (const char c : extension)
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == ".BMP" ? ExportFormat::Bitmap : ExportFormat::Jpeg;
+}
+
+bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string& reason)
+{
+    const QImage pixels = view.format() == QImage::Format_RGB32 || view.format() == QImage::Format_ARGB32
+                              ? view
+                              : view.convertToFormat(QImage::Format_RGB32);
+    RDIBitmap bitmap;
+    int result = 0;
+    if (pixels.isNull() || !bitmap.Create(pixels.width(), pixels.height(), 24, 96, result)) {
+        reason = "There is not enough memory for a picture of " + std::to_string(view.width()) + " x " +
+                 std::to_string(view.height()) + " pixels";
+        return false;
+    }
+    std::uint8_t* row = bitmap.ScanLine(0);
+    for (int y = 0; y < pixels.height(); ++y, row = bitmap.NextLine())
+        CopyRowAsBlueGreenRed(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), pixels.width(), row);
+
+    errno = 0;
+    if (bitmap.SaveToFile(fileName, result))
+        return true;
+    reason = ErrorText(errno);
+    if (result == kBitmapWriteFailed)
+        RemovePartialFile(fileName);
+    return false;
+}
+
+bool SaveJpegFile(const std::string& fileName, const QImage& view, int quality, std::string& reason)
+{
+    if (view.width() > platform::kJpegMaxDimension || view.height() > platform::kJpegMaxDimension) {
+        reason = "A JPEG picture holds at most " + std::to_string(platform::kJpegMaxDimension) + " x " +
+                 std::to_string(platform::kJpegMaxDimension) + " pixels; the view has " +
+                 std::to_string(view.width()) + " x " + std::to_string(view.height());
+        return false;
+    }
+    const QImage pixels = view.convertToFormat(QImage::Format_RGB888);
+    std::vector<std::uint8_t> bytes;
+    if (!platform::EncodeJpeg(
+            pixels.width(), pixels.height(), [&](int y) { return pixels.constScanLine(y); }, quality, bytes,
+            reason))
+        return false;
+
+    platform::File file;
+    errno = 0;
+    if (!file.Open(fileName, platform::FileAccess::Write, platform::FileDisposition::CreateAlways)) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    errno = 0;
+    if (!file.Write(bytes.data(), bytes.size())) {
+        reason = ErrorText(errno);
+        file.Close();
+        RemovePartialFile(fileName);
+        return false;
+    }
+    return true;
+}
