@@ -177,6 +177,15 @@ void PaintStretched(const Plan& plan, const RDIBitmap& strip, const StretchedOut
     const std::int32_t* rowStarts = plan.rowStarts.data();
     const std::span<const int> columns = output.TargetColumns;
     const std::size_t width = columns.size();
+    // The first output column at or after each target column, so a run's output columns are
+    // known without a comparison per pixel.
+    const int targetWidth = plan.layout->targetWidth;
+    std::vector<std::size_t> firstOutput(static_cast<std::size_t>(targetWidth) + 1);
+    for (std::size_t column = 0, j = 0; column < firstOutput.size(); ++column) {
+        while (j < width && columns[j] < static_cast<int>(column))
+            ++j;
+        firstOutput[column] = j;
+    }
     const std::uint32_t background = output.Background;
     const std::uint32_t* previous = nullptr;
     int previousRow = 0;
@@ -196,18 +205,20 @@ void PaintStretched(const Plan& plan, const RDIBitmap& strip, const StretchedOut
             const std::ptrdiff_t oneToOneRow = (lastStripRow - row) * stride;
             for (std::size_t r = band.firstRun; r < band.endRun; ++r) {
                 const auto& run = plan.runs[r];
-                for (; j < width && columns[j] < run.firstColumn; ++j)
+                const std::size_t runFrom = firstOutput[static_cast<std::size_t>(run.firstColumn)];
+                const std::size_t runTo = firstOutput[static_cast<std::size_t>(run.firstColumn + run.count)];
+                for (; j < runFrom; ++j)
                     out[j] = background;
-                const int runEnd = run.firstColumn + run.count;
-                const std::int32_t* from = sources + run.firstEntry;
+                // The entry of target column c is c + shift.
+                const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(run.firstEntry) - run.firstColumn;
                 if (plan.oneToOne) {
-                    for (; j < width && columns[j] < runEnd; ++j)
-                        out[j] = PixelEndingAt(early + (oneToOneRow + from[columns[j] - run.firstColumn]));
+                    for (; j < runTo; ++j)
+                        out[j] = PixelEndingAt(early + (oneToOneRow + sources[shift + columns[j]]));
                 } else {
-                    const std::int32_t* runFirstRows = firstRows + run.firstEntry;
-                    for (; j < width && columns[j] < runEnd; ++j) {
-                        const int entry = columns[j] - run.firstColumn;
-                        out[j] = PixelEndingAt(early + (std::ptrdiff_t{rowStarts[row - runFirstRows[entry]]} + from[entry]));
+                    for (; j < runTo; ++j) {
+                        const std::ptrdiff_t entry = shift + columns[j];
+                        out[j] = PixelEndingAt(early + (std::ptrdiff_t{rowStarts[row - firstRows[entry]]} +
+                                                        sources[entry]));
                     }
                 }
             }
