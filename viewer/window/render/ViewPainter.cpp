@@ -142,9 +142,9 @@ bool DrawCylinderPicture(Canvas& target, int originX, const TViewState& state, c
         output.TargetRows = rows;
         output.TargetColumns = columns;
         output.Background = OpaquePixel(state.Background);
+        const tagMoxImageHeader& header = state.ImageFile->GetHeader();
         if (strips.Cylinder().DrawStretched(strip, projection.Width(), projection.Height(), state.ViewMode == 2,
-                                            state.RotAngle, state.Header.PixelLine, state.Header.ExpandMode,
-                                            output))
+                                            state.RotAngle, header.PixelLine, header.ExpandMode, output))
             return true;
     }
     const Color background = state.Background;
