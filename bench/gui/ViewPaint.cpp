@@ -1,5 +1,6 @@
 // Painting the view: the flat view at 2/1 against a 1:1 draw of a same-size image, the outer 3D
-// view against the flat view, and the next page (read and paint) against the paint alone.
+// view against the flat view (on an image, and on a device such as a widget that the view cannot
+// write straight into), and the next page (read and paint) against the paint alone.
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,13 @@ struct View {
         DrawView(canvas, state);
     }
 
+    // As on a widget: a canvas whose pixels cannot be written straight.
+    void PaintOnDevice(QImage& surface)
+    {
+        platform::Canvas canvas(static_cast<QPaintDevice&>(surface));
+        DrawView(canvas, state);
+    }
+
     RMoxImageFile file;
     TImageStrips strips;
     TViewState state;
@@ -146,6 +154,22 @@ void BM_OuterViewAgainstFlatView(benchmark::State& state)
     state.counters["ratio_to_flat"] = FastestRatio(paintOuter, paintFlat, 100);
 }
 
+void BM_OuterViewOnADeviceAgainstFlatView(benchmark::State& state)
+{
+    View outer(SharedBorehole(), 1);
+    View flat(SharedBorehole(), 0);
+    if (!outer.made || !flat.made) {
+        state.SkipWithError("no sample image");
+        return;
+    }
+    QImage surface = Surface();
+    const auto paintOuter = [&] { outer.PaintOnDevice(surface); };
+    const auto paintFlat = [&] { flat.PaintOnDevice(surface); };
+    for (auto _ : state)
+        paintOuter();
+    state.counters["ratio_to_flat"] = FastestRatio(paintOuter, paintFlat, 100);
+}
+
 void BM_NextPageAgainstPaint(benchmark::State& state)
 {
     View view(SharedBorehole(), 0);
@@ -170,6 +194,7 @@ void BM_NextPageAgainstPaint(benchmark::State& state)
 
 BENCHMARK(BM_FlatViewAgainstImageDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OuterViewAgainstFlatView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuterViewOnADeviceAgainstFlatView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NextPageAgainstPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -183,10 +183,11 @@ struct Span {
     int to = 0;
 };
 
-// Columns of row y whose pixel centres lie inside the ellipse inscribed in `bounds`.
+// Columns of row y whose pixel centres lie inside the ellipse inscribed in `bounds`. Worked out
+// from the left edge, so an ellipse moved sideways keeps its shape to the pixel.
 Span EllipseSpan(const Rect& bounds, int y)
 {
-    const double centreX = (bounds.left + bounds.right) / 2.0;
+    const double centreX = (bounds.right - bounds.left) / 2.0;
     const double centreY = (bounds.top + bounds.bottom) / 2.0;
     const double radiusX = (bounds.right - bounds.left) / 2.0;
     const double radiusY = (bounds.bottom - bounds.top) / 2.0;
@@ -196,8 +197,8 @@ Span EllipseSpan(const Rect& bounds, int y)
     if (std::abs(offsetY) > 1.0)
         return {};
     const double half = radiusX * std::sqrt(1.0 - offsetY * offsetY);
-    return {static_cast<int>(std::ceil(centreX - half - 0.5)),
-            static_cast<int>(std::floor(centreX + half - 0.5)) + 1};
+    return {bounds.left + static_cast<int>(std::ceil(centreX - half - 0.5)),
+            bounds.left + static_cast<int>(std::floor(centreX + half - 0.5)) + 1};
 }
 
 }  // namespace
@@ -382,12 +383,6 @@ void Canvas::Ellipse(int left, int top, int right, int bottom)
     spans.reserve(static_cast<std::size_t>(bottom - top));
     for (int y = top; y < bottom; ++y)
         spans.push_back(EllipseSpan(bounds, y));
-    auto inside = [&](int x, int y) {
-        if (y < top || y >= bottom)
-            return false;
-        const Span& span = spans[static_cast<std::size_t>(y - top)];
-        return x >= span.from && x < span.to;
-    };
     const bool outlined = penStyle_ != PenStyle::Null;
     const int reach = penWidth_;
     std::vector<QPoint> outline;
@@ -395,14 +390,27 @@ void Canvas::Ellipse(int left, int top, int right, int bottom)
         const Span span = spans[static_cast<std::size_t>(y - top)];
         if (brushStyle_ == BrushStyle::Solid && span.from < span.to)
             painter_.fillRect(QRect(span.from, y, span.to - span.from, 1), ToQColor(brushColor_));
-        for (int x = span.from; outlined && x < span.to; ++x) {
-            bool edge = false;
-            for (int k = 1; k <= reach && !edge; ++k)
-                edge = !inside(x - k, y) || !inside(x + k, y) || !inside(x, y - k) ||
-                       !inside(x, y + k);
-            if (edge)
-                outline.emplace_back(x, y);
+        if (!outlined || span.from >= span.to)
+            continue;
+        // A pixel takes the pen when a pixel within the pen's width left, right, above or below
+        // it lies outside: near the span's ends, or outside a span of the rows within reach.
+        int innerFrom = span.from + reach;
+        int innerTo = span.to - reach;
+        for (int k = 1; k <= reach; ++k) {
+            for (const int neighbour : {y - k, y + k}) {
+                const Span other = neighbour >= top && neighbour < bottom
+                                       ? spans[static_cast<std::size_t>(neighbour - top)]
+                                       : Span{};
+                innerFrom = std::max(innerFrom, other.from);
+                innerTo = std::min(innerTo, other.to);
+            }
         }
+        const int cutFrom = std::clamp(innerFrom, span.from, span.to);
+        const int cutTo = std::clamp(innerTo, cutFrom, span.to);
+        for (int x = span.from; x < cutFrom; ++x)
+            outline.emplace_back(x, y);
+        for (int x = cutTo; x < span.to; ++x)
+            outline.emplace_back(x, y);
     }
     PlotPixels(outline);
 }
@@ -508,16 +516,10 @@ bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect&
     std::vector<int> sourceColumns;
     sourceColumns.reserve(static_cast<std::size_t>(toX - fromX));
     for (int x = fromX; x < toX; ++x)
-        sourceColumns.push_back(source.left + static_cast<int>(static_cast<long long>(
-                                                  x - destination.left) * sourceWidth /
-                                              destinationWidth));
+        sourceColumns.push_back(StretchSourceIndex(source.left, sourceWidth, x - destination.left, destinationWidth));
     // Straight into the target image when nothing lies between (no transform, no clip);
     // otherwise through a block drawn by the painter.
-    const bool direct = image_ != nullptr && !painter_.hasClipping() &&
-                        painter_.worldTransform().isIdentity() &&
-                        painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                        (image_->format() == QImage::Format_RGB32 ||
-                         image_->format() == QImage::Format_ARGB32_Premultiplied);
+    const bool direct = DirectImage() != nullptr;
     QImage block;
     if (!direct)
         block = QImage(toX - fromX, toY - fromY, QImage::Format_RGB32);
@@ -529,9 +531,7 @@ bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect&
     int previousSourceRow = -1;
     const QRgb* previous = nullptr;
     for (int y = fromY; y < toY; ++y) {
-        const int sourceRow = source.top + static_cast<int>(static_cast<long long>(
-                                               y - destination.top) * sourceHeight /
-                                           destinationHeight);
+        const int sourceRow = StretchSourceIndex(source.top, sourceHeight, y - destination.top, destinationHeight);
         QRgb* out = outputRow(y);
         // A source row shown on several rows is converted once.
         if (sourceRow == previousSourceRow) {
@@ -571,6 +571,15 @@ bool Canvas::CopyFrom(int x, int y, int width, int height, const Canvas& source,
     else
         painter_.drawImage(QPoint(x, y), *source.image_, area);
     return true;
+}
+
+QImage* Canvas::DirectImage()
+{
+    const bool direct = image_ != nullptr && !painter_.hasClipping() && painter_.worldTransform().isIdentity() &&
+                        painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        (image_->format() == QImage::Format_RGB32 ||
+                         image_->format() == QImage::Format_ARGB32_Premultiplied);
+    return direct ? image_ : nullptr;
 }
 
 Bitmap::Bitmap(int width, int height, Color fill)

@@ -23,6 +23,13 @@ namespace platform {
 // Face of the Japanese proportional Gothic that all windows use (fonts-ipafont-gothic).
 inline constexpr const char* kDefaultFontFace = "IPAPGothic";
 
+// The source pixel that a nearest-neighbour stretch of `sourceLength` pixels from `sourceStart`
+// over `destinationLength` pixels shows `offset` pixels into the destination.
+inline int StretchSourceIndex(int sourceStart, int sourceLength, int offset, int destinationLength)
+{
+    return sourceStart + static_cast<int>(static_cast<long long>(offset) * sourceLength / destinationLength);
+}
+
 class Canvas {
 public:
     // Paints on a widget (inside its paint event) or any other paint device.
@@ -94,6 +101,9 @@ public:
                   int sourceY);
 
     QPainter& Painter() { return painter_; }
+    // The image that pixels may be written into straight (32 bits a pixel, no clip, no
+    // transform), so they show as the painter's own would; null otherwise.
+    QImage* DirectImage();
 
 private:
     void ApplyPen();

@@ -226,6 +226,76 @@ TEST(CylinderView, DrawsNothingItCannot)
     EXPECT_EQ(Bytes(target), blank);
 }
 
+// Nearest-neighbour indices: `count` outputs over `length` sources from `first`.
+std::vector<int> Stretched(int first, int length, int count)
+{
+    std::vector<int> indices;
+    for (int i = 0; i < count; ++i)
+        indices.push_back(first + static_cast<int>(static_cast<long long>(i) * length / count));
+    return indices;
+}
+
+// The one-pass painter against the plain way: fill a target, draw into it, stretch it.
+TEST(CylinderView, DrawStretchedShowsTheFilledDrawingStretched)
+{
+    struct Case {
+        const char* name;
+        int viewWidth, viewHeight, stripWidth, stripHeight, rotation, expandMode;
+        bool inside;
+        int firstRow, outputWidth, outputHeight;
+    };
+    const std::vector<Case> cases = {
+        {"one to one, shrunk", 1131, 120, 360, 120, 0, 0, false, 0, 360, 100},
+        {"one to one, inside, skipped", 1131, 120, 360, 120, 77, 0, true, 30, 360, 150},
+        {"stretched strip, enlarged", 500, 80, 720, 160, 300, 0, false, 0, 400, 300},
+        {"shrunk strip, half", 500, 80, 720, 33, 360, 2, true, 5, 90, 40},
+        {"projection mode", 720, 60, 360, 60, 10, 1, false, 0, 241, 86},
+        {"out of range rotation", 360, 100, 360, 100, 361, 0, false, 0, 150, 140},
+    };
+    constexpr std::uint32_t kFill = 0xff0ac81eu;
+    for (const Case& c : cases) {
+        int width, height;
+        RCylinderView::GetExtent(c.viewWidth, c.viewHeight, false, width, height);
+        const RDIBitmap strip = CodedStrip(c.stripWidth, c.stripHeight);
+        RCylinderView plain, oneStep;
+        plain.SetSize(c.viewWidth, c.viewHeight);
+        oneStep.SetSize(c.viewWidth, c.viewHeight);
+        RDIBitmap target = Make(width, height);
+        target.FillRows(0, height, 0x0a, 0xc8, 0x1e);
+        plain.Draw(strip, target, c.inside, c.rotation, c.stripWidth, c.expandMode);
+
+        const std::vector<int> rows = Stretched(c.firstRow, height - c.firstRow, c.outputHeight);
+        const std::vector<int> columns = Stretched(0, width, c.outputWidth);
+        std::vector<std::uint32_t> expected, drawn(rows.size() * columns.size() + 1, 0);
+        for (int row : rows)
+            for (int column : columns) {
+                const std::uint8_t* pixel = target.ScanLine(row) + 3 * column;
+                expected.push_back(0xff000000u | pixel[2] << 16 | pixel[1] << 8 | pixel[0]);
+            }
+        expected.push_back(0);  // past the last row: untouched
+        RCylinderView::StretchedOutput output;
+        output.Bits = reinterpret_cast<std::uint8_t*>(drawn.data());
+        output.Stride = static_cast<std::ptrdiff_t>(columns.size() * sizeof(std::uint32_t));
+        output.TargetRows = rows;
+        output.TargetColumns = columns;
+        output.Background = kFill;
+        ASSERT_TRUE(oneStep.DrawStretched(strip, width, height, c.inside, c.rotation, c.stripWidth, c.expandMode,
+                                          output));
+        EXPECT_EQ(drawn, expected) << c.name;
+    }
+
+    RCylinderView view;
+    view.SetSize(360, 100);
+    const std::vector<int> one = {0};
+    std::uint32_t untouched = 7;
+    RCylinderView::StretchedOutput output;
+    output.Bits = reinterpret_cast<std::uint8_t*>(&untouched);
+    output.TargetRows = one;
+    output.TargetColumns = one;
+    EXPECT_FALSE(view.DrawStretched(Make(360, 100, 8), 121, 126, false, 0, 360, 0, output));
+    EXPECT_EQ(untouched, 7u);
+}
+
 // A header claiming more pixels than the strip holds, and a target smaller than the drawing:
 // columns are clamped to the strip and nothing is written outside the target.
 TEST(CylinderView, StaysInsideBothBitmaps)

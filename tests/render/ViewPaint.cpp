@@ -6,8 +6,11 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "tools/MoxSample.h"
 #include "tools/TempFolder.h"
@@ -255,6 +258,86 @@ TEST_P(CylinderView, CapAndGaugeSitWhereTheViewModeSays)
 INSTANTIATE_TEST_SUITE_P(Modes, CylinderView,
                          testing::Values(CylinderCase{1, 0}, CylinderCase{1, 90}, CylinderCase{2, 0},
                                          CylinderCase{2, 90}));
+
+// The picture's column as each way of painting the 3D view leaves it: straight into the
+// surface's image or through a temporary image, from the strip in one pass or through the
+// projection bitmap and the canvas's stretch (what a stretch hook forces).
+struct ThreeDCase {
+    const char* name;
+    int viewMode;
+    int angle;
+    double aboveTop;
+    int stripRows;  // 0: as loaded
+};
+
+class ThreeDPaths : public ViewPaint, public testing::WithParamInterface<ThreeDCase> {
+protected:
+    QImage PaintColumn(bool straight, bool throughProjection)
+    {
+        TPaintHooks hooks;
+        if (throughProjection)
+            hooks.Stretch = [](Canvas& canvas, const platform::Rect& to, const platform::DibView& dib,
+                               const platform::Rect& from) { return canvas.StretchDib(to, dib, from); };
+        QImage image = Surface();
+        image.fill(qRgb(1, 2, 3));
+        {
+            // A canvas on the image as a paint device cannot write it straight.
+            std::unique_ptr<Canvas> canvas = straight ? std::make_unique<Canvas>(image)
+                                                      : std::make_unique<Canvas>(static_cast<QPaintDevice&>(image));
+            EXPECT_EQ(canvas->DirectImage() != nullptr, straight);
+            // A pen and brush left behind by earlier drawing change nothing.
+            canvas->SetPenWidth(3);
+            canvas->SetBrushStyle(platform::BrushStyle::Clear);
+            canvas->SetBrushColor(kBackground);
+            DrawImage(*canvas, state, hooks);
+            EXPECT_EQ(canvas->PenWidth(), 3);
+        }
+        return image.copy(state.Layout.ImageLeft, 0, state.Layout.ImageWidth, image.height());
+    }
+
+    // A strip of `rows` rows in which every pixel differs from its neighbours.
+    void CodedStrip(int rows)
+    {
+        RDIBitmap& strip = strips.NewStrip();
+        ASSERT_TRUE(CreateViewBitmap(strip, 360, rows, 24));
+        for (int row = 0; row < rows; ++row)
+            for (int x = 0; x < 360; ++x) {
+                std::uint8_t* pixel = strip.ScanLine(row) + 3 * x;
+                pixel[0] = static_cast<std::uint8_t>(x);
+                pixel[1] = static_cast<std::uint8_t>(row);
+                pixel[2] = static_cast<std::uint8_t>(x / 2 + row / 3);
+            }
+    }
+};
+
+TEST_P(ThreeDPaths, AllPaintTheSamePixels)
+{
+    const ThreeDCase c = GetParam();
+    TViewLayout layout = FlatLayout(1);
+    layout.Offset3D = c.viewMode == 2 ? 25 : -25;
+    layout.ProjectionHeight = kViewHeight + 25;
+    state.RotAngle = c.angle;
+    Load(1, c.viewMode, options.topDepth - c.aboveTop, layout);
+    if (c.stripRows > 0)
+        CodedStrip(c.stripRows);
+    const QImage plain = PaintColumn(false, true);
+    EXPECT_EQ(PaintColumn(true, false), plain) << "straight, one pass";
+    EXPECT_EQ(PaintColumn(true, true), plain) << "straight, through the projection";
+    EXPECT_EQ(PaintColumn(false, false), plain) << "temporary image, one pass";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThreeDPaths,
+    testing::Values(ThreeDCase{"outer", 1, 0, 0, 0}, ThreeDCase{"inner", 2, 200, 0, 0},
+                    ThreeDCase{"outer above the top", 1, 45, 0.05, 0}, ThreeDCase{"inner above the top", 2, 0, 0.05, 0},
+                    ThreeDCase{"one strip row a view row", 1, 90, 0, kViewHeight},
+                    ThreeDCase{"rows repeated", 2, 359, 0, kViewHeight / 3},
+                    ThreeDCase{"rotation out of range", 1, 361, 0, 0}),
+    [](const testing::TestParamInfo<ThreeDCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST_F(ViewPaint, ThreeDViewWithoutAProjectionDrawsNoPicture)
 {

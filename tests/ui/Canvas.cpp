@@ -160,6 +160,43 @@ TEST(Canvas, EllipseWithClearBrushIsOnlyOutlined)
     EXPECT_EQ(image.pixel(2, 7), kBlack);
 }
 
+// The outline against its plain rule: an inside pixel takes the pen when a pixel within the pen's
+// width to its left, right, top or bottom lies outside; an ellipse moved sideways keeps its shape.
+TEST(Canvas, EllipseOutlineIsTheInsidePixelsNearTheOutside)
+{
+    struct Case {
+        int left, top, right, bottom, penWidth;
+    };
+    const std::vector<Case> cases = {{0, 0, 21, 11, 1}, {0, 3, 40, 27, 2}, {0, 1, 31, 8, 3}, {0, 0, 60, 50, 1},
+                                     {0, 0, 3, 2, 1},   {0, 0, 9, 30, 2}};
+    for (const Case& c : cases) {
+        const auto draw = [&](int shift, bool outlined) {
+            QImage image = BlankImage(c.right + 50, c.bottom + 2);
+            Canvas canvas(image);
+            canvas.SetBrushColor(colors::Red);
+            canvas.SetPenStyle(outlined ? PenStyle::Solid : PenStyle::Null);
+            canvas.SetPenWidth(c.penWidth);
+            canvas.Ellipse(c.left + shift, c.top, c.right + shift, c.bottom);
+            return image;
+        };
+        const QImage filled = draw(0, false);
+        const auto inside = [&](int x, int y) { return filled.valid(x, y) && filled.pixel(x, y) == kRed; };
+        QImage expected = filled;
+        for (int y = 0; y < filled.height(); ++y)
+            for (int x = 0; x < filled.width(); ++x) {
+                bool edge = false;
+                for (int k = 1; k <= c.penWidth; ++k)
+                    edge = edge || !inside(x - k, y) || !inside(x + k, y) || !inside(x, y - k) || !inside(x, y + k);
+                if (inside(x, y) && edge)
+                    expected.setPixel(x, y, kBlack);
+            }
+        EXPECT_EQ(draw(0, true), expected) << c.right << "x" << c.bottom << " pen " << c.penWidth;
+        EXPECT_EQ(draw(37, true).copy(37, 0, c.right + 13, expected.height()),
+                  expected.copy(0, 0, c.right + 13, expected.height()))
+            << c.right << "x" << c.bottom << " moved";
+    }
+}
+
 TEST(Canvas, FillRectLeavesOutRightAndBottomEdgeAndClearBrushFillsNothing)
 {
     QImage image = BlankImage(20, 20);

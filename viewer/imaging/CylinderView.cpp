@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -140,6 +141,95 @@ void PaintPlan(const Plan& plan, const RDIBitmap& strip, RDIBitmap& target)
     }
 }
 
+using StretchedOutput = RCylinderView::StretchedOutput;
+
+std::uint32_t* OutputRow(const StretchedOutput& output, std::size_t row)
+{
+    return reinterpret_cast<std::uint32_t*>(output.Bits + static_cast<std::ptrdiff_t>(row) * output.Stride);
+}
+
+void FillOutput(const StretchedOutput& output)
+{
+    for (std::size_t i = 0; i < output.TargetRows.size(); ++i)
+        std::fill_n(OutputRow(output, i), output.TargetColumns.size(), output.Background);
+}
+
+// A 24-bit pixel as 0xffRRGGBB, read as the 4-byte word that ends with it (see CopyRun).
+std::uint32_t PixelEndingAt(const std::uint8_t* word)
+{
+    static_assert(std::endian::native == std::endian::little);
+    std::uint32_t value;
+    std::memcpy(&value, word, 4);
+    return 0xff000000u | (value >> 8);
+}
+
+// Each output pixel is looked up in the plan and read from the strip: the band of its target
+// row, the run of its target column, the strip pixel of that run's entry. An output row that
+// shows the same target row as the one before is copied.
+template <typename Plan>
+void PaintStretched(const Plan& plan, const RDIBitmap& strip, const StretchedOutput& output)
+{
+    const std::uint8_t* early = strip.Bits() - 1;
+    const std::ptrdiff_t stride = strip.BytesPerLine();
+    const std::ptrdiff_t lastStripRow = strip.Height() - 1;
+    const std::int32_t* sources = plan.entrySource.data();
+    const std::int32_t* firstRows = plan.entryFirstRow.data();
+    const std::int32_t* rowStarts = plan.rowStarts.data();
+    const std::span<const int> columns = output.TargetColumns;
+    const std::size_t width = columns.size();
+    // The first output column at or after each target column, so a run's output columns are
+    // known without a comparison per pixel.
+    const int targetWidth = plan.layout->targetWidth;
+    std::vector<std::size_t> firstOutput(static_cast<std::size_t>(targetWidth) + 1);
+    for (std::size_t column = 0, j = 0; column < firstOutput.size(); ++column) {
+        while (j < width && columns[j] < static_cast<int>(column))
+            ++j;
+        firstOutput[column] = j;
+    }
+    const std::uint32_t background = output.Background;
+    const std::uint32_t* previous = nullptr;
+    int previousRow = 0;
+    for (std::size_t i = 0; i < output.TargetRows.size(); ++i) {
+        std::uint32_t* out = OutputRow(output, i);
+        const int row = output.TargetRows[i];
+        if (previous != nullptr && row == previousRow) {
+            std::memcpy(out, previous, width * sizeof(std::uint32_t));
+            continue;
+        }
+        std::size_t j = 0;
+        const auto after = std::upper_bound(plan.bands.begin(), plan.bands.end(), row,
+                                            [](int r, const auto& band) { return r < band.beginRow; });
+        if (after != plan.bands.begin() && row < std::prev(after)->endRow) {
+            const auto& band = *std::prev(after);
+            // Offsets are summed before they touch the pointer (see PaintPlan).
+            const std::ptrdiff_t oneToOneRow = (lastStripRow - row) * stride;
+            for (std::size_t r = band.firstRun; r < band.endRun; ++r) {
+                const auto& run = plan.runs[r];
+                const std::size_t runFrom = firstOutput[static_cast<std::size_t>(run.firstColumn)];
+                const std::size_t runTo = firstOutput[static_cast<std::size_t>(run.firstColumn + run.count)];
+                for (; j < runFrom; ++j)
+                    out[j] = background;
+                // The entry of target column c is c + shift.
+                const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(run.firstEntry) - run.firstColumn;
+                if (plan.oneToOne) {
+                    for (; j < runTo; ++j)
+                        out[j] = PixelEndingAt(early + (oneToOneRow + sources[shift + columns[j]]));
+                } else {
+                    for (; j < runTo; ++j) {
+                        const std::ptrdiff_t entry = shift + columns[j];
+                        out[j] = PixelEndingAt(early + (std::ptrdiff_t{rowStarts[row - firstRows[entry]]} +
+                                                        sources[entry]));
+                    }
+                }
+            }
+        }
+        for (; j < width; ++j)
+            out[j] = background;
+        previous = out;
+        previousRow = row;
+    }
+}
+
 }  // namespace
 
 // What Draw keeps between paints. The layout says which target pixels each band of rows paints
@@ -269,18 +359,18 @@ double RCylinderView::PointAngle(int x, int y, int rotation, int expandMode) con
     return e;
 }
 
-void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside, int rotation, int pixelLine,
-                         int expandMode)
+bool RCylinderView::PreparePlan(const RDIBitmap& strip, int targetBitsPerPixel, int targetWidth, int targetHeight,
+                                bool inside, int rotation, int pixelLine, int expandMode)
 {
-    if (rotation < 0 || rotation > 360 || strip.BitsPerPixel() != target.BitsPerPixel() || !strip.HasPixels() ||
+    if (rotation < 0 || rotation > 360 || strip.BitsPerPixel() != targetBitsPerPixel || !strip.HasPixels() ||
         ViewHeight_ <= 0 || AxisA_ <= 0 || PointCount_ == 0)
-        return;
+        return false;
     RowsPerViewRow_ = static_cast<double>(strip.Height()) / ViewHeight_;
     if (!Plan)
         Plan = std::make_unique<DrawPlan>();
-    const DrawPlan::LayoutKey layout{inside, target.Width(), target.Height()};
+    const DrawPlan::LayoutKey layout{inside, targetWidth, targetHeight};
     if (Plan->layout != layout)
-        PlanLayout(inside, layout.targetWidth, layout.targetHeight);
+        PlanLayout(inside, targetWidth, targetHeight);
     const int pixelBytes = strip.BitsPerPixel() / 8;
     const DrawPlan::SourceKey sources{rotation,     pixelLine,      expandMode,           pixelBytes,
                                       strip.Width(), strip.Height(), strip.BytesPerLine()};
@@ -288,10 +378,31 @@ void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside,
         PlanSources(strip, rotation, pixelLine, expandMode);
         Plan->sources = sources;
     }
-    if (pixelBytes == 3)
+    return true;
+}
+
+void RCylinderView::Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside, int rotation, int pixelLine,
+                         int expandMode)
+{
+    if (!PreparePlan(strip, target.BitsPerPixel(), target.Width(), target.Height(), inside, rotation, pixelLine,
+                     expandMode))
+        return;
+    if (strip.BitsPerPixel() == 24)
         PaintPlan<3>(*Plan, strip, target);
     else
         PaintPlan<1>(*Plan, strip, target);
+}
+
+bool RCylinderView::DrawStretched(const RDIBitmap& strip, int targetWidth, int targetHeight, bool inside,
+                                  int rotation, int pixelLine, int expandMode, const StretchedOutput& output)
+{
+    if (strip.BitsPerPixel() != 24)
+        return false;
+    if (PreparePlan(strip, 24, targetWidth, targetHeight, inside, rotation, pixelLine, expandMode))
+        PaintStretched(*Plan, strip, output);
+    else
+        FillOutput(output);
+    return true;
 }
 
 void RCylinderView::PlanLayout(bool inside, int targetWidth, int targetHeight)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class RDIBitmap;
@@ -35,6 +36,22 @@ public:
     void Draw(const RDIBitmap& strip, RDIBitmap& target, bool inside, int rotation, int pixelLine,
               int expandMode);
 
+    // 32-bit rows (0xffRRGGBB) that show a Draw target through a nearest-neighbour stretch:
+    // output row i shows target row TargetRows[i], output column j target column
+    // TargetColumns[j] (ascending).
+    struct StretchedOutput {
+        std::uint8_t* Bits = nullptr;  // the first output row
+        std::ptrdiff_t Stride = 0;     // bytes from one output row to the next
+        std::span<const int> TargetRows;
+        std::span<const int> TargetColumns;
+        std::uint32_t Background = 0;  // the target's fill, for the pixels that no point paints
+    };
+    // The same as filling a 24-bit target of targetWidth x targetHeight with the background,
+    // Draw into it and stretching it onto the output, in one pass and without the target.
+    // False, with nothing written, unless the strip has 24 bits per pixel.
+    bool DrawStretched(const RDIBitmap& strip, int targetWidth, int targetHeight, bool inside, int rotation,
+                       int pixelLine, int expandMode, const StretchedOutput& output);
+
     // The wall angle in degrees that an outline point shows.
     double PointAngle(int x, int y, int rotation, int expandMode) const;
 
@@ -50,6 +67,9 @@ public:
 private:
     struct DrawPlan;
     void MakeEllipse();
+    // Brings the plan up to date; false when Draw paints nothing.
+    bool PreparePlan(const RDIBitmap& strip, int targetBitsPerPixel, int targetWidth, int targetHeight, bool inside,
+                     int rotation, int pixelLine, int expandMode);
     void PlanLayout(bool inside, int targetWidth, int targetHeight);
     void PlanSources(const RDIBitmap& strip, int rotation, int pixelLine, int expandMode);
 

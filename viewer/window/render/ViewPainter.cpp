@@ -1,6 +1,9 @@
 #include "viewer/window/render/ViewPainter.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/system/Numbers.h"
 #include "platform/ui/Cursor.h"
@@ -101,8 +104,123 @@ void DrawFlatImage(Canvas& canvas, const TViewState& state, const TPaintHooks& h
         DrawThroughSpare(canvas, strips, destination, source, hooks);
 }
 
-// The cylinder, its end cap and the gauge are composed in one temporary image and drawn in one
-// step, so they appear together.
+std::uint32_t OpaquePixel(Color color)
+{
+    return 0xff000000u | (std::uint32_t{color.red} << 16) | (std::uint32_t{color.green} << 8) | color.blue;
+}
+
+// The cylinder stretched over the picture's rows: painted from the strip straight into the
+// composing image when it takes 32-bit pixels, else painted into the projection bitmap first.
+// False when the stretch failed and drew nothing.
+bool DrawCylinderPicture(Canvas& target, int originX, const TViewState& state, const TPaintHooks& hooks,
+                         const TCylinderPlacement& place, int sourceSkip)
+{
+    TImageStrips& strips = *state.Strips;
+    RDIBitmap& projection = *strips.Projection();
+    const RDIBitmap& strip = *strips.Strip();
+    const int width = state.Layout.ImageWidth;
+    const Rect destination{originX, place.Top, originX + width, place.Top + place.Height};
+    const Rect source{0, sourceSkip, projection.Width(), projection.Height()};
+    QImage* image = target.DirectImage();
+    if (!hooks.Stretch && image != nullptr && projection.BitsPerPixel() == 24) {
+        const int fromX = std::max(destination.left, 0);
+        const int toX = std::min(destination.right, image->width());
+        const int fromY = std::max(destination.top, 0);
+        const int toY = std::min(destination.bottom, image->height());
+        if (fromX >= toX || fromY >= toY)
+            return true;
+        std::vector<int> rows, columns;
+        for (int y = fromY; y < toY; ++y)
+            rows.push_back(platform::StretchSourceIndex(source.top, source.bottom - source.top, y - destination.top,
+                                                        place.Height));
+        for (int x = fromX; x < toX; ++x)
+            columns.push_back(platform::StretchSourceIndex(0, source.right, x - destination.left, width));
+        RCylinderView::StretchedOutput output;
+        // Written as the painter's own pixels; bits() could detach the image from the painter.
+        output.Bits = const_cast<uchar*>(image->constBits()) + fromY * image->bytesPerLine() + 4 * fromX;
+        output.Stride = image->bytesPerLine();
+        output.TargetRows = rows;
+        output.TargetColumns = columns;
+        output.Background = OpaquePixel(state.Background);
+        const tagMoxImageHeader& header = state.ImageFile->GetHeader();
+        if (strips.Cylinder().DrawStretched(strip, projection.Width(), projection.Height(), state.ViewMode == 2,
+                                            state.RotAngle, header.PixelLine, header.ExpandMode, output))
+            return true;
+    }
+    const Color background = state.Background;
+    projection.FillRows(0, projection.Height(), background.red, background.green, background.blue);
+    PaintCylinder(strips.Cylinder(), state.ImageFile->GetHeader(), strip, projection, state.ViewMode,
+                  state.RotAngle);
+    return Stretch(hooks, target, destination, DibViewOf(projection), source);
+}
+
+// The picture's column from `originX` on: the cylinder, the gauge and the end cap. The parts of
+// the column that the cylinder leaves take the brush colour, unless `filled` says they have it.
+void ComposeCylinder(Canvas& target, int originX, bool filled, const TViewState& state, const TPaintHooks& hooks)
+{
+    const TViewLayout& layout = state.Layout;
+    const int height = target.Extent().height;
+    const int skip = SkipRows(state);
+    const TCylinderPlacement place = PlaceCylinder(layout, skip);
+    const int sourceSkip = SkipSourceRows(skip, state.Strips->Projection()->Height(), layout.ProjectionHeight);
+    const bool drawsPicture = place.Height > 0 && sourceSkip < state.Strips->Projection()->Height();
+    const int right = originX + layout.ImageWidth;
+    if (!filled) {
+        const int pictureTop = drawsPicture ? std::clamp(place.Top, 0, height) : height;
+        const int pictureBottom = drawsPicture ? std::clamp(place.Top + place.Height, pictureTop, height) : height;
+        target.FillRect(Rect{originX, 0, right, pictureTop});
+        target.FillRect(Rect{originX, pictureBottom, right, height});
+        if (drawsPicture && !DrawCylinderPicture(target, originX, state, hooks, place, sourceSkip))
+            target.FillRect(Rect{originX, pictureTop, right, pictureBottom});
+    } else if (drawsPicture) {
+        DrawCylinderPicture(target, originX, state, hooks, place, sourceSkip);
+    }
+    DrawDirectionGauge(target, state, place.GaugeCentreY, originX);
+    const auto moved = [originX](Rect rect) {
+        rect.left += originX;
+        rect.right += originX;
+        return rect;
+    };
+    target.FillRectOutsideEllipse(moved(place.Cap), moved(place.CapEllipse), state.Background);
+}
+
+// The gauge's pen and the brush style it fills with, as a fresh canvas has them; the canvas's
+// own are given back afterwards.
+class GaugePenScope {
+public:
+    explicit GaugePenScope(Canvas& canvas)
+        : canvas_(canvas), penColor_(canvas.PenColor()), penWidth_(canvas.PenWidth()), penStyle_(canvas.GetPenStyle()),
+          brushStyle_(canvas.GetBrushStyle()), textColor_(canvas.TextColor()), position_(canvas.PenPosition())
+    {
+        canvas.SetPenWidth(1);
+        canvas.SetPenStyle(platform::PenStyle::Solid);
+        canvas.SetBrushStyle(platform::BrushStyle::Solid);
+    }
+    ~GaugePenScope()
+    {
+        canvas_.SetPenColor(penColor_);
+        canvas_.SetPenWidth(penWidth_);
+        canvas_.SetPenStyle(penStyle_);
+        canvas_.SetBrushStyle(brushStyle_);
+        canvas_.SetTextColor(textColor_);
+        canvas_.MoveTo(position_.x, position_.y);
+    }
+    GaugePenScope(const GaugePenScope&) = delete;
+    GaugePenScope& operator=(const GaugePenScope&) = delete;
+
+private:
+    Canvas& canvas_;
+    Color penColor_;
+    int penWidth_;
+    platform::PenStyle penStyle_;
+    platform::BrushStyle brushStyle_;
+    Color textColor_;
+    Canvas::Point position_;
+};
+
+// The cylinder, its end cap and the gauge are composed in one image and shown in one step, so
+// they appear together: the canvas's own image when it can be written straight, else a
+// temporary one copied onto the canvas.
 void DrawCylinderImage(Canvas& canvas, const TViewState& state, const TPaintHooks& hooks)
 {
     TImageStrips& strips = *state.Strips;
@@ -114,24 +232,16 @@ void DrawCylinderImage(Canvas& canvas, const TViewState& state, const TPaintHook
         static_cast<std::size_t>(layout.ImageWidth) * static_cast<std::size_t>(composedHeight) * 4 >
             kMaxViewBitmapBytes)
         return;
-    RDIBitmap& projection = *strips.Projection();
-    const Color background = state.Background;
-    projection.FillRows(0, projection.Height(), background.red, background.green, background.blue);
-    PaintCylinder(strips.Cylinder(), state.ImageFile->GetHeader(), *strips.Strip(), projection,
-                  state.ViewMode, state.RotAngle);
-
-    const int skip = SkipRows(state);
-    const TCylinderPlacement place = PlaceCylinder(layout, skip);
-    const int sourceSkip = SkipSourceRows(skip, projection.Height(), layout.ProjectionHeight);
+    if (canvas.DirectImage() != nullptr) {
+        const GaugePenScope pen(canvas);
+        ComposeCylinder(canvas, layout.ImageLeft, false, state, hooks);
+        return;
+    }
     platform::Bitmap composed(layout.ImageWidth, composedHeight, canvas.BrushColor());
     Canvas& target = composed.GetCanvas();
     target.SetBrushColor(canvas.BrushColor());
     target.SetFontHeight(canvas.FontHeight());
-    if (place.Height > 0 && sourceSkip < projection.Height())
-        Stretch(hooks, target, Rect{0, place.Top, layout.ImageWidth, place.Top + place.Height},
-                DibViewOf(projection), Rect{0, sourceSkip, projection.Width(), projection.Height()});
-    DrawDirectionGauge(target, state, place.GaugeCentreY);
-    target.FillRectOutsideEllipse(place.Cap, place.CapEllipse, background);
+    ComposeCylinder(target, 0, true, state, hooks);
     canvas.CopyFrom(layout.ImageLeft, 0, composed.Width(), composed.Height(), target, 0, 0);
 }
 
@@ -202,9 +312,14 @@ void DrawImage(Canvas& canvas, const TViewState& state, const TPaintHooks& hooks
         DrawCylinderImage(canvas, state, hooks);
 }
 
-void DrawDirectionGauge(Canvas& canvas, const TViewState& state, int centreY)
+void DrawDirectionGauge(Canvas& canvas, const TViewState& state, int centreY, int originX)
 {
-    const TGaugeShape shape = GaugeShape(state.Layout.ImageWidth, state.Layout.Offset3D, centreY, state.RotAngle);
+    TGaugeShape shape = GaugeShape(state.Layout.ImageWidth, state.Layout.Offset3D, centreY, state.RotAngle);
+    shape.Ellipse.left += originX;
+    shape.Ellipse.right += originX;
+    for (TPoint* point : {&shape.BarFrom, &shape.BarTo, &shape.NeedleFrom, &shape.NeedleTip, &shape.ArrowLeft,
+                          &shape.ArrowRight})
+        point->x += originX;
     UseForeground(canvas, state);
     canvas.Ellipse(shape.Ellipse.left, shape.Ellipse.top, shape.Ellipse.right, shape.Ellipse.bottom);
     canvas.MoveTo(shape.BarFrom.x, shape.BarFrom.y);

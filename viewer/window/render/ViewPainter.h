@@ -51,7 +51,8 @@ struct TPaintHooks {
 void DrawView(platform::Canvas& canvas, const TViewState& state, const TPaintHooks& hooks = {});
 // The picture alone; nothing without a strip.
 void DrawImage(platform::Canvas& canvas, const TViewState& state, const TPaintHooks& hooks = {});
-void DrawDirectionGauge(platform::Canvas& canvas, const TViewState& state, int centreY);
+// The gauge of a picture whose left edge lies at `originX`.
+void DrawDirectionGauge(platform::Canvas& canvas, const TViewState& state, int centreY, int originX = 0);
 void DrawDepthScale(platform::Canvas& canvas, const TViewState& state);
 void DrawAzimuthScale(platform::Canvas& canvas, const TViewState& state);
 
