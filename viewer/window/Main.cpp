@@ -16,6 +16,7 @@
 #include "viewer/imaging/DllLinkage.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/Glyphs.h"
+#include "viewer/window/model/DepthNavigation.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -475,6 +476,47 @@ void TMainForm::ConnectHandlers()
                 [this, list](const QPoint& at) {
                     FileListPopup->popup(list->viewport()->mapToGlobal(at));
                 });
+    ConnectViewHandlers();
+}
+
+void TMainForm::ConnectViewHandlers()
+{
+    connect(FileList, &platform::FileListBox::Clicked, this, &TMainForm::FileListClick);
+    connect(FileList, &platform::FileListBox::DoubleClicked, this, &TMainForm::FileListDblClick);
+    connect(MoxMoreList, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { MoxMoreListSelectCell(row); });
+    connect(MoxMoreList, &QTableWidget::cellDoubleClicked, this, &TMainForm::FileListDblClick);
+    connect(MoxMorePanel, &TPanel::clicked, this, &TMainForm::MoxMorePanelClick);
+    connect(DriveCombo, &platform::DriveComboBox::Changed, this, &TMainForm::DriveComboChange);
+    connect(DirectoryTree, &platform::DirectoryListBox::Changed, this, &TMainForm::FileListChanged);
+    connect(ZoomUp, &QToolButton::clicked, MenuItem("ZoomUpDumm"), &QAction::trigger);
+    connect(ZoomDown, &QToolButton::clicked, MenuItem("ZoomDownDumm"), &QAction::trigger);
+    // The tool buttons of an exclusive group press themselves: the marks follow the mode.
+    for (QToolButton* button : {ImageFlatButton, ImageOuterButton, ImageInnerButton})
+        connect(button, &QToolButton::clicked, this, &TMainForm::ShowChoiceMarks);
+
+    connect(DepthScroll, &QScrollBar::valueChanged, this, &TMainForm::DepthScrollChange);
+    connect(DepthScroll, &QScrollBar::actionTriggered, this, [this](int action) {
+        const bool dragged = action == QAbstractSlider::SliderMove && DepthScroll->isSliderDown();
+        DepthScrollScroll(dragged ? kScrollThumbTrack : 0);
+    });
+    connect(DepthScroll, &QScrollBar::sliderReleased, this, [this] { DepthScrollScroll(kScrollEndScroll); });
+
+    for (QWidget* view : {static_cast<QWidget*>(Image), static_cast<QWidget*>(ImageBox)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            if (Files.ImageOpen)
+                ImagePopup->popup(view->mapToGlobal(at));
+        });
+    }
+    ImageBox->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ImageBox && event->type() == QEvent::Resize)
+        ImageBoxResize();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -551,15 +593,4 @@ void TMainForm::mhAboutClick()
     if (startup_.ShowAbout && mxrqManager_ != nullptr)
         startup_.ShowAbout(startup_.ProgramPath.c_str(), mxrqManager_->GetLanguage(), nullptr,
                            this);
-}
-
-void TMainForm::ImagePaint(platform::Canvas&)
-{
-    // The view is drawn once an image opens; until then the paint box's background shows.
-}
-
-void TMainForm::InvalidateView()
-{
-    Image->update();
-    ImageBox->viewport()->update();
 }
