@@ -149,7 +149,7 @@ bool TMainForm::CheckPixelLimits()
 void TMainForm::UpdateViewMenus()
 {
     // Without a strip there is nothing to roll into a cylinder or to scroll.
-    const bool stripMade = Opened.Strips.HasPicture() || !View.Layout.HasViewArea();
+    const bool stripMade = Opened.Strips.HasPicture();
     const auto states = ::UpdateViewMenus(Files.ImageOpen, View.ProjectionEnabled && stripMade, View.Choices.ViewMode);
     if (!states)
         return;
