@@ -407,3 +407,35 @@ TEST_F(MainViewTest, TinyViewReadsAndDrawsNoPicture)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainViewTest, NamesFromWindowsShowDecodedAndTheListFontFitsItsRows)
+{
+    const auto form = ShownForm();
+    // "テスト.MOX" in code page 932: not valid UTF-8.
+    const std::string name = "\x83" "e\x83X\x83g.MOX";
+    const std::string path = programFolder.path().toStdString() + "/" + name;
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, BandedImage()));
+    form->SelectFileInBrowser(path);
+    ASSERT_EQ(form->FileList->Count(), 1);
+    const QString shown = QString::fromUtf8("\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.MOX");
+    EXPECT_EQ(form->FileList->item(0)->text(), shown);
+    form->MoxMorePanelClick();
+    EXPECT_EQ(form->MoxMoreList->item(0, 0)->text(), shown);
+    form->FileListDblClick();
+    EXPECT_EQ(form->Files.ImagePath, path);
+    EXPECT_TRUE(form->windowTitle().endsWith(shown));
+    EXPECT_LE(QFontMetrics(form->FileList->font()).height(), 12);
+}
+
+TEST_F(MainViewTest, JapaneseWindowLoadsQtsOwnTranslations)
+{
+    const auto english = MakeForm();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    english.get()->close();
+    const auto japanese = MakeForm({"/JP"});
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+}  // namespace

@@ -25,6 +25,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,6 +49,17 @@ QFont FormFont()
     QFont font;
     font.setFamilies({"IPAPGothic", "IPAGothic"});
     font.setPixelSize(12);
+    return font;
+}
+
+// The largest size of `font` whose lines, descenders included, fit rows of `rowHeight` pixels.
+QFont FontFittingRows(QFont font, int rowHeight)
+{
+    for (int size = font.pixelSize(); size > 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= rowHeight)
+            break;
+    }
     return font;
 }
 
@@ -142,6 +156,7 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     }
     mxrqManager_->SetLanguageAndUnit(Language.LanguageId, Language.LengthUnit);
     SetCaptions();
+    LoadQtTranslations();
     HelpFile.SetPath(platform::JoinPath(startup_.ProgramDirectory,
                               platform::IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
     ConnectHandlers();
@@ -153,6 +168,19 @@ TMainForm::~TMainForm()
     StopTicking();
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+void TMainForm::LoadQtTranslations()
+{
+    // Qt's own dialogs and standard buttons speak the window's language.
+    if (!platform::IsJapanese(Language.LanguageId))
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Japanese), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void TMainForm::ApplyHiddenMode()
@@ -382,6 +410,7 @@ void TMainForm::CreateBrowser()
     FileList->setObjectName("FileList");
     FileList->SetMask("*.MOX");
     platform::SetFixedItemHeight(*FileList, 12);
+    FileList->setFont(FontFittingRows(FormFont(), 12));
     FileList->setContextMenuPolicy(Qt::CustomContextMenu);
     MoxMorePanel = MakePanel(Panel6, "MoxMorePanel");
     MoxMorePanel->setFixedWidth(27);

@@ -28,6 +28,7 @@ class QScrollArea;
 class QScrollBar;
 class QTableWidget;
 class QTimer;
+class QTranslator;
 class QToolButton;
 class TMainForm;
 class TNumEdit;
@@ -323,6 +324,7 @@ private:
     void ConnectHandlers();
     void SetCaptions();
     void ApplyHiddenMode();
+    void LoadQtTranslations();
     void ApplyDefaultPlacement();
     void ApplyStoredPlacement(const std::optional<int>& top, const std::optional<int>& left,
                               const std::optional<int>& height, const std::optional<int>& width);
@@ -343,6 +345,7 @@ private:
 
     TMainFormStartup startup_;
     std::unique_ptr<TMxrqManager> mxrqManager_;
+    std::unique_ptr<QTranslator> qtTranslator_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;
