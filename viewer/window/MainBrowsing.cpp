@@ -115,7 +115,10 @@ int TMainForm::ReadImageHeader(const std::string& path)
 void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
 {
     const THeaderInfoTexts texts = HeaderInfoTexts(header);
-    const auto show = [](QLabel* label, const std::string& text) { label->setText(platform::ToScreenText(text)); };
+    const auto show = [](QLabel* label, const std::string& text) {
+        label->setText(platform::ToScreenText(text));
+        label->adjustSize();  // placed by hand, outside a layout: the label takes its text's width
+    };
     show(Locality, texts.Locality);
     Locality->setToolTip(platform::ToScreenText(texts.LocalityHint));
     show(Boring, texts.Boring);
