@@ -269,9 +269,15 @@ std::vector<std::uint8_t> SampleLineBytes(const MoxSampleOptions& options, int i
     const double depth = SampleLineDepth(options, index);
     const MoxPixelFormat format = PixelFormatOf(options);
     std::uint8_t* pixel = line.data() + 4;
+    const SampleBand* band = nullptr;
+    for (const SampleBand& candidate : options.bands)
+        if (candidate.top <= depth + 1e-9 && depth + 1e-9 < candidate.bottom)
+            band = &candidate;
     for (int p = 0; p < pixels; ++p, pixel += bytesPerPixel) {
         std::uint8_t rgb[3];
         BoreholeColour(depth, static_cast<double>(p) / pixels, rgb);
+        if (band != nullptr)
+            std::copy(band->rgb, band->rgb + 3, rgb);
         if (format == MoxPixelFormat::Grey) {
             pixel[0] = ToByte(0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]);
         } else if (format == MoxPixelFormat::Rgb) {
@@ -422,7 +428,22 @@ NamedMoxSample BoreholeSample()
     sample.options.topDepth = 5.0;
     sample.options.locality = "Sample quarry, north bench";
     sample.options.boring = "HOLE1";
+    sample.options.bands = BoreholeBands();
     return sample;
+}
+
+std::vector<SampleBand> BoreholeBands()
+{
+    return {
+        {5.15, 5.21, {40, 34, 30}},     // coal seam
+        {6.00, 6.02, {236, 232, 220}},  // quartz vein
+        {7.42, 7.47, {168, 84, 44}},    // oxidised zone
+        {7.55, 7.56, {236, 232, 220}},
+        {9.00, 9.05, {40, 34, 30}},
+        {12.50, 12.52, {236, 232, 220}},
+        {16.00, 16.08, {168, 84, 44}},
+        {21.00, 21.04, {40, 34, 30}},
+    };
 }
 
 }  // namespace samplegen

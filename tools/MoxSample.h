@@ -24,6 +24,14 @@ enum class MoxLinePattern {
     EmptyLines,  // regular, but every seventh line carries the empty tag -1
 };
 
+// A band of one colour right round the wall, lines with top <= depth < bottom: a marker whose
+// rows and columns a test or a viewer can find again.
+struct SampleBand {
+    double top = 0;     // metres
+    double bottom = 0;
+    std::uint8_t rgb[3] = {0, 0, 0};
+};
+
 struct MoxSampleOptions {
     double version = 5.0;         // 1.00, 2.00, 3.00 to 3.60, 4.00, 5.00
     int scanDir = 1;              // 1 down, -1 up (versions 3 to 5)
@@ -42,6 +50,7 @@ struct MoxSampleOptions {
     std::string boring = "BH-01";
     std::vector<std::string> entries;      // versions 4 and 5: up to 32 texts of 3 characters
     int colourOffsets[3] = {0, 0, 0};      // red, green, blue
+    std::vector<SampleBand> bands;         // drawn over the wall
 };
 
 // A named variant of a sample set; headerOnly writes a .HDR instead of a .MOX.
@@ -76,7 +85,10 @@ bool WriteNamedSample(const std::string& directory, const NamedMoxSample& sample
 // Small files (each under 64 KB) of every version, direction, pixel format and line pattern,
 // plus .HDR files: the fuzz seeds and the table of test variants.
 std::vector<NamedMoxSample> SeedSamples();
-// The demo borehole: HOLE1.MOX, version 5.00, RGB, 360 pixels a line, 20 m at 1 mm.
+// The demo borehole: HOLE1.MOX, version 5.00, RGB, 360 pixels a line, 20 m at 1 mm from 5 m,
+// with the marker bands of BoreholeBands.
 NamedMoxSample BoreholeSample();
+// The demo borehole's bands: a dark seam, quartz veins and an oxidised zone at known depths.
+std::vector<SampleBand> BoreholeBands();
 
 }  // namespace samplegen

@@ -1,5 +1,7 @@
 #include "platform/ui/FileListBox.h"
 
+#include "platform/ui/ScreenText.h"
+
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/system/AsciiCase.h"
 #include "platform/system/PathLookup.h"
@@ -131,7 +133,7 @@ bool FileListBox::Fill()
     std::ranges::sort(names, NameLessIgnoringCase);
     QSignalBlocker blocker(this);
     for (const std::string& name : names) {
-        auto* entry = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(name)), this);
+        auto* entry = new QListWidgetItem(FileNameScreenText(name), this);
         entry->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
     const auto kept = std::ranges::find(names, selected);

@@ -5,6 +5,7 @@
 #include "platform/system/CodePage932.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <cstddef>
 #include <string>
@@ -18,6 +19,15 @@ inline QString ToScreenText(std::string_view cp932)
 {
     return QString::fromStdString(Cp932ToUtf8(cp932));
 }
+// A file name's bytes: UTF-8 when they are valid UTF-8, else code page 932 (names copied from
+// Windows keep their bytes).
+inline QString FileNameScreenText(std::string_view bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? ToScreenText(bytes) : text;
+}
+
 // Characters that code page 932 lacks become '?'.
 inline std::string FromScreenText(const QString& text)
 {

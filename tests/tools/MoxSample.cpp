@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -119,6 +121,28 @@ TEST(MoxSample, TheBoreholeSampleFitsTheRunScript)
     EXPECT_LT(size, 30e6);
     EXPECT_NEAR(samplegen::SampleLineDepth(hole.options, hole.options.lineCount - 1) - hole.options.topDepth, 20.0,
                 0.01);
+}
+
+// Every band of the demo borehole covers its lines right round the wall and no line above it.
+TEST(MoxSample, BoreholeBandsStandAtTheirDepths)
+{
+    const samplegen::NamedMoxSample hole = samplegen::BoreholeSample();
+    ASSERT_FALSE(hole.options.bands.empty());
+    const auto lineAt = [&](double depth) {
+        return static_cast<int>(std::lround((depth - hole.options.topDepth) * 1000.0));
+    };
+    for (const samplegen::SampleBand& band : hole.options.bands) {
+        const std::vector<std::uint8_t> first = samplegen::SampleLineBytes(hole.options, lineAt(band.top));
+        const std::vector<std::uint8_t> last = samplegen::SampleLineBytes(hole.options, lineAt(band.bottom) - 1);
+        const std::vector<std::uint8_t> above = samplegen::SampleLineBytes(hole.options, lineAt(band.top) - 1);
+        for (int p = 0; p < hole.options.pixelLine; ++p) {
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(first[4 + p * 3 + c], band.rgb[c]) << band.top << " pixel " << p;
+                ASSERT_EQ(last[4 + p * 3 + c], band.rgb[c]) << band.top << " pixel " << p;
+            }
+        }
+        EXPECT_FALSE(std::equal(above.begin() + 4, above.end(), first.begin() + 4)) << band.top;
+    }
 }
 
 }  // namespace

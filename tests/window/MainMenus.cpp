@@ -340,6 +340,12 @@ TEST_F(MainFormTest, ToolButtonsRunTheirMenuItems)
             QSignalSpy triggered(form->MenuItem(row.item), &QAction::triggered);
             QTest::mouseClick(button, Qt::LeftButton);
             EXPECT_EQ(triggered.count(), 1) << row.name;
+            EXPECT_TRUE(button->isChecked()) << row.name;
+            EXPECT_TRUE(form->MenuItem(row.item)->isChecked()) << row.name;
+            EXPECT_FALSE(form->MenuItem("mvExpandMode")->isChecked()) << row.name;
+            // Back to the flat view, which the rows after this one expect.
+            QTest::mouseClick(form->ImageFlatButton, Qt::LeftButton);
+            EXPECT_FALSE(button->isChecked()) << row.name;
         }
     }
     for (const char* separator : {"ToolButton4", "ToolButton7", "ToolButton11"})

@@ -238,14 +238,20 @@ TEST_F(MainFormTest, OpeningAReadableFileTakesItsHeader)
 TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)
 {
     const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
-    ASSERT_TRUE(samplegen::WriteMoxSample(path, samplegen::MoxSampleOptions{}));
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 3000;  // 3 m: longer than one view, so the view can start below the top
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
     // Written in another letter case, split at no blank: found all the same.
     const std::string named = programFolder.filePath("hole1.mox").toStdString();
-    const auto form = MakeForm({"/D", "10.01", named});
+    const auto form = MakeForm({"/D", "10.05", named});
     ShowAndSettle(*form);
     EXPECT_EQ(form->Files.ImagePath, path);
     EXPECT_EQ(form->FileList->FileName(), path);
-    EXPECT_DOUBLE_EQ(form->Files.CurrentDepth, 10.01);
+    // The view starts at the grid depth at or just above the one asked for (steps of 0.02 m at
+    // 1/1), and the strip is read at the depth the view shows.
+    EXPECT_NEAR(form->Files.CurrentDepth, 10.04, 1e-9);
+    ASSERT_TRUE(form->Opened.Strips.ReadDepth().has_value());
+    EXPECT_DOUBLE_EQ(*form->Opened.Strips.ReadDepth(), form->Files.CurrentDepth);
 
     const auto outside = MakeForm({named, "/D", "99"});
     ShowAndSettle(*outside);

@@ -1,5 +1,6 @@
 // The real program in a real X server: it starts, shows its main window, and ends cleanly on
-// SIGTERM, keeping the stored settings.
+// SIGTERM, keeping the stored settings; with an image on its command line it shows the image's
+// bands where the layout puts them.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +15,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include "tools/MoxSample.h"
 
 #include <optional>
 
@@ -165,4 +168,125 @@ TEST(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
     EXPECT_TRUE(settings.value("Pos").toBool());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(settings.value(names[i]).toInt(), stored[i]) << names[i];
+}
+
+namespace {
+
+// Rows and columns of one colour on the screen, within `area`.
+struct Extent {
+    int top = -1;
+    int bottom = -1;  // past the last row
+    int left = -1;
+    int right = -1;   // past the last column
+};
+
+Extent FindColour(const QImage& screen, const QRect& area, QRgb colour)
+{
+    Extent found;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((screen.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF))
+                continue;
+            if (found.top < 0)
+                found.top = y;
+            found.bottom = y + 1;
+            found.left = found.left < 0 ? x : std::min(found.left, x);
+            found.right = std::max(found.right, x + 1);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    const QString import = QStandardPaths::findExecutable("import");
+    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty())
+        GTEST_SKIP() << "Xvfb, xwininfo (x11-utils) or import (imagemagick) is not installed";
+    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
+    ASSERT_TRUE(QFile::exists(program));
+
+    XServer server;
+    ASSERT_TRUE(server.Start(xvfb));
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    // 1 m from 10 m at 1 mm a line: a magenta band from 10.10 to 10.12 m, a cyan one from
+    // 10.20 to 10.22 m. At 1/1 a metre is 2000 rows and the 360 degrees 360 columns.
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 1000;
+    options.bands = {{10.10, 10.12, {250, 0, 250}}, {10.20, 10.22, {0, 250, 250}}};
+    const QString image = work.filePath("BANDS.MOX");
+    ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", server.Display());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", work.path());
+    environment.remove("WAYLAND_DISPLAY");
+    {
+        QSettings settings(work.filePath("config/Vorn/VovazIvidod32.conf"), QSettings::IniFormat);
+        settings.setValue("Pos", true);
+        const int stored[4] = {20, 20, 720, 900};
+        const char* const names[4] = {"Top", "Left", "Height", "Width"};
+        for (int i = 0; i < 4; ++i)
+            settings.setValue(names[i], stored[i]);
+    }
+
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.setWorkingDirectory(work.path());
+    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    viewer.start(program, {"/US", image});
+    ASSERT_TRUE(viewer.waitForStarted(5000));
+
+    const QString title = "[scale] - " + image;
+    std::optional<QRect> window;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window && clock.elapsed() < 30000 && viewer.state() == QProcess::Running) {
+        QThread::msleep(200);
+        window = FindWindow(xwininfo, title, environment);
+    }
+    ASSERT_TRUE(window.has_value()) << "the window of the opened image did not appear";
+
+    const QString shot = work.filePath("screen.png");
+    Extent magenta;
+    Extent cyan;
+    clock.restart();
+    while (clock.elapsed() < 15000) {
+        window = FindWindow(xwininfo, title, environment).value_or(*window);
+        RunTool(import, {"-window", "root", shot}, environment);
+        const QImage screen(shot);
+        if (!screen.isNull()) {
+            const QRect area = window->intersected(screen.rect());
+            magenta = FindColour(screen, area, qRgb(250, 0, 250));
+            cyan = FindColour(screen, area, qRgb(0, 250, 250));
+            if (magenta.top >= 0 && cyan.top >= 0)
+                break;
+        }
+        QThread::msleep(200);
+    }
+    ASSERT_GE(magenta.top, 0) << "the magenta band is not on the screen";
+    ASSERT_GE(cyan.top, 0) << "the cyan band is not on the screen";
+
+    // The left column is 170 + 3 pixels wide and the picture starts 65 pixels into the view.
+    const int imageLeft = window->left() + 173 + 65;
+    for (const Extent& band : {magenta, cyan}) {
+        EXPECT_EQ(band.left, imageLeft);
+        EXPECT_EQ(band.right, imageLeft + 360);
+        EXPECT_EQ(band.bottom - band.top, 40);
+    }
+    EXPECT_EQ(cyan.top - magenta.top, 200);
+    // 0.10 m below the view's top margin of 30 rows, under the menu bar.
+    const int menuBar = magenta.top - window->top() - 30 - 200;
+    EXPECT_GT(menuBar, 10);
+    EXPECT_LT(menuBar, 50);
+
+    viewer.terminate();
+    ASSERT_TRUE(viewer.waitForFinished(10000));
+    EXPECT_EQ(viewer.exitCode(), 0);
 }

@@ -16,6 +16,7 @@
 #include "viewer/imaging/DllLinkage.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/Glyphs.h"
+#include "viewer/window/model/DepthNavigation.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -24,6 +25,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +49,17 @@ QFont FormFont()
     QFont font;
     font.setFamilies({"IPAPGothic", "IPAGothic"});
     font.setPixelSize(12);
+    return font;
+}
+
+// The largest size of `font` whose lines, descenders included, fit rows of `rowHeight` pixels.
+QFont FontFittingRows(QFont font, int rowHeight)
+{
+    for (int size = font.pixelSize(); size > 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= rowHeight)
+            break;
+    }
     return font;
 }
 
@@ -141,6 +156,7 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     }
     mxrqManager_->SetLanguageAndUnit(Language.LanguageId, Language.LengthUnit);
     SetCaptions();
+    LoadQtTranslations();
     HelpFile.SetPath(platform::JoinPath(startup_.ProgramDirectory,
                               platform::IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
     ConnectHandlers();
@@ -152,6 +168,19 @@ TMainForm::~TMainForm()
     StopTicking();
     if (MainForm == this)
         MainForm = nullptr;
+}
+
+void TMainForm::LoadQtTranslations()
+{
+    // Qt's own dialogs and standard buttons speak the window's language.
+    if (!platform::IsJapanese(Language.LanguageId))
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Japanese), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void TMainForm::ApplyHiddenMode()
@@ -381,6 +410,7 @@ void TMainForm::CreateBrowser()
     FileList->setObjectName("FileList");
     FileList->SetMask("*.MOX");
     platform::SetFixedItemHeight(*FileList, 12);
+    FileList->setFont(FontFittingRows(FormFont(), 12));
     FileList->setContextMenuPolicy(Qt::CustomContextMenu);
     MoxMorePanel = MakePanel(Panel6, "MoxMorePanel");
     MoxMorePanel->setFixedWidth(27);
@@ -475,6 +505,47 @@ void TMainForm::ConnectHandlers()
                 [this, list](const QPoint& at) {
                     FileListPopup->popup(list->viewport()->mapToGlobal(at));
                 });
+    ConnectViewHandlers();
+}
+
+void TMainForm::ConnectViewHandlers()
+{
+    connect(FileList, &platform::FileListBox::Clicked, this, &TMainForm::FileListClick);
+    connect(FileList, &platform::FileListBox::DoubleClicked, this, &TMainForm::FileListDblClick);
+    connect(MoxMoreList, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { MoxMoreListSelectCell(row); });
+    connect(MoxMoreList, &QTableWidget::cellDoubleClicked, this, &TMainForm::FileListDblClick);
+    connect(MoxMorePanel, &TPanel::clicked, this, &TMainForm::MoxMorePanelClick);
+    connect(DriveCombo, &platform::DriveComboBox::Changed, this, &TMainForm::DriveComboChange);
+    connect(DirectoryTree, &platform::DirectoryListBox::Changed, this, &TMainForm::FileListChanged);
+    connect(ZoomUp, &QToolButton::clicked, MenuItem("ZoomUpDumm"), &QAction::trigger);
+    connect(ZoomDown, &QToolButton::clicked, MenuItem("ZoomDownDumm"), &QAction::trigger);
+    // The tool buttons of an exclusive group press themselves: the marks follow the mode.
+    for (QToolButton* button : {ImageFlatButton, ImageOuterButton, ImageInnerButton})
+        connect(button, &QToolButton::clicked, this, &TMainForm::ShowChoiceMarks);
+
+    connect(DepthScroll, &QScrollBar::valueChanged, this, &TMainForm::DepthScrollChange);
+    connect(DepthScroll, &QScrollBar::actionTriggered, this, [this](int action) {
+        const bool dragged = action == QAbstractSlider::SliderMove && DepthScroll->isSliderDown();
+        DepthScrollScroll(dragged ? kScrollThumbTrack : 0);
+    });
+    connect(DepthScroll, &QScrollBar::sliderReleased, this, [this] { DepthScrollScroll(kScrollEndScroll); });
+
+    for (QWidget* view : {static_cast<QWidget*>(Image), static_cast<QWidget*>(ImageBox)}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            if (Files.ImageOpen)
+                ImagePopup->popup(view->mapToGlobal(at));
+        });
+    }
+    ImageBox->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ImageBox && event->type() == QEvent::Resize)
+        ImageBoxResize();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -551,15 +622,4 @@ void TMainForm::mhAboutClick()
     if (startup_.ShowAbout && mxrqManager_ != nullptr)
         startup_.ShowAbout(startup_.ProgramPath.c_str(), mxrqManager_->GetLanguage(), nullptr,
                            this);
-}
-
-void TMainForm::ImagePaint(platform::Canvas&)
-{
-    // The view is drawn once an image opens; until then the paint box's background shows.
-}
-
-void TMainForm::InvalidateView()
-{
-    Image->update();
-    ImageBox->viewport()->update();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: components, menus and the state that every part of the viewer window
 // shares. The handlers are spread over one source file per concern (MainMenus, MainCaptions,
-// MainSettings, MainCommandLine, MainOpening, MainMonitor, MainPalette).
+// MainSettings, MainCommandLine, MainOpening, MainBrowsing, MainLayout, MainPainting,
+// MainMonitor, MainNavigation, MainDialogs, MainPalette).
 
 #include <QMainWindow>
 
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "platform/ui/HelpFile.h"
+#include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
+#include "viewer/window/render/ViewPainter.h"
 
 class QAction;
 class QFileDialog;
@@ -25,6 +28,7 @@ class QScrollArea;
 class QScrollBar;
 class QTableWidget;
 class QTimer;
+class QTranslator;
 class QToolButton;
 class TMainForm;
 class TNumEdit;
@@ -186,6 +190,9 @@ public:
     TImageFiles Files;
     TDisplaySetup Display;
     TFormLanguage Language;
+    TViewSetup View;
+    TDepthScrolling Scrolling;
+    TOpenImage Opened;
 
     // The help file picked for the language.
     platform::HelpFile HelpFile;
@@ -205,20 +212,90 @@ public:
     void mhAboutClick();
     void mfOpenMoxClick();
     void OpenImageFile(const std::string& path);
-    // 1 when the header of the file was read into Files.ListHeader, else 0.
-    int ReadImageHeader(const std::string& path);
-    // Opening an image (document, layout, strip) is built on this hook; for now it takes the
-    // header of Files.ListHeader and the path over as the open image's.
-    void OpenImage(const std::string& path);
     void OpenFromCommandLine();
     void SelectFileInBrowser(const std::string& path);
+
+    // Browsing (MainBrowsing.cpp).
+    void FileListClick();
+    void FileListDblClick();
+    void MoxMorePanelClick();
+    void MoxMoreListSelectCell(int row);
+    // 1 when the header of the file was read into Files.ListHeader and shown, else 0 (the
+    // panel is then cleared).
+    int ReadImageHeader(const std::string& path);
+    void ShowHeaderInfo(const tagMoxImageHeader& header);
+    void ClearInfoPanel();
+    void FillMoreList();
+    // The file list was filled anew: the details grid follows it.
+    void FileListChanged();
+    void DriveComboChange();
+    void flppUpdateClick();
+    void mfOpenDataClick();
+    // Opens the image whose header Files.ListHeader holds.
+    void OpenImage(const std::string& path);
+
+    // Layout, zoom and modes (MainLayout.cpp).
+    void UpdateLayout();
+    void ImageBoxResize();
+    void ZoomClick(int step);
+    void mvZoomClick();
+    void ZoomUpClick();
+    void ZoomDownClick();
+    void SetViewMode(int mode);
+    void mvExpandModeClick();
+    void mvOuterModeClick();
+    void mvInnerModeClick();
+    void moScaleTypeClick();
+    void moPixelTypeClick();
+    void CheckPixelMode();
+    bool CheckPixelLimits();
+    void UpdateViewMenus();
+    void UpdateTitle();
+    void ApplyPixelOption();
+    // Check marks and radio groups from the state (Qt's checkable items tick themselves).
+    void ShowChoiceMarks();
+
+    // Painting (MainPainting.cpp).
     void InvalidateView();
     // The paint handler of the view `Image`: picture, scales and overlays are drawn through
     // `canvas` only, so the screen and the exported picture share this code.
     void ImagePaint(platform::Canvas& canvas);
+    // What a paint of the view draws from.
+    TViewState ViewState();
+    // Draws the flat view's overlays over the finished view; empty until overlays are wired.
+    std::function<void(platform::Canvas&)> DrawOverlays;
+
+    // Strips, brightness and monitor (MainMonitor.cpp).
+    int LoadImageStrip();
+    void ReadStripAt(double depth);
+    void CloseImage();
+    void mvbBrightnessClick();
+    void mvbDefaultClick();
+    void mvbDarknessClick();
+    void momSelectClick();
     void SelectMonitorItem(QAction* item);
     void LoadMonitorRatios();
+    void momGammaClick();
     void MakePalette();
+
+    // Depth navigation (MainNavigation.cpp).
+    void UpdateScrollRange(int positionToKeep);
+    void DepthScrollChange();
+    void DepthScrollScroll(int scrollCode);
+    void mvPreviousClick();
+    void mvNextClick();
+    void mvTopClick();
+    void mvBottomClick();
+    void mvDepthSetClick();
+    void DepthViewModeClick(int mode);
+    void moRecordOnlyClick();
+    void moBothClick();
+    void moAdjustOnlyClick();
+    void moRecordAndElvClick();
+
+    // Dialogs (MainDialogs.cpp).
+    void PropertyClick();
+    void flppPropertyClick();
 
     // The settings of the registry key; public for the tests.
     void ReadSettings();
@@ -232,6 +309,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateComponents();
@@ -246,6 +324,7 @@ private:
     void ConnectHandlers();
     void SetCaptions();
     void ApplyHiddenMode();
+    void LoadQtTranslations();
     void ApplyDefaultPlacement();
     void ApplyStoredPlacement(const std::optional<int>& top, const std::optional<int>& left,
                               const std::optional<int>& height, const std::optional<int>& width);
@@ -256,9 +335,17 @@ private:
     void SetOuterBounds(const QRect& bounds);
     // The item of that name, or null.
     QAction* FindMenuItem(const std::string& name) const;
+    // The common tail of the brightness and monitor commands: reread, then repaint.
+    void RereadAndShow();
+    TStripColours StripColours() const;
+    TDepthScrollState ScrollState() const;
+    void MoveScrollTo(std::optional<int> position);
+    void ConnectViewHandlers();
+    std::string EntryPath(int entry) const;
 
     TMainFormStartup startup_;
     std::unique_ptr<TMxrqManager> mxrqManager_;
+    std::unique_ptr<QTranslator> qtTranslator_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

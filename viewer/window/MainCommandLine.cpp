@@ -96,9 +96,12 @@ void TMainForm::OpenFromCommandLine()
         return;
     const std::string path = platform::MapDocumentPath(*named);
     SelectFileInBrowser(path);
+    if (ReadImageHeader(path) != 1)
+        return;
     OpenImage(path);
     if (startDepth && Files.ListHeader.RecStart <= *startDepth && *startDepth < Files.ListHeader.RecEnd) {
         Files.CurrentDepth = *startDepth;
+        UpdateLayout();
         InvalidateView();
         platform::SetScreenCursor(platform::ScreenCursor::Default);
     }

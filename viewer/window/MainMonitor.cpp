@@ -1,25 +1,80 @@
-// The monitor-setting menu: the checked item's Tag is Display.MonitorSet; each setting from 1 on
-// brings its colour ratios.
+// The strip behind the view and its colours: loading and reading it through the strip model,
+// the brightness menu, the monitor-setting menu and the gamma test.
 #include "viewer/window/Main.h"
+
+#include "platform/system/Messages.h"
+#include "platform/ui/Cursor.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/MonSet.h"
+#include "viewer/window/model/MonitorSettings.h"
 
 #include <QAction>
 #include <QMenu>
 
-namespace {
+TStripColours TMainForm::StripColours() const
+{
+    TStripColours colours;
+    colours.Brightness = Display.Brightness;
+    colours.MonitorSet = Display.MonitorSet;
+    colours.Monitor = &Display.Monitor;
+    colours.Background = platform::colors::Silver;
+    return colours;
+}
 
-struct MonitorRatios {
-    double red;
-    double green;
-    double blue;
-};
+int TMainForm::LoadImageStrip()
+{
+    const TStripChoices choices{View.Choices.ZoomStep, View.Choices.PixelMode, View.Choices.ViewMode,
+                                View.ProjectionEnabled};
+    return ::LoadImageStrip(Opened.Strips, Opened.File, Files.ImagePath, choices, View.Layout, Files.ImageHeader,
+                            StripColours(), Files.CurrentDepth);
+}
 
-// Rows 1 to 7 of the settings; setting 0 applies no correction.
-const MonitorRatios kMonitorRatios[8] = {
-    {1.0, 1.0, 1.0},    {1.0, 1.0, 1.0},   {1.04, 0.99, 0.89}, {0.95, 0.98, 1.1},
-    {0.96, 1.01, 1.13}, {0.92, 0.99, 1.23}, {1.09, 1.01, 0.81}, {1.05, 1.02, 0.91},
-};
+void TMainForm::ReadStripAt(double depth)
+{
+    ::ReadStripAt(Opened.Strips, Opened.File, Files.ImageHeader, StripColours(), depth);
+}
 
-}  // namespace
+void TMainForm::CloseImage()
+{
+    ::CloseImage(Opened.Strips, Opened.File);
+}
+
+void TMainForm::RereadAndShow()
+{
+    ReadStripAt(Files.CurrentDepth);
+    if (Files.Opening)
+        return;
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::mvbBrightnessClick()
+{
+    Display.Brightness = BrightenedBy(Display.Brightness);
+    RereadAndShow();
+}
+
+void TMainForm::mvbDefaultClick()
+{
+    Display.Brightness = 0;
+    RereadAndShow();
+}
+
+void TMainForm::mvbDarknessClick()
+{
+    Display.Brightness = DarkenedBy(Display.Brightness);
+    RereadAndShow();
+}
+
+void TMainForm::momSelectClick()
+{
+    auto* item = qobject_cast<QAction*>(sender());
+    if (item == nullptr)
+        return;
+    SelectMonitorItem(item);
+    if (MonitorChoiceRereads(Files.ImageOpenedOnce))
+        RereadAndShow();
+}
 
 void TMainForm::SelectMonitorItem(QAction* item)
 {
@@ -30,10 +85,17 @@ void TMainForm::SelectMonitorItem(QAction* item)
 
 void TMainForm::LoadMonitorRatios()
 {
-    if (Display.MonitorSet < 1 || Display.MonitorSet > 7)
-        return;
-    const MonitorRatios& ratios = kMonitorRatios[Display.MonitorSet];
-    Display.Monitor.SetRatio(ratios.red, ratios.green, ratios.blue);
+    ::LoadMonitorRatios(Display.Monitor, Display.MonitorSet);
+}
+
+void TMainForm::momGammaClick()
+{
+    platform::Message advice;
+    advice.text = kGammaAdviceMessage;
+    advice.defaultCaption = true;
+    platform::ShowMessage(advice);
+    if (AskMonitorGamma(this, Display.Monitor) && GammaChoiceRereads(Files.ImageOpenedOnce, Display.MonitorSet))
+        RereadAndShow();
 }
 
 void TMainForm::SelectStoredMonitorItem()

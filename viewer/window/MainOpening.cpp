@@ -82,17 +82,3 @@ void TMainForm::OpenImageFile(const std::string& path)
     message.defaultCaption = true;
     platform::ShowMessage(message);
 }
-
-int TMainForm::ReadImageHeader(const std::string& path)
-{
-    return TDllHeader::ReadHeader(path.c_str(), &Files.ListHeader) ? 1 : 0;
-}
-
-void TMainForm::OpenImage(const std::string& path)
-{
-    Files.ImagePath = path;
-    Files.ImageHeader = Files.ListHeader;
-    if (mxrqManager_ != nullptr)
-        mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
-    Files.CurrentDepth = Files.ImageHeader.RecStart;
-}

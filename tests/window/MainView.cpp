@@ -1,0 +1,441 @@
+// The main window with an image open: documents beside the image, the pixel option and limits,
+// the paint at the rows the layout gives, paging, brightness and monitor, dialogs, and the
+// window's mends (double click on an unreadable file, the details grid, the reread rule).
+#include "MainFormFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/FileListBox.h"
+#include "tools/DocumentSample.h"
+#include "viewer/controls/NumEdit.h"
+#include "tools/MoxSample.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/window/FormControls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr std::uint8_t kBand[3] = {250, 0, 250};
+constexpr double kBandTop = 10.50;
+constexpr double kBandBottom = 10.52;
+
+// 4 m at 1 mm from 10 m, a magenta band from 10.50 to 10.52 m.
+samplegen::MoxSampleOptions BandedImage()
+{
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 4000;
+    samplegen::SampleBand band{kBandTop, kBandBottom, {kBand[0], kBand[1], kBand[2]}};
+    options.bands = {band};
+    return options;
+}
+
+bool IsBand(QRgb pixel)
+{
+    return qRed(pixel) == kBand[0] && qGreen(pixel) == kBand[1] && qBlue(pixel) == kBand[2];
+}
+
+// The view as the window paints it.
+QImage PaintView(TMainForm& form)
+{
+    platform::Bitmap bitmap(form.Image->width(), form.Image->height(), platform::colors::Silver);
+    form.ImagePaint(bitmap.GetCanvas());
+    return bitmap.Image().copy();
+}
+
+// Closes the next modal dialog with `result` once it is up.
+void CloseNextDialog(int result, QString* title = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [=] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (title)
+                    *title = dialog->windowTitle();
+                dialog->done(result);
+            } else {
+                QTimer::singleShot(10, *poll);
+            }
+        };
+        (*poll)();
+    });
+}
+
+class MainViewTest : public MainFormTest {
+protected:
+    std::string Write(const char* name, samplegen::MoxSampleOptions options = BandedImage())
+    {
+        const std::string path = programFolder.filePath(name).toStdString();
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        return path;
+    }
+
+    std::unique_ptr<TMainForm> ShownForm()
+    {
+        auto form = MakeForm();
+        form->resize(900, 800);
+        ShowAndSettle(*form);
+        return form;
+    }
+
+    static void Open(TMainForm& form, const std::string& path)
+    {
+        form.OpenImageFile(path);
+        ASSERT_EQ(form.Files.ImagePath, path);
+    }
+
+    static void GoToDepth(TMainForm& form, double depth)
+    {
+        form.Files.CurrentDepth = depth;
+        form.UpdateLayout();
+    }
+};
+
+TEST_F(MainViewTest, DocumentBesideTheImageIsFoundWithoutRegardToCase)
+{
+    const auto form = ShownForm();
+    const std::string plain = Write("PLAIN.MOX");
+    Open(*form, plain);
+    EXPECT_FALSE(MxrqManager->DocumentLoaded);
+
+    const std::string withMxe = Write("BOTH.MOX");
+    ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.filePath("both.mxe").toStdString(),
+                                           samplegen::MakeDocumentSample({"BOTH.MOX"})));
+    ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.filePath("BOTH.MXK").toStdString(),
+                                           samplegen::MakeMxkSample({})));
+    Open(*form, withMxe);
+    EXPECT_TRUE(MxrqManager->DocumentLoaded);
+    EXPECT_EQ(MxrqManager->DocumentPath, programFolder.filePath("both.mxe").toStdString());
+
+    const std::string withMxk = Write("OLDER.MOX");
+    ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.filePath("Older.Mxk").toStdString(),
+                                           samplegen::MakeMxkSample({})));
+    Open(*form, withMxk);
+    EXPECT_EQ(MxrqManager->DocumentPath, programFolder.filePath("Older.Mxk").toStdString());
+
+    // Without a document the previous image's one is closed.
+    Open(*form, plain);
+    EXPECT_FALSE(MxrqManager->DocumentLoaded);
+    EXPECT_EQ(form->windowTitle(), QString::fromStdString("[scale] - " + plain));
+}
+
+TEST_F(MainViewTest, PixelOptionOfTheDocumentFixesPixelModeAndZoom)
+{
+    const auto form = ShownForm();
+    const std::string path = Write("LOCKED.MOX");
+    std::string document = samplegen::MakeDocumentSample({"LOCKED.MOX"});
+    document.replace(document.find("Code, SAMPLE"), 12, "Code, pixel_pixel2");
+    ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.filePath("LOCKED.MXE").toStdString(), document));
+    Open(*form, path);
+    EXPECT_EQ(form->View.Choices.PixelMode, 1);
+    EXPECT_EQ(form->View.Choices.ZoomStep, 2);
+    EXPECT_EQ(form->View.Choices.PixelOptionLock, 2);
+    EXPECT_EQ(form->View.Layout.ImageWidth, 360);
+    EXPECT_TRUE(form->MenuItem("N121")->isChecked());
+    EXPECT_TRUE(form->MenuItem("moPixelType")->isChecked());
+    EXPECT_FALSE(form->MenuItem("moScaleType")->isChecked());
+    for (const char* name : {"mvZoom", "ZoomUpDumm", "ZoomDownDumm"})
+        EXPECT_FALSE(form->MenuItem(name)->isEnabled()) << name;
+    EXPECT_FALSE(form->ZoomUp->isEnabled());
+    EXPECT_FALSE(form->ZoomDown->isEnabled());
+    EXPECT_TRUE(form->windowTitle().startsWith("[pixel] - "));
+}
+
+struct PixelLimitCase {
+    int pixelLine;
+    bool zoom21;
+    bool projection;
+};
+
+TEST_F(MainViewTest, LargeImagesLimitPixelMode)
+{
+    const PixelLimitCase cases[] = {{1441, false, false}, {1440, true, false}, {720, true, true}};
+    for (const PixelLimitCase& row : cases) {
+        const auto form = ShownForm();
+        samplegen::MoxSampleOptions options = BandedImage();
+        options.pixelLine = row.pixelLine;
+        options.lineCount = 300;
+        const std::string path = Write("WIDE.MOX", options);
+        form->MenuItem("moPixelType")->trigger();
+        form->MenuItem("N211")->trigger();
+        form->MenuItem("mvOuterMode")->trigger();
+        ASSERT_EQ(form->View.Choices.ZoomStep, 0);
+        Open(*form, path);
+        EXPECT_EQ(form->View.Choices.ZoomStep, row.zoom21 ? 0 : 1) << row.pixelLine;
+        EXPECT_EQ(form->MenuItem("N211")->isEnabled(), row.zoom21) << row.pixelLine;
+        EXPECT_EQ(form->MenuItem("N211")->isChecked(), row.zoom21) << row.pixelLine;
+        EXPECT_EQ(form->View.Choices.ViewMode, row.projection ? 1 : 0) << row.pixelLine;
+        EXPECT_EQ(form->MenuItem("mvOuterMode")->isEnabled(), row.projection) << row.pixelLine;
+        EXPECT_EQ(form->MenuItem("mvExpandMode")->isChecked(), !row.projection) << row.pixelLine;
+        EXPECT_EQ(form->MenuItem("mvOuterMode")->isChecked(), row.projection) << row.pixelLine;
+    }
+}
+
+struct ZoomRowCase {
+    const char* item;
+    double pixelsPerMetre;
+};
+
+// The band's first and last rows and its columns stand where the layout puts 10.50 and 10.52 m.
+TEST_F(MainViewTest, PaintPutsTheBandAtTheRowsTheLayoutGives)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("BAND.MOX"));
+    for (const ZoomRowCase& row : {ZoomRowCase{"N211", 4000}, ZoomRowCase{"N111", 2000}, ZoomRowCase{"N121", 1000}}) {
+        form->MenuItem(row.item)->trigger();
+        GoToDepth(*form, 10.4);
+        const TViewLayout& layout = form->View.Layout;
+        ASSERT_DOUBLE_EQ(layout.PixelsPerMetre, row.pixelsPerMetre);
+        ASSERT_NEAR(form->Files.CurrentDepth, 10.4, 1e-9) << row.item;
+        const QImage view = PaintView(*form);
+        const int column = layout.ImageLeft + layout.ImageWidth / 2;
+        int first = -1;
+        int last = -1;
+        for (int y = layout.TopMargin; y < layout.TopMargin + layout.ViewHeight; ++y) {
+            if (IsBand(view.pixel(column, y))) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+        const double top = layout.TopMargin + (kBandTop - form->Files.CurrentDepth) * layout.PixelsPerMetre;
+        const double bottom = layout.TopMargin + (kBandBottom - form->Files.CurrentDepth) * layout.PixelsPerMetre;
+        EXPECT_NEAR(first, top, 1.0) << row.item;
+        EXPECT_NEAR(last + 1, bottom, 1.0) << row.item;
+        const int middle = (first + last) / 2;
+        EXPECT_TRUE(IsBand(view.pixel(layout.ImageLeft, middle))) << row.item;
+        EXPECT_TRUE(IsBand(view.pixel(layout.ImageLeft + layout.ImageWidth - 1, middle))) << row.item;
+        EXPECT_FALSE(IsBand(view.pixel(layout.ImageLeft - 1, middle))) << row.item;
+        EXPECT_FALSE(IsBand(view.pixel(layout.ImageLeft + layout.ImageWidth, middle))) << row.item;
+    }
+}
+
+TEST_F(MainViewTest, PagingMovesByOneViewAndReadsWhereTheViewIs)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("PAGES.MOX"));
+    ASSERT_TRUE(form->DepthScroll->isEnabled());
+    const double step = form->View.Layout.DepthStep;
+    const int page = form->DepthScroll->pageStep();
+    ASSERT_GT(page, 0);
+    form->MenuItem("mvNext")->trigger();
+    EXPECT_NEAR(form->Files.CurrentDepth, 10.0 + page * step, 1e-9);
+    EXPECT_DOUBLE_EQ(*form->Opened.Strips.ReadDepth(), form->Files.CurrentDepth);
+    form->MenuItem("ippBottom")->trigger();
+    EXPECT_EQ(form->DepthScroll->value(), form->DepthScroll->maximum());
+    EXPECT_DOUBLE_EQ(*form->Opened.Strips.ReadDepth(), form->Files.CurrentDepth);
+    form->MenuItem("mvPrevious")->trigger();
+    EXPECT_EQ(form->DepthScroll->value(), form->DepthScroll->maximum() - page);
+    form->MenuItem("mvTop")->trigger();
+    EXPECT_NEAR(form->Files.CurrentDepth, 10.0, 1e-9);
+
+    // A relayout (here a resize) keeps the view where it is.
+    GoToDepth(*form, 11.3);
+    const double before = form->Files.CurrentDepth;
+    form->resize(880, 700);
+    QTest::qWait(20);
+    form->UpdateLayout();
+    EXPECT_NEAR(form->Files.CurrentDepth, before, 1e-9);
+    EXPECT_DOUBLE_EQ(*form->Opened.Strips.ReadDepth(), form->Files.CurrentDepth);
+}
+
+TEST_F(MainViewTest, ThumbDragShowsTheDepthAndMovesOnRelease)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("DRAG.MOX"));
+    form->DepthScroll->setSliderDown(true);
+    form->DepthScroll->setSliderPosition(10);
+    EXPECT_TRUE(form->DepthBox->isVisible());
+    EXPECT_NEAR(form->Files.CurrentDepth, 10.0, 1e-9);  // the view waits for the release
+    form->DepthScroll->setSliderDown(false);
+    EXPECT_FALSE(form->DepthBox->isVisible());
+    EXPECT_NEAR(form->Files.CurrentDepth, 10.0 + 10 * form->View.Layout.DepthStep, 1e-9);
+}
+
+TEST_F(MainViewTest, BrightnessAndMonitorRereadTheStrip)
+{
+    const auto form = ShownForm();
+    // Before an image: only the state and the mark change.
+    form->MenuItem("momAdj1")->trigger();
+    EXPECT_EQ(form->Display.MonitorSet, 2);
+    EXPECT_TRUE(form->MenuItem("momAdj1")->isChecked());
+    form->MenuItem("momNone")->trigger();
+
+    Open(*form, Write("BRIGHT.MOX"));
+    GoToDepth(*form, 10.45);
+    const auto bandRow = [&] {
+        const TViewLayout& layout = form->View.Layout;
+        const int y = layout.TopMargin + static_cast<int>((kBandTop + 0.01 - form->Files.CurrentDepth) *
+                                                          layout.PixelsPerMetre);
+        return PaintView(*form).pixel(layout.ImageLeft + 10, y);
+    };
+    EXPECT_TRUE(IsBand(bandRow()));
+    for (int click = 0; click < 21; ++click)
+        form->MenuItem("mvbBrightness")->trigger();
+    EXPECT_EQ(form->Display.Brightness, 99);
+    const QRgb brighter = bandRow();
+    EXPECT_EQ(qRed(brighter), 255);
+    EXPECT_EQ(qGreen(brighter), 99);
+    form->MenuItem("mvbDefault")->trigger();
+    EXPECT_TRUE(IsBand(bandRow()));
+    form->MenuItem("mvbDarkness")->trigger();
+    EXPECT_EQ(form->Display.Brightness, -5);
+    EXPECT_EQ(qGreen(bandRow()), 0);
+    EXPECT_EQ(qRed(bandRow()), 245);
+    form->MenuItem("mvbDefault")->trigger();
+
+    form->MenuItem("momAdj5")->trigger();
+    EXPECT_EQ(form->Display.MonitorSet, 6);
+    EXPECT_FALSE(IsBand(bandRow()));
+    for (const char* name : {"momNone", "momGammaOnly", "momAdj1"})
+        EXPECT_FALSE(form->MenuItem(name)->isChecked()) << name;
+}
+
+TEST_F(MainViewTest, ViewModeMarksFollowTheMode)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("MODES.MOX"));
+    form->MenuItem("mvOuterMode")->trigger();
+    EXPECT_TRUE(form->MenuItem("mvOuterMode")->isChecked());
+    EXPECT_FALSE(form->MenuItem("mvExpandMode")->isChecked());
+    EXPECT_TRUE(form->ImageOuterButton->isChecked());
+    EXPECT_TRUE(form->Opened.Strips.HasProjection());
+    EXPECT_FALSE(PaintView(*form).isNull());
+    // Clicking the checked item again leaves its mark on.
+    form->MenuItem("mvOuterMode")->trigger();
+    EXPECT_TRUE(form->MenuItem("mvOuterMode")->isChecked());
+    form->MenuItem("moBoth")->trigger();
+    form->MenuItem("moBoth")->trigger();
+    EXPECT_TRUE(form->MenuItem("moBoth")->isChecked());
+    EXPECT_FALSE(form->MenuItem("moRecordOnly")->isChecked());
+    EXPECT_EQ(form->View.DepthViewMode, 1);
+}
+
+TEST_F(MainViewTest, DialogsOpenFromTheirMenuItems)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("DIALOG.MOX"));
+    QString title;
+    CloseNextDialog(QDialog::Rejected, &title);
+    form->MenuItem("mfProperty")->trigger();
+    EXPECT_FALSE(title.isEmpty());
+
+    title.clear();
+    CloseNextDialog(QDialog::Rejected, &title);
+    form->MenuItem("mvDepthSet")->trigger();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_NEAR(form->Files.CurrentDepth, 10.0, 1e-9);
+
+    title.clear();
+    CloseNextDialog(QDialog::Rejected, &title);
+    form->MenuItem("momGamma")->trigger();
+    EXPECT_FALSE(title.isEmpty());
+    ASSERT_FALSE(messages.texts.empty());
+}
+
+TEST_F(MainViewTest, DoubleClickOnAnUnreadableFileOpensNothing)
+{
+    const auto form = ShownForm();
+    const std::string good = Write("A_GOOD.MOX");
+    ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.filePath("B_BAD.MOX").toStdString(), "not an image"));
+    form->SelectFileInBrowser(good);
+    form->FileListClick();
+    EXPECT_TRUE(form->DateLabel->isEnabled());
+    EXPECT_FALSE(form->Locality->text().isEmpty());
+    form->FileList->SetItemIndex(1);
+    form->FileListClick();
+    EXPECT_FALSE(form->DateLabel->isEnabled());
+    EXPECT_TRUE(form->Locality->text().isEmpty());
+    form->FileListDblClick();
+    EXPECT_TRUE(form->Files.ImagePath.empty());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], kHeaderReadFailedMessage);
+}
+
+TEST_F(MainViewTest, DetailsGridFollowsTheFileList)
+{
+    const auto form = ShownForm();
+    const std::string first = Write("ONE.MOX");
+    Write("TWO.MOX");
+    QDir(programFolder.path()).mkdir("other");
+    const std::string other = programFolder.filePath("other/THREE.MOX").toStdString();
+    ASSERT_TRUE(samplegen::WriteMoxSample(other, BandedImage()));
+    form->SelectFileInBrowser(first);
+    form->MoxMorePanelClick();
+    ASSERT_TRUE(form->MoxMoreList->isVisible());
+    EXPECT_EQ(form->MoxMoreList->rowCount(), 2);
+    EXPECT_EQ(form->MoxMoreList->item(1, 0)->text(), "TWO.MOX");
+
+    form->DirectoryTree->SetDirectory(programFolder.filePath("other").toStdString());
+    ASSERT_EQ(form->FileList->Count(), 1);
+    EXPECT_EQ(form->MoxMoreList->rowCount(), 1);
+    EXPECT_EQ(form->MoxMoreList->item(0, 0)->text(), "THREE.MOX");
+    // A row past the list's end selects nothing and clears the panel.
+    form->MoxMoreListSelectCell(5);
+    EXPECT_EQ(form->FileList->ItemIndex(), -1);
+    EXPECT_FALSE(form->DateLabel->isEnabled());
+    form->MoxMoreListSelectCell(0);
+    EXPECT_EQ(form->FileList->ItemIndex(), 0);
+    EXPECT_TRUE(form->DateLabel->isEnabled());
+
+    // Opening hides the grid.
+    form->FileListDblClick();
+    EXPECT_EQ(form->Files.ImagePath, other);
+    EXPECT_FALSE(form->MoxMoreList->isVisible());
+    EXPECT_EQ(form->MoxMorePanel->Caption(), ">");
+}
+
+TEST_F(MainViewTest, TinyViewReadsAndDrawsNoPicture)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("TINY.MOX"));
+    form->Image->resize(form->Image->width(), 30);
+    form->UpdateLayout();
+    EXPECT_FALSE(form->View.Layout.HasViewArea());
+    EXPECT_FALSE(form->Opened.Strips.HasPicture());
+    EXPECT_FALSE(form->MenuItem("mvOuterMode")->isEnabled());
+    EXPECT_FALSE(PaintView(*form).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainViewTest, NamesFromWindowsShowDecodedAndTheListFontFitsItsRows)
+{
+    const auto form = ShownForm();
+    // "テスト.MOX" in code page 932: not valid UTF-8.
+    const std::string name = "\x83" "e\x83X\x83g.MOX";
+    const std::string path = programFolder.path().toStdString() + "/" + name;
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, BandedImage()));
+    form->SelectFileInBrowser(path);
+    ASSERT_EQ(form->FileList->Count(), 1);
+    const QString shown = QString::fromUtf8("\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.MOX");
+    EXPECT_EQ(form->FileList->item(0)->text(), shown);
+    form->MoxMorePanelClick();
+    EXPECT_EQ(form->MoxMoreList->item(0, 0)->text(), shown);
+    form->FileListDblClick();
+    EXPECT_EQ(form->Files.ImagePath, path);
+    EXPECT_TRUE(form->windowTitle().endsWith(shown));
+    EXPECT_LE(QFontMetrics(form->FileList->font()).height(), 12);
+}
+
+TEST_F(MainViewTest, JapaneseWindowLoadsQtsOwnTranslations)
+{
+    const auto english = MakeForm();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    english.get()->close();
+    const auto japanese = MakeForm({"/JP"});
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The file browser of the left column: clicks show a file's header, a double click opens it,
+// the details grid lists the headers of the folder; opening an image with its document.
+#include "viewer/window/Main.h"
+
+#include "platform/system/BusyCursor.h"
+#include "platform/system/File.h"
+#include "platform/system/Messages.h"
+#include "platform/system/PathLookup.h"
+#include "platform/system/PathText.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/DriveComboBox.h"
+#include "platform/ui/FileListBox.h"
+#include "platform/ui/ScreenText.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/imaging/DllLinkage.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/model/FileGrid.h"
+#include "viewer/window/model/HeaderInfo.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace {
+
+std::string WithExtension(const std::string& path, const char* extension)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
+// The file of that name beside the image, found without regard to case.
+std::optional<std::string> ExistingFileIgnoringCase(const std::string& path)
+{
+    const std::string found = platform::ResolvePathIgnoringCase(path);
+    if (platform::IsRegularFile(found))
+        return found;
+    return std::nullopt;
+}
+
+void ShowDriveNotReady(const std::string& drive)
+{
+    platform::Message message;
+    message.text = "Drive " + drive + " is not ready.";
+    message.defaultCaption = true;
+    platform::ShowMessage(message);
+}
+
+}  // namespace
+
+std::string TMainForm::EntryPath(int entry) const
+{
+    return platform::JoinPath(FileList->Directory(), FileList->Item(entry));
+}
+
+void TMainForm::FileListClick()
+{
+    if (MoxMoreList->isVisible()) {
+        // The grid follows the list without reading the header a second time.
+        const QSignalBlocker quiet(MoxMoreList);
+        if (auto row = MatchingGridIndex(FileList->ItemIndex(), FileList->Count(), MoxMoreList->rowCount()))
+            MoxMoreList->selectRow(*row);
+    }
+    if (FileList->ItemIndex() < 0 || ReadImageHeader(EntryPath(FileList->ItemIndex())) != 1)
+        ClearInfoPanel();
+}
+
+void TMainForm::MoxMoreListSelectCell(int row)
+{
+    const auto entry = MatchingGridIndex(row, FileList->Count(), MoxMoreList->rowCount());
+    FileList->SetItemIndex(entry.value_or(-1));
+    if (!entry || ReadImageHeader(EntryPath(*entry)) != 1)
+        ClearInfoPanel();
+}
+
+void TMainForm::FileListDblClick()
+{
+    const int entry = FileList->ItemIndex();
+    if (entry < 0)
+        return;
+    const std::string path = EntryPath(entry);
+    if (path != Files.ImagePath)
+        OpenImageFile(path);
+}
+
+void TMainForm::MoxMorePanelClick()
+{
+    if (MoxMorePanel->Caption() == ">") {
+        MoxMoreList->show();
+        FillMoreList();
+        MoxMorePanel->SetCaption("<");
+    } else {
+        MoxMoreList->hide();
+        MoxMorePanel->SetCaption(">");
+    }
+}
+
+int TMainForm::ReadImageHeader(const std::string& path)
+{
+    if (!TDllHeader::ReadHeader(path.c_str(), &Files.ListHeader)) {
+        ClearInfoPanel();
+        return 0;
+    }
+    ShowHeaderInfo(Files.ListHeader);
+    return 1;
+}
+
+void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
+{
+    const THeaderInfoTexts texts = HeaderInfoTexts(header);
+    const auto show = [](QLabel* label, const std::string& text) {
+        label->setText(platform::ToScreenText(text));
+        label->adjustSize();  // placed by hand, outside a layout: the label takes its text's width
+    };
+    show(Locality, texts.Locality);
+    Locality->setToolTip(platform::ToScreenText(texts.LocalityHint));
+    show(Boring, texts.Boring);
+    Boring->setToolTip(platform::ToScreenText(texts.BoringHint));
+    show(Date, texts.Date);
+    show(Time, texts.Time);
+    show(Depth, texts.Depth);
+    show(Red, texts.Red);
+    show(Green, texts.Green);
+    show(Blue, texts.Blue);
+    for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
+                          BlueLabel})
+        label->setEnabled(true);
+}
+
+void TMainForm::ClearInfoPanel()
+{
+    for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
+                          BlueLabel})
+        label->setEnabled(false);
+    for (QLabel* label : {Locality, Boring, Date, Time, Depth, Red, Green, Blue}) {
+        label->clear();
+        label->setToolTip(QString());
+    }
+}
+
+void TMainForm::FillMoreList()
+{
+    const platform::BusyCursorScope busy;
+    const QSignalBlocker quiet(MoxMoreList);
+    MoxMoreList->clearContents();
+    MoxMoreList->setRowCount(FileList->Count());
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    for (int entry = 0; entry < FileList->Count(); ++entry) {
+        if (!TDllHeader::ReadHeader(EntryPath(entry).c_str(), &header))
+            continue;
+        const TMoreListRow row = MoreListRow(FileList->Item(entry), header);
+        const QString cells[] = {platform::FileNameScreenText(row.FileName), platform::ToScreenText(row.Locality),
+                                 platform::ToScreenText(row.Boring), platform::ToScreenText(row.Depth)};
+        for (int column = 0; column < 4; ++column)
+            MoxMoreList->setItem(entry, column, new QTableWidgetItem(cells[column]));
+    }
+    if (auto row = MatchingGridIndex(FileList->ItemIndex(), FileList->Count(), MoxMoreList->rowCount()))
+        MoxMoreList->selectRow(*row);
+}
+
+void TMainForm::FileListChanged()
+{
+    // A grid filled for another folder would name other files than the list it stands beside.
+    if (MoxMoreList->isVisible())
+        FillMoreList();
+    else {
+        const QSignalBlocker quiet(MoxMoreList);
+        MoxMoreList->setRowCount(0);
+    }
+}
+
+void TMainForm::DriveComboChange()
+{
+    try {
+        DirectoryTree->SetDrive(DriveCombo->Drive());
+    } catch (const std::exception&) {
+        ShowDriveNotReady(DriveCombo->Drive());
+        DriveCombo->SetDrive(DirectoryTree->Drive());
+    }
+    FileListChanged();
+}
+
+void TMainForm::flppUpdateClick()
+{
+    try {
+        DirectoryTree->Update();
+        FileList->Update();
+    } catch (const std::exception&) {
+        ShowDriveNotReady(DriveCombo->Drive());
+    }
+    FileListChanged();
+}
+
+void TMainForm::mfOpenDataClick()
+{
+    std::optional<std::string> proposal = ExistingFileIgnoringCase(WithExtension(Files.ImagePath, ".MXE"));
+    if (!proposal)
+        proposal = ExistingFileIgnoringCase(WithExtension(Files.ImagePath, ".MXK"));
+    QFileDialog dialog(this, QString(), QFile::decodeName(platform::DirectoryOf(Files.ImagePath).c_str()));
+    dialog.setObjectName(OpenDataDialog.Name.c_str());
+    dialog.setNameFilters(QtNameFilters(OpenDataDialog.Filter));
+    dialog.setDefaultSuffix(OpenDataDialog.DefaultExt.c_str());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (proposal)
+        dialog.selectFile(QFile::decodeName(proposal->c_str()));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() && mxrqManager_ != nullptr)
+        mxrqManager_->LoadDocument(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    InvalidateView();
+}
+
+void TMainForm::OpenImage(const std::string& path)
+{
+    Files.Opening = true;
+    Files.ImageOpen = true;
+    for (const char* name : {"mfOpenData", "mfProperty", "mfCutBMP", "mvPrevious", "mvNext", "mvTop", "mvBottom",
+                             "mvDepthSet", "mvAutoScroll"})
+        MenuItem(name)->setEnabled(true);
+    spOpenDataButton->setEnabled(true);
+
+    Files.ImagePath = path;
+    Files.ImageHeader = Files.ListHeader;
+    CheckPixelMode();
+    if (mxrqManager_ != nullptr) {
+        mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
+        if (const auto mxe = ExistingFileIgnoringCase(WithExtension(path, ".MXE"))) {
+            mxrqManager_->LoadDocument(*mxe);
+            ApplyPixelOption();
+        } else if (const auto mxk = ExistingFileIgnoringCase(WithExtension(path, ".MXK"))) {
+            mxrqManager_->LoadDocument(*mxk);
+        } else {
+            mxrqManager_->CloseDocument();
+        }
+    }
+    CheckPixelLimits();
+    UpdateTitle();
+    Files.ImageOpenedOnce = true;
+    Files.CurrentDepth = Files.ImageHeader.RecStart;
+    Scrolling.ScrollChangeLocked = false;
+    UpdateLayout();
+    if (MoxMorePanel->Caption() == "<")
+        MoxMorePanelClick();
+    Files.Opening = false;
+    ShowChoiceMarks();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}

@@ -1,0 +1,213 @@
+// The view's geometry and the choices behind it: zoom, view mode, scale or pixel mode, the
+// limits a large image puts on them and the document's pixel option; the menus and the title
+// that follow them.
+#include "viewer/window/Main.h"
+
+#include "platform/ui/Cursor.h"
+#include "platform/ui/ScreenText.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/model/DepthNavigation.h"
+#include "viewer/window/model/ViewModes.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
+
+void TMainForm::UpdateLayout()
+{
+    View.Choices.ImageOpen = Files.ImageOpen;
+    View.Choices.PaintBoxHeight = Image->height();
+    View.Layout = ComputeLayout(View.Choices, Files.ImageHeader);
+    Image->resize(View.Layout.PaintBoxWidth(), Image->height());
+    if (!Files.ImageOpen)
+        return;
+    // The range first, so that the strip is read once, at the depth the grid leaves.
+    UpdateScrollRange(LayoutPositionToKeep(Files.CurrentDepth, Files.ImageHeader.RecStart, View.Layout.DepthStep));
+    if (View.Layout.HasViewArea())
+        LoadImageStrip();
+    else
+        CloseImage();
+    UpdateViewMenus();
+}
+
+void TMainForm::ImageBoxResize()
+{
+    Image->resize(Image->width(), std::max(0, ImageBox->height() - 20));
+    UpdateLayout();
+    if (!Files.Opening) {
+        InvalidateView();
+        platform::SetScreenCursor(platform::ScreenCursor::Default);
+    }
+}
+
+void TMainForm::ZoomClick(int step)
+{
+    const auto buttons = ZoomClickButtons(step, View.Choices.ZoomStep, View.Zoom21Enabled);
+    if (!buttons)
+        return;
+    ZoomUp->setEnabled(buttons->ZoomUpEnabled);
+    ZoomDown->setEnabled(buttons->ZoomDownEnabled);
+    View.Choices.ZoomStep = step;
+    UpdateLayout();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::mvZoomClick()
+{
+    if (const auto* item = qobject_cast<const QAction*>(sender()))
+        ZoomClick(Tag(item));
+}
+
+void TMainForm::ZoomUpClick()
+{
+    ZoomClick(ZoomUpStep(View.Choices.ZoomStep, View.Zoom21Enabled));
+}
+
+void TMainForm::ZoomDownClick()
+{
+    ZoomClick(ZoomDownStep(View.Choices.ZoomStep));
+}
+
+void TMainForm::SetViewMode(int mode)
+{
+    if (mode == View.Choices.ViewMode)
+        return;
+    View.Choices.ViewMode = mode;
+    const TViewModeMenus menus = ViewModeMenus(mode, Files.ImageOpen);
+    for (const char* name : {"mvRotation", "mvAutoRotation"})
+        MenuItem(name)->setEnabled(menus.Rotation);
+    RotLeftButton->setEnabled(menus.Rotation);
+    RotRightButton->setEnabled(menus.Rotation);
+    if (menus.AutoScroll)
+        MenuItem("mvAutoScroll")->setEnabled(*menus.AutoScroll);
+    UpdateLayout();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::mvExpandModeClick()
+{
+    SetViewMode(0);
+}
+
+void TMainForm::mvOuterModeClick()
+{
+    SetViewMode(1);
+}
+
+void TMainForm::mvInnerModeClick()
+{
+    SetViewMode(2);
+}
+
+void TMainForm::moScaleTypeClick()
+{
+    View.Choices.PixelMode = 0;
+    CheckPixelLimits();
+    UpdateTitle();
+    UpdateLayout();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::moPixelTypeClick()
+{
+    View.Choices.PixelMode = 1;
+    CheckPixelLimits();
+    UpdateTitle();
+    UpdateLayout();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::CheckPixelMode()
+{
+    View.Choices.PixelMode = ::CheckPixelMode(View.Choices.PixelMode, Files.ImageHeader);
+}
+
+bool TMainForm::CheckPixelLimits()
+{
+    const auto limits = ::CheckPixelLimits({Files.ImageOpen, View.Choices.PixelMode, View.Choices.ZoomStep,
+                                            View.Choices.ViewMode, View.Choices.PixelOptionLock,
+                                            Files.ImageHeader.PixelLine});
+    if (!limits)
+        return false;
+    View.Choices.ZoomStep = limits->ZoomStep;
+    View.Choices.ViewMode = limits->ViewMode;
+    View.Zoom21Enabled = limits->Zoom21Enabled;
+    View.ProjectionEnabled = limits->ProjectionEnabled;
+    MenuItem("N211")->setEnabled(limits->Zoom21Enabled);
+    ZoomUp->setEnabled(limits->ZoomUpEnabled);
+    UpdateViewMenus();
+    ShowChoiceMarks();
+    return limits->Changed;
+}
+
+void TMainForm::UpdateViewMenus()
+{
+    // Without a strip there is nothing to roll into a cylinder or to scroll.
+    const bool stripMade = Opened.Strips.HasPicture();
+    const auto states = ::UpdateViewMenus(Files.ImageOpen, View.ProjectionEnabled && stripMade, View.Choices.ViewMode);
+    if (!states)
+        return;
+    for (const char* name : {"mvRotation", "mvAutoRotation"})
+        MenuItem(name)->setEnabled(states->Rotation);
+    RotLeftButton->setEnabled(states->Rotation);
+    RotRightButton->setEnabled(states->Rotation);
+    MenuItem("mvAutoScroll")->setEnabled(states->AutoScroll);
+    for (const char* name : {"mvOuterMode", "mvInnerMode"})
+        MenuItem(name)->setEnabled(states->CylinderViews);
+    ImageOuterButton->setEnabled(states->CylinderViews);
+    ImageInnerButton->setEnabled(states->CylinderViews);
+}
+
+void TMainForm::UpdateTitle()
+{
+    setWindowTitle(platform::FileNameScreenText(WindowTitle(View.Choices.PixelMode, Files.ImageOpen, Files.ImagePath)));
+}
+
+void TMainForm::ApplyPixelOption()
+{
+    if (mxrqManager_ == nullptr)
+        return;
+    const TPixelOption option = ParsePixelOption(mxrqManager_->OptionCode);
+    View.Choices.PixelOptionLock = option.PixelOptionLock;
+    if (option.PixelMode)
+        View.Choices.PixelMode = 1;
+    const bool zoomFree = option.PixelOptionLock == 0;
+    if (!zoomFree && option.ZoomStep) {
+        // The opening lays the view out next; the zoom is taken without a layout of its own.
+        View.Choices.ZoomStep = *option.ZoomStep;
+    }
+    ZoomUp->setEnabled(zoomFree);
+    ZoomDown->setEnabled(zoomFree);
+    for (const char* name : {"mvZoom", "ZoomUpDumm", "ZoomDownDumm"})
+        MenuItem(name)->setEnabled(zoomFree);
+}
+
+void TMainForm::ShowChoiceMarks()
+{
+    const auto mark = [this](const char* name, bool on) { MenuItem(name)->setChecked(on); };
+    for (const char* name : {"N211", "N111", "N121", "N151"})
+        mark(name, Tag(MenuItem(name)) == View.Choices.ZoomStep);
+    SetTag(MenuItem("mvZoom"), View.Choices.ZoomStep);
+    const char* const modes[] = {"mvExpandMode", "mvOuterMode", "mvInnerMode"};
+    QToolButton* const modeButtons[] = {ImageFlatButton, ImageOuterButton, ImageInnerButton};
+    for (int mode = 0; mode < 3; ++mode) {
+        mark(modes[mode], View.Choices.ViewMode == mode);
+        // An exclusive group refuses to lose its checked button; checking the right one moves it.
+        if (View.Choices.ViewMode == mode)
+            modeButtons[mode]->setChecked(true);
+    }
+    mark("moScaleType", View.Choices.PixelMode == 0);
+    mark("moPixelType", View.Choices.PixelMode == 1);
+    const char* const depthModes[] = {"moRecordOnly", "moBoth", "moAdjustOnly", "moRecordAndElv"};
+    for (int mode = 0; mode < 4; ++mode)
+        mark(depthModes[mode], View.DepthViewMode == mode);
+    for (QAction* item : SubMenu("moMonitorSetting")->actions())
+        if (item->isCheckable() && Tag(item) == Display.MonitorSet)
+            item->setChecked(true);
+}
