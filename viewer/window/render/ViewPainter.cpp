@@ -401,13 +401,16 @@ void DrawScrollView(Canvas& canvas, const TViewState& state, platform::Bitmap& b
 {
     const HourGlassScope hourGlass;
     UseBackgroundBrush(canvas, state);
+    // The previous frame's depth labels and overlay labels go, over the canvas's whole height,
+    // before this frame draws anything there.
+    const TViewLayout& layout = state.Layout;
+    const int height = canvas.Extent().height;
+    canvas.FillRect(Rect{0, 0, layout.ImageLeft, height});
+    canvas.FillRect(Rect{layout.ImageLeft + layout.ImageWidth, 0, layout.LabelLeft + layout.LabelWidth, height});
     BlitScrollBitmap(canvas, state, bitmap, rowOffset);
     DrawDepthScale(canvas, state);
     if (state.ViewMode == 0)
         DrawAzimuthScale(canvas, state);
-    const TViewLayout& layout = state.Layout;
-    canvas.FillRect(Rect{layout.ImageLeft + layout.ImageWidth, 0, layout.LabelLeft + layout.LabelWidth,
-                         layout.ViewHeight});
     if (hooks.DrawOverlays)
         hooks.DrawOverlays(canvas);
 }

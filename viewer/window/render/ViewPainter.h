@@ -59,7 +59,8 @@ void DrawAzimuthScale(platform::Canvas& canvas, const TViewState& state);
 // Auto scroll: one view height of `bitmap` from row `rowOffset` onto the picture's place.
 void BlitScrollBitmap(platform::Canvas& canvas, const TViewState& state, platform::Bitmap& bitmap,
                       int rowOffset);
-// The auto-scroll frame: the bitmap's window, the scales, the label column cleared, overlays.
+// The auto-scroll frame: the scale and label columns cleared, the bitmap's window, the scales,
+// overlays.
 void DrawScrollView(platform::Canvas& canvas, const TViewState& state, platform::Bitmap& bitmap,
                     int rowOffset, const TPaintHooks& hooks = {});
 // The auto-scroll painter: the frame at `paintOffset`, which then moves on by `linesPerTick`.
