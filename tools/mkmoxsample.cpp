@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/system/File.h"
-#include "tools/ClipSample.h"
+#include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
 #include "viewer/document/MoxTemplate.h"
 #include "viewer/document/StandardTemplate.h"
@@ -76,8 +76,7 @@ int WriteBorehole(const std::string& directory)
     const samplegen::NamedMoxSample image = samplegen::BoreholeSample();
     const tagMoxImageHeader header = samplegen::SampleHeaderRecord(image.options);
     return WriteReported(directory, image) &&
-                   samplegen::WriteBoreholeDocument(directory, header.RecStart, header.RecEnd) &&
-                   samplegen::WriteBytes(directory + "/CLIP1.AVI", samplegen::MakeMjpegAvi())
+                   samplegen::WriteBoreholeDocumentFiles(directory, image.fileName, header)
                ? 0
                : 1;
 }
