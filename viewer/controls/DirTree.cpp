@@ -87,21 +87,6 @@ std::vector<std::string> SubfoldersOf(const std::string& path)
     return names;
 }
 
-// The hourglass for the scope's lifetime, then the cursor shown before.
-class HourGlassScope {
-public:
-    HourGlassScope() : previous_(platform::CurrentScreenCursor())
-    {
-        platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
-    }
-    ~HourGlassScope() { platform::SetScreenCursor(previous_); }
-    HourGlassScope(const HourGlassScope&) = delete;
-    HourGlassScope& operator=(const HourGlassScope&) = delete;
-
-private:
-    platform::ScreenCursor previous_;
-};
-
 class CountScope {
 public:
     explicit CountScope(int& count) : count_(count) { ++count_; }
@@ -350,7 +335,7 @@ void TDirecTree::SetDrive(const std::string& mountPoint)
         UpdateDirectory(currentDir_);
         return;
     }
-    HourGlassScope busy;
+    platform::HourGlassScope busy;
     const std::vector<std::string> drives = platform::DriveComboBox::MachineDrives();
     if (std::ranges::find(drives, drive) == drives.end() || !IsDirectory(drive))
         return;
@@ -373,7 +358,7 @@ void TDirecTree::SetDirectory(const std::string& path)
 {
     if (path == currentDir_)
         return;
-    HourGlassScope busy;
+    platform::HourGlassScope busy;
     // A path on the drive shown stays in its tree, also below a mount point nested in it;
     // another path moves to the drive holding it.
     std::string relative;

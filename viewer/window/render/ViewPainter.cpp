@@ -26,21 +26,6 @@ constexpr double kMetresPerFoot = 0.3048;
 constexpr int kAzimuthGap = 10;
 constexpr int kTickLength = 5;
 
-// The hourglass while a paint runs; the cursor before it afterwards.
-class HourGlassScope {
-public:
-    HourGlassScope() : previous_(platform::CurrentScreenCursor())
-    {
-        platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
-    }
-    ~HourGlassScope() { platform::SetScreenCursor(previous_); }
-    HourGlassScope(const HourGlassScope&) = delete;
-    HourGlassScope& operator=(const HourGlassScope&) = delete;
-
-private:
-    platform::ScreenCursor previous_;
-};
-
 Color Foreground(const TViewState& state)
 {
     return state.BlackBackground ? platform::colors::White : platform::colors::Black;
@@ -292,7 +277,7 @@ std::string DepthLabel(double metres, bool inFeet)
 
 void DrawView(Canvas& canvas, const TViewState& state, const TPaintHooks& hooks)
 {
-    const HourGlassScope hourGlass;
+    const platform::HourGlassScope hourGlass;
     UseBackgroundBrush(canvas, state);
     DrawImage(canvas, state, hooks);
     DrawDepthScale(canvas, state);
@@ -399,7 +384,7 @@ void BlitScrollBitmap(Canvas& canvas, const TViewState& state, platform::Bitmap&
 void DrawScrollView(Canvas& canvas, const TViewState& state, platform::Bitmap& bitmap, int rowOffset,
                     const TPaintHooks& hooks)
 {
-    const HourGlassScope hourGlass;
+    const platform::HourGlassScope hourGlass;
     UseBackgroundBrush(canvas, state);
     // The previous frame's depth labels and overlay labels go, over the canvas's whole height,
     // before this frame draws anything there.
