@@ -248,22 +248,32 @@ Size Canvas::Extent() const
     return device ? Size{device->width(), device->height()} : Size{};
 }
 
+// The painter's pen is made again only when it changes: the overlays set the pen for every
+// item.
 void Canvas::SetPenColor(Color color)
 {
+    if (color == penColor_)
+        return;
     penColor_ = color;
     ApplyPen();
 }
 
 void Canvas::SetPenWidth(int width)
 {
-    penWidth_ = std::max(1, width);
+    width = std::max(1, width);
+    if (width == penWidth_)
+        return;
+    penWidth_ = width;
     ApplyPen();
 }
 
 void Canvas::SetPenStyle(PenStyle style)
 {
+    // The painter's pen depends on the style only through the null pen; dashes are drawn here.
+    const bool nullChanges = (style == PenStyle::Null) != (penStyle_ == PenStyle::Null);
     penStyle_ = style;
-    ApplyPen();
+    if (nullChanges)
+        ApplyPen();
 }
 
 void Canvas::SetBrushColor(Color color)

@@ -521,39 +521,47 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     }
     const std::span<const std::uint8_t> pattern = TracePattern(style);
     MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
-    const std::vector<double>& sines = TraceSines(phase);
+    const double* sines = TraceSines(phase).data();
     const std::vector<int>& xs = traceCache_->xs;
     std::vector<platform::Canvas::PathStep>& path = traceCache_->path;
     path.resize(xs.size());
     // Members in locals: the stores into the path would otherwise make the compiler reload them.
     const int left = imageLeft_, top = imageTop_, height = viewHeight_;
-    const double topDepth = topDepth_, bottomDepth = bottomDepth_;
-    const int topY = ProjectY(topDepth_);
-    const int bottomY = ProjectY(bottomDepth_);
-    Point last = last_;
-    std::size_t steps = 0;
-    auto flush = [&] {
-        if (canvas_ != nullptr && steps > 0)
-            canvas_->FollowPath(std::span(path.data(), steps));
-        steps = 0;
+    const double topDepth = topDepth_, bottomDepth = bottomDepth_, pixelsPerMetre = pixelsPerMetre_;
+    const bool reverse = reverse_;
+    // ProjectY on the locals.
+    auto projectY = [=](double at) {
+        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
     };
-    auto unclipped = [&](int y) { return y >= 0 && y <= height; };
+    const int topY = projectY(topDepth);
+    const int bottomY = projectY(bottomDepth);
+    Point last = last_;
+    platform::Canvas::PathStep* steps = path.data();
+    auto flush = [&] {
+        if (canvas_ != nullptr && steps != path.data())
+            canvas_->FollowPath(std::span(path.data(), steps));
+        steps = path.data();
+    };
+    auto unclipped = [=](int y) { return y >= 0 && y <= height; };
+    const std::uint8_t* dashes = pattern.data();
+    const std::size_t period = pattern.size();
     std::size_t dash = 0;
-    for (std::size_t i = 0; i < xs.size(); ++i) {
+    const std::size_t columns = xs.size();
+    for (std::size_t i = 0; i < columns; ++i) {
         const int x = xs[i];
         const double at = depth + amplitude * sines[i];
-        const bool draws = pattern[dash] != 0;
-        dash = dash + 1 == pattern.size() ? 0 : dash + 1;
+        const bool draws = dashes[dash] != 0;
+        dash = dash + 1 == period ? 0 : dash + 1;
         if (at < topDepth || at > bottomDepth || !draws) {
             // MoveTo, kept in order with the lines.
-            last = {x, at < topDepth ? topY : at > bottomDepth ? bottomY : ProjectY(at)};
-            path[steps++] = {last.x + left, last.y + top, false};
+            last = {x, at < topDepth ? topY : at > bottomDepth ? bottomY : projectY(at)};
+            *steps++ = {last.x + left, last.y + top, false};
             continue;
         }
-        const int y = ProjectY(at);
+        const int y = projectY(at);
         // LineTo's clipping has nothing to do: the canvas line goes straight to the point.
         if (unclipped(last.y) && unclipped(y)) {
-            path[steps++] = {x + left, y + top, true};
+            *steps++ = {x + left, y + top, true};
         } else {
             flush();
             last_ = last;
