@@ -39,18 +39,38 @@ std::span<const int> DashPattern(PenStyle style)
     }
 }
 
-bool PatternIsOn(std::span<const int> pattern, int phase)
+// Whether each position of a dash cycle is drawn; the cycle is a multiple of every pattern's
+// period, so the position of pixel k is (phase + k) modulo the cycle.
+constexpr int kDashCycle = 24;
+static_assert(kDashPhaseWrap % kDashCycle == 0);
+
+std::array<bool, kDashCycle> MakeDashCycle(PenStyle style)
 {
-    int period = 0;
-    for (int run : pattern)
-        period += run;
-    int position = phase % period;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (position < pattern[i])
-            return i % 2 == 0;
-        position -= pattern[i];
+    std::array<bool, kDashCycle> on{};
+    const std::span<const int> pattern = DashPattern(style);
+    if (pattern.empty()) {
+        on.fill(true);
+        return on;
     }
-    return false;
+    int position = 0;
+    for (std::size_t run = 0; position < kDashCycle; run = (run + 1) % pattern.size())
+        for (int i = 0; i < pattern[run] && position < kDashCycle; ++i)
+            on[static_cast<std::size_t>(position++)] = run % 2 == 0;
+    return on;
+}
+
+const std::array<bool, kDashCycle>& DashCycle(PenStyle style)
+{
+    static const std::array<std::array<bool, kDashCycle>, 5> cycles{
+        MakeDashCycle(PenStyle::Solid), MakeDashCycle(PenStyle::Dash), MakeDashCycle(PenStyle::Dot),
+        MakeDashCycle(PenStyle::DashDot), MakeDashCycle(PenStyle::DashDotDot)};
+    switch (style) {
+    case PenStyle::Dash: return cycles[1];
+    case PenStyle::Dot: return cycles[2];
+    case PenStyle::DashDot: return cycles[3];
+    case PenStyle::DashDotDot: return cycles[4];
+    default: return cycles[0];
+    }
 }
 
 // The pixels of the line from (x0, y0) towards (x1, y1), the end pixel left out: pixel k of the
@@ -229,22 +249,32 @@ Size Canvas::Extent() const
     return device ? Size{device->width(), device->height()} : Size{};
 }
 
+// The painter's pen is made again only when it changes: the overlays set the pen for every
+// item.
 void Canvas::SetPenColor(Color color)
 {
+    if (color == penColor_)
+        return;
     penColor_ = color;
     ApplyPen();
 }
 
 void Canvas::SetPenWidth(int width)
 {
-    penWidth_ = std::max(1, width);
+    width = std::max(1, width);
+    if (width == penWidth_)
+        return;
+    penWidth_ = width;
     ApplyPen();
 }
 
 void Canvas::SetPenStyle(PenStyle style)
 {
+    // The painter's pen depends on the style only through the null pen; dashes are drawn here.
+    const bool nullChanges = (style == PenStyle::Null) != (penStyle_ == PenStyle::Null);
     penStyle_ = style;
-    ApplyPen();
+    if (nullChanges)
+        ApplyPen();
 }
 
 void Canvas::SetBrushColor(Color color)
@@ -306,52 +336,177 @@ void Canvas::MoveTo(int x, int y)
     dashPhase_ = 0;
 }
 
+// What a run of thin-pen lines needs to know of the surface, worked out once per call.
+struct Canvas::ThinPenTarget {
+    const std::array<bool, kDashCycle>* on = nullptr;
+    QSize size;
+    // Set when pixels are written straight into the image.
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    QRgb colour = 0;
+};
+
+Canvas::ThinPenTarget Canvas::ThinTarget() const
+{
+    ThinPenTarget target;
+    target.on = &DashCycle(penStyle_);
+    target.size = image_ != nullptr ? image_->size() : QSize(Extent().width, Extent().height);
+    const bool direct = image_ != nullptr && !painter_.hasClipping() && painter_.transform().isIdentity() &&
+                        (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
+                         image_->format() == QImage::Format_ARGB32_Premultiplied);
+    if (direct) {
+        // The painter writes into the same buffer; bits() could detach a shared image from it.
+        target.bits = const_cast<uchar*>(image_->constBits());
+        target.stride = image_->bytesPerLine();
+        target.colour = qRgb(penColor_.red, penColor_.green, penColor_.blue);
+    }
+    return target;
+}
+
+// The pixels of LinePixels::ForEach for the steps first..last, written straight into the image
+// by one pointer that walks the scanlines; every one of those steps lies inside the image.
+inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x1, int y1, long long first,
+                              long long last, int phase)
+{
+    const std::array<bool, kDashCycle>& on = *target.on;
+    const long long dx = std::abs(static_cast<long long>(x1) - x0);
+    const long long dy = std::abs(static_cast<long long>(y1) - y0);
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy;
+    const long long minor = xMajor ? dy : dx;
+    const qsizetype rowStep = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype stepX = x1 >= x0 ? 1 : -1;
+    const qsizetype stepY = y1 >= y0 ? rowStep : -rowStep;
+    const qsizetype along = xMajor ? stepX : stepY;
+    const qsizetype across = xMajor ? stepY : stepX;
+    // Pixel k lies at the minor offset (2 k minor + major) / (2 major); `rest` is the remainder.
+    // A line drawn from its start needs no division.
+    const long long numerator = 2 * first * minor + major;
+    const long long offset = first == 0 ? 0 : numerator / (2 * major);
+    long long rest = first == 0 ? major : numerator % (2 * major);
+    const long long x = x0 + (x1 >= x0 ? 1 : -1) * (xMajor ? first : offset);
+    const long long y = y0 + (y1 >= y0 ? 1 : -1) * (xMajor ? offset : first);
+    QRgb* pixel = reinterpret_cast<QRgb*>(target.bits + static_cast<qsizetype>(y) * target.stride) + x;
+    std::size_t dash = static_cast<std::size_t>((phase + first) % kDashCycle);
+    // Without branches on the dash and on the minor steps: both change from pixel to pixel.
+    const QRgb colour = target.colour;
+    for (long long k = first;; ++k) {
+        *pixel = on[dash] ? colour : *pixel;
+        if (k == last)
+            break;
+        dash = dash + 1 == kDashCycle ? 0 : dash + 1;
+        rest += 2 * minor;
+        const long long carry = rest >= 2 * major ? 1 : 0;
+        rest -= carry * 2 * major;
+        pixel += along + carry * across;
+    }
+}
+
 void Canvas::LineTo(int x, int y)
 {
     if (penStyle_ != PenStyle::Null) {
         if (penWidth_ > 1)
             painter_.drawLine(position_.x, position_.y, x, y);
         else
-            DrawStyledLine(position_.x, position_.y, x, y);
+            DrawThinLine(ThinTarget(), position_.x, position_.y, x, y);
     }
     position_ = {x, y};
 }
 
-void Canvas::DrawStyledLine(int x0, int y0, int x1, int y1)
+void Canvas::FollowPath(std::span<const PathStep> path)
 {
-    const LinePixels line(x0, y0, x1, y1);
-    const long long steps = line.Steps();
-    const std::span<const int> pattern = DashPattern(penStyle_);
-    const int phase = dashPhase_;
-    dashPhase_ = static_cast<int>((dashPhase_ + steps) % kDashPhaseWrap);
-    if (steps == 0)
-        return;
-    const QSize size = image_ != nullptr ? image_->size() : QSize(Extent().width, Extent().height);
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < size.width() && y < size.height(); };
-    // Most overlay lines are short and inside: no search for their visible part.
-    const auto [first, last] = inside(x0, y0) && inside(x1, y1)
-                                   ? std::pair<long long, long long>{0, steps - 1}
-                                   : line.VisibleSteps(QRect(QPoint(0, 0), size));
-    if (first > last)
-        return;
-    auto shown = [&](long long k) {
-        return pattern.empty() || PatternIsOn(pattern, static_cast<int>((phase + k) % kDashPhaseWrap));
-    };
-    // Thin lines are the bulk of the overlays: written straight into a plain image.
-    const bool direct = image_ != nullptr && !painter_.hasClipping() && painter_.transform().isIdentity() &&
-                        (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
-                         image_->format() == QImage::Format_ARGB32_Premultiplied);
-    if (direct) {
-        const QRgb colour = qRgb(penColor_.red, penColor_.green, penColor_.blue);
-        // The painter writes into the same buffer; bits() could detach a shared image from it.
-        auto* bits = const_cast<uchar*>(image_->constBits());
-        const qsizetype stride = image_->bytesPerLine();
-        line.ForEach(first, last, [&](long long k, int x, int y) {
-            if (shown(k))
-                reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
-        });
+    if (penStyle_ == PenStyle::Null || penWidth_ > 1) {
+        for (const PathStep& step : path) {
+            if (step.draws)
+                LineTo(step.x, step.y);
+            else
+                MoveTo(step.x, step.y);
+        }
         return;
     }
+    const ThinPenTarget target = ThinTarget();
+    const auto width = static_cast<unsigned>(target.size.width());
+    const auto height = static_cast<unsigned>(target.size.height());
+    auto inside = [&](int x, int y) { return static_cast<unsigned>(x) < width && static_cast<unsigned>(y) < height; };
+    // Pen and phase in locals: the pixel writes would otherwise make the compiler reload them.
+    Point pen = position_;
+    int phase = dashPhase_;
+    for (const PathStep& step : path) {
+        const Point from = pen;
+        pen = {step.x, step.y};
+        if (!step.draws) {
+            phase = 0;
+        } else if (target.bits != nullptr && inside(from.x, from.y) && inside(step.x, step.y)) {
+            // The bulk of a trace: short lines inside the image, plotted without the general
+            // path's set-up.
+            const int steps = PlotInside(target, from.x, from.y, step.x, step.y, phase);
+            phase = phase + steps < kDashPhaseWrap ? phase + steps : (phase + steps) % static_cast<int>(kDashPhaseWrap);
+        } else {
+            dashPhase_ = phase;
+            DrawThinLine(target, from.x, from.y, step.x, step.y);
+            phase = dashPhase_;
+        }
+    }
+    position_ = pen;
+    dashPhase_ = phase;
+}
+
+// LinePixels::ForEach from the start, in int arithmetic, for a line whose both ends lie in the
+// image; returns its steps.
+inline int Canvas::PlotInside(const ThinPenTarget& target, int x0, int y0, int x1, int y1, int phase)
+{
+    const int dx = std::abs(x1 - x0);
+    const int dy = std::abs(y1 - y0);
+    const bool xMajor = dx >= dy;
+    const int major = xMajor ? dx : dy;
+    const int minor = xMajor ? dy : dx;
+    const qsizetype rowStep = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype stepX = x1 >= x0 ? 1 : -1;
+    const qsizetype stepY = y1 >= y0 ? rowStep : -rowStep;
+    const qsizetype along = xMajor ? stepX : stepY;
+    const qsizetype across = xMajor ? stepY : stepX;
+    QRgb* pixel = reinterpret_cast<QRgb*>(target.bits + static_cast<qsizetype>(y0) * target.stride) + x0;
+    const bool* on = target.on->data();
+    const QRgb colour = target.colour;
+    int dash = phase % kDashCycle;
+    int rest = major;
+    for (int k = 0; k < major; ++k) {
+        *pixel = on[dash] ? colour : *pixel;
+        dash = dash + 1 == kDashCycle ? 0 : dash + 1;
+        rest += 2 * minor;
+        const int carry = rest >= 2 * major ? 1 : 0;
+        rest -= carry * 2 * major;
+        pixel += along + carry * across;
+    }
+    return major;
+}
+
+void Canvas::DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1)
+{
+    const long long dx = std::abs(static_cast<long long>(x1) - x0);
+    const long long dy = std::abs(static_cast<long long>(y1) - y0);
+    const long long steps = std::max(dx, dy);
+    const int phase = dashPhase_;
+    // The phase is below the wrap, so the division is needed only for long lines.
+    const long long next = phase + steps;
+    dashPhase_ = static_cast<int>(next < kDashPhaseWrap ? next : next % kDashPhaseWrap);
+    if (steps == 0)
+        return;
+    auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < target.size.width() && y < target.size.height();
+    };
+    // Most overlay lines are short and inside: no search for their visible part.
+    const bool wholly = inside(x0, y0) && inside(x1, y1);
+    const LinePixels line(x0, y0, x1, y1);
+    const auto [first, last] = wholly ? std::pair<long long, long long>{0, steps - 1}
+                                      : line.VisibleSteps(QRect(QPoint(0, 0), target.size));
+    if (first > last)
+        return;
+    if (target.bits != nullptr) {
+        PlotSteps(target, x0, y0, x1, y1, first, last, phase);
+        return;
+    }
+    auto shown = [&](long long k) { return (*target.on)[static_cast<std::size_t>((phase + k) % kDashCycle)]; };
     std::vector<QPoint> pixels;
     pixels.reserve(static_cast<std::size_t>(last - first + 1));
     line.ForEach(first, last, [&](long long k, int x, int y) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,13 @@ public:
         int x = 0;
         int y = 0;
     };
+    // MoveTo or LineTo to each point in turn; the surface is looked at once for the whole path.
+    struct PathStep {
+        int x = 0;
+        int y = 0;
+        bool draws = false;
+    };
+    void FollowPath(std::span<const PathStep> path);
     Point PenPosition() const { return position_; }
 
     // Outlined with the pen, filled with the brush, inside left..right-1, top..bottom-1.
@@ -108,7 +116,12 @@ public:
 private:
     void ApplyPen();
     void ApplyFont();
-    void DrawStyledLine(int x0, int y0, int x1, int y1);
+    struct ThinPenTarget;
+    ThinPenTarget ThinTarget() const;
+    void DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1);
+    static int PlotInside(const ThinPenTarget& target, int x0, int y0, int x1, int y1, int phase);
+    static void PlotSteps(const ThinPenTarget& target, int x0, int y0, int x1, int y1, long long first,
+                          long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
 
     QImage* image_ = nullptr;

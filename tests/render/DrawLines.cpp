@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -215,6 +216,79 @@ TEST_F(DrawLinesTest, TraceDashPatternsByPixelColumn)
             drawn += Inked(i - 1, row) ? '#' : '.';
         }
         EXPECT_EQ(drawn, expected);
+    }
+}
+
+// The trace by the column formulas, one std::sin and one clipped MoveTo/LineTo per column.
+void ReferenceTrace(TDrawLines& drawer, int style, double amplitude, double phase, double depth)
+{
+    static const std::vector<std::vector<int>> patterns = {
+        {1}, {1, 1, 1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 1, 1, 0, 0, 1, 1, 0, 0}, {1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0}};
+    const std::vector<int>& pattern = patterns[static_cast<std::size_t>(style)];
+    const double left = -180.0, right = kImageWidth / kPixelsPerDegree - 180;
+    const double top = kTopDepth, bottom = kTopDepth + kViewHeight / kPixelsPerMetre;
+    auto moveTo = [&](double at, double angle) {
+        const auto p = drawer.Project(at, angle);
+        drawer.MoveTo(p.x, p.y);
+    };
+    const double step = (right - left) / kImageWidth;
+    moveTo(depth + amplitude * std::sin((left - phase) * 0.01745329252), left);
+    for (int i = 0; i < kImageWidth; ++i) {
+        const double angle = i * step + left;
+        const double at = depth + amplitude * std::sin((angle - phase) * 0.01745329252);
+        if (at < top) {
+            moveTo(top, angle);
+        } else if (at > bottom) {
+            moveTo(bottom, angle);
+        } else if (pattern[static_cast<std::size_t>(i) % pattern.size()] != 0) {
+            const auto p = drawer.Project(at, angle);
+            drawer.LineTo(p.x, p.y);
+        } else {
+            moveTo(at, angle);
+        }
+    }
+}
+
+// Every column of the drawn trace (kept sines, the canvas path, its fast pixel path) against the
+// formulas, for each line style, with dashed canvas pens, steep and clipped traces, the mirror,
+// and again from the kept sines of a second paint.
+TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
+{
+    struct Shape {
+        double amplitude, phase, depth;
+    };
+    const Shape shapes[] = {
+        {0.3, 0.0, 11.0},          // inside the view
+        {2.0, 37.25, 11.2},        // steep, leaves the view at top and bottom
+        {0.05, 359.9, 10.02},      // flat, grazing the top
+        {1.0, -75.5, 12.7},        // crossing the bottom edge
+        {0.7, 123.456789, 11.4},   // a phase that is no multiple of the column step
+    };
+    QImage expected(image.size(), image.format());
+    platform::Canvas referenceCanvas(expected);
+    TDrawLines reference(&referenceCanvas, nullptr);
+    reference.SetGeometry(kLeft, kTop, kPixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80, kViewHeight, kImageWidth);
+    for (const bool mirror : {false, true}) {
+        drawer->SetFlags(mirror, false);
+        reference.SetFlags(mirror, false);
+        for (int style = 0; style <= 4; ++style) {
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(testing::Message() << "mirror " << mirror << " style " << style << " phase " << shape.phase);
+                const auto penStyle = static_cast<platform::PenStyle>(style);
+                canvas->SetPenStyle(penStyle);
+                referenceCanvas.SetPenStyle(penStyle);
+                expected.fill(Qt::white);
+                ReferenceTrace(reference, style, shape.amplitude, shape.phase, shape.depth);
+                // The second time from the sines kept for the phase.
+                for (int paint = 0; paint < 2; ++paint) {
+                    image.fill(Qt::white);
+                    drawer->DrawTrace(style, shape.amplitude, shape.phase, shape.depth);
+                    ASSERT_EQ(image, expected) << "paint " << paint;
+                    EXPECT_EQ(canvas->PenPosition().x, referenceCanvas.PenPosition().x);
+                    EXPECT_EQ(canvas->PenPosition().y, referenceCanvas.PenPosition().y);
+                }
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,64 @@ INSTANTIATE_TEST_SUITE_P(
         DashCase{PenStyle::DashDot, "#########......###......#########......###......"},
         DashCase{PenStyle::DashDotDot, "#########...###...###...#########...###...###..."},
         DashCase{PenStyle::Null, "................................................"}));
+
+// Thin lines are written straight into a plain image; with the painter clipping they take the
+// general path through the painter. Random chains of lines, short and long, inside and reaching
+// out of the surface, in every style, must give the same pixels and dash phases either way and
+// also when followed as one path.
+TEST(Canvas, ThinPenFastPathsMatchTheGeneralPath)
+{
+    std::mt19937 random(12345);
+    auto coordinate = [&](int size) {
+        switch (random() % 4) {
+        case 0: return static_cast<int>(random() % static_cast<unsigned>(3 * size)) - size;  // around the surface
+        case 1: return static_cast<int>(random() % 2000) - 1000;                             // far out
+        default: return static_cast<int>(random() % static_cast<unsigned>(size));            // inside
+        }
+    };
+    for (int round = 0; round < 40; ++round) {
+        QImage direct = BlankImage(97, 61), general = BlankImage(97, 61), path = BlankImage(97, 61);
+        Canvas directCanvas(direct), generalCanvas(general), pathCanvas(path);
+        generalCanvas.Painter().setClipRect(QRect(0, 0, 97, 61));
+        const auto style = static_cast<PenStyle>(round % 5);
+        std::vector<Canvas::PathStep> steps;
+        int x = 48, y = 30;
+        for (int i = 0; i < 60; ++i) {
+            const bool draws = random() % 5 != 0;
+            if (random() % 3 == 0) {
+                // Neighbouring points, as in a trace.
+                x += static_cast<int>(random() % 3) - 1;
+                y += static_cast<int>(random() % 9) - 4;
+            } else {
+                x = coordinate(97);
+                y = coordinate(61);
+            }
+            steps.push_back({x, y, draws});
+        }
+        for (Canvas* canvas : {&directCanvas, &generalCanvas, &pathCanvas}) {
+            canvas->SetPenStyle(style);
+            canvas->SetPenColor(colors::Red);
+            canvas->MoveTo(48, 30);
+        }
+        for (const Canvas::PathStep& step : steps) {
+            for (Canvas* canvas : {&directCanvas, &generalCanvas}) {
+                if (step.draws)
+                    canvas->LineTo(step.x, step.y);
+                else
+                    canvas->MoveTo(step.x, step.y);
+            }
+        }
+        pathCanvas.FollowPath(steps);
+        // The dash phase carries on into a following line.
+        for (Canvas* canvas : {&directCanvas, &generalCanvas, &pathCanvas})
+            canvas->LineTo(5, 5);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(direct, general);
+        EXPECT_EQ(path, direct);
+        EXPECT_EQ(pathCanvas.PenPosition().x, 5);
+        EXPECT_NE(InkBounds(direct), QRect());
+    }
+}
 
 TEST(Canvas, WidePenDrawsSolidWhateverTheStyle)
 {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 
 #include "platform/system/CodePage932.h"
 #include "platform/system/Numbers.h"
@@ -94,7 +96,31 @@ std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
 
 }  // namespace
 
-TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons) : canvas_(canvas), buttons_(buttons)
+// A trace is drawn at every paint with the same columns and, while the view scrolls, the same
+// phase: its sines are computed once (with the same expression, so the pixels are unchanged).
+struct TDrawLines::TraceCache {
+    struct Geometry {
+        double leftAngle = 0.0;
+        double rightAngle = 0.0;
+        double pixelsPerDegree = 0.0;
+        int imageWidth = -1;
+        bool mirror = false;
+        bool operator==(const Geometry&) const = default;
+    };
+    struct Sines {
+        std::vector<double> values;
+        unsigned lastDraw = 0;
+    };
+    Geometry geometry;
+    std::vector<double> angles;
+    std::vector<int> xs;
+    std::unordered_map<std::uint64_t, Sines> sines;  // by the phase's bits
+    // The trace's moves and unclipped lines, handed to the canvas at once.
+    std::vector<platform::Canvas::PathStep> path;
+};
+
+TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons)
+    : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>())
 {
     items_.reserve(kMaxItems);
 }
@@ -356,10 +382,18 @@ void TDrawLines::LayoutLabels()
 
 TDrawLines::Point TDrawLines::Project(double depth, double angle) const
 {
+    return {ProjectX(angle), ProjectY(depth)};
+}
+
+int TDrawLines::ProjectX(double angle) const
+{
     const double a = Signed180(angle);
-    const double x = mirror_ ? (rightAngle_ - a) * pixelsPerDegree_ : (a - leftAngle_) * pixelsPerDegree_;
-    const double y = reverse_ ? (bottomDepth_ - depth) * pixelsPerMetre_ : (depth - topDepth_) * pixelsPerMetre_;
-    return {TruncatePixels(x), TruncatePixels(y)};
+    return TruncatePixels(mirror_ ? (rightAngle_ - a) * pixelsPerDegree_ : (a - leftAngle_) * pixelsPerDegree_);
+}
+
+inline int TDrawLines::ProjectY(double depth) const
+{
+    return TruncatePixels(reverse_ ? (bottomDepth_ - depth) * pixelsPerMetre_ : (depth - topDepth_) * pixelsPerMetre_);
 }
 
 void TDrawLines::MoveTo(int x, int y)
@@ -443,6 +477,39 @@ void TDrawLines::DrawSegmentAt(double depth1, double angle1, double depth2, doub
     DrawSegment(from.x, from.y, to.x, to.y);
 }
 
+const TDrawLines::TraceCache& TDrawLines::TraceColumns()
+{
+    TraceCache& cache = *traceCache_;
+    const TraceCache::Geometry geometry{leftAngle_, rightAngle_, pixelsPerDegree_, imageWidth_, mirror_};
+    if (cache.geometry == geometry)
+        return cache;
+    cache.geometry = geometry;
+    cache.sines.clear();
+    const int width = std::max(imageWidth_, 0);
+    cache.angles.resize(static_cast<std::size_t>(width));
+    cache.xs.resize(static_cast<std::size_t>(width));
+    const double step = (rightAngle_ - leftAngle_) / imageWidth_;
+    for (int i = 0; i < width; ++i) {
+        const double angle = i * step + leftAngle_;
+        cache.angles[static_cast<std::size_t>(i)] = angle;
+        cache.xs[static_cast<std::size_t>(i)] = ProjectX(angle);
+    }
+    return cache;
+}
+
+const std::vector<double>& TDrawLines::TraceSines(double phase)
+{
+    const TraceCache& cache = TraceColumns();
+    TraceCache::Sines& sines = traceCache_->sines[std::bit_cast<std::uint64_t>(phase)];
+    sines.lastDraw = drawCount_;
+    if (sines.values.size() != cache.angles.size()) {
+        sines.values.resize(cache.angles.size());
+        for (std::size_t i = 0; i < cache.angles.size(); ++i)
+            sines.values[i] = std::sin((cache.angles[i] - phase) * kRadiansPerDegree);
+    }
+    return sines.values;
+}
+
 void TDrawLines::DrawTrace(int style, double amplitude, double phase, double depth)
 {
     if (amplitude < 0) {
@@ -453,26 +520,68 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
         return;
     }
     const std::span<const std::uint8_t> pattern = TracePattern(style);
-    const double step = (rightAngle_ - leftAngle_) / imageWidth_;
     MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
-    for (int i = 0; i < imageWidth_; ++i) {
-        const double angle = i * step + leftAngle_;
-        const double at = depth + amplitude * std::sin((angle - phase) * kRadiansPerDegree);
-        if (at < topDepth_)
-            MoveToPoint(topDepth_, angle);
-        else if (at > bottomDepth_)
-            MoveToPoint(bottomDepth_, angle);
-        else if (pattern[static_cast<std::size_t>(i) % pattern.size()] != 0)
-            LineToPoint(at, angle);
-        else
-            MoveToPoint(at, angle);
+    const double* sines = TraceSines(phase).data();
+    const std::vector<int>& xs = traceCache_->xs;
+    std::vector<platform::Canvas::PathStep>& path = traceCache_->path;
+    path.resize(xs.size());
+    // Members in locals: the stores into the path would otherwise make the compiler reload them.
+    const int left = imageLeft_, top = imageTop_, height = viewHeight_;
+    const double topDepth = topDepth_, bottomDepth = bottomDepth_, pixelsPerMetre = pixelsPerMetre_;
+    const bool reverse = reverse_;
+    // ProjectY on the locals.
+    auto projectY = [=](double at) {
+        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
+    };
+    const int topY = projectY(topDepth);
+    const int bottomY = projectY(bottomDepth);
+    Point last = last_;
+    platform::Canvas::PathStep* steps = path.data();
+    auto flush = [&] {
+        if (canvas_ != nullptr && steps != path.data())
+            canvas_->FollowPath(std::span(path.data(), steps));
+        steps = path.data();
+    };
+    auto unclipped = [=](int y) { return y >= 0 && y <= height; };
+    const std::uint8_t* dashes = pattern.data();
+    const std::size_t period = pattern.size();
+    std::size_t dash = 0;
+    const std::size_t columns = xs.size();
+    for (std::size_t i = 0; i < columns; ++i) {
+        const int x = xs[i];
+        const double at = depth + amplitude * sines[i];
+        const bool draws = dashes[dash] != 0;
+        dash = dash + 1 == period ? 0 : dash + 1;
+        if (at < topDepth || at > bottomDepth || !draws) {
+            // MoveTo, kept in order with the lines.
+            last = {x, at < topDepth ? topY : at > bottomDepth ? bottomY : projectY(at)};
+            *steps++ = {last.x + left, last.y + top, false};
+            continue;
+        }
+        const int y = projectY(at);
+        // LineTo's clipping has nothing to do: the canvas line goes straight to the point.
+        if (unclipped(last.y) && unclipped(y)) {
+            *steps++ = {x + left, y + top, true};
+        } else {
+            flush();
+            last_ = last;
+            LineTo(x, y);
+            last = last_;
+        }
     }
+    flush();
+    last_ = last;
 }
 
 void TDrawLines::TextAt(int x, int y, std::string_view text)
 {
-    if (canvas_ != nullptr && !text.empty())
-        canvas_->TextOut(x + imageLeft_, y + imageTop_, text);
+    if (canvas_ == nullptr || text.empty())
+        return;
+    // Labels of rows far below the view (those beyond the laid-out rows) cannot reach the
+    // surface; shaping their text would cost more than all the visible ones.
+    if (y + imageTop_ - 2 * rowHeight_ >= canvas_->Extent().height)
+        return;
+    canvas_->TextOut(x + imageLeft_, y + imageTop_, text);
 }
 
 void TDrawLines::DrawTextLines(int number, int firstRow)
@@ -506,6 +615,7 @@ void TDrawLines::Draw()
 {
     if (canvas_ == nullptr)
         return;
+    ++drawCount_;
     LayoutLabels();
     canvas_->SetTextColor(textColor_);
     canvas_->SetBrushColor(platform::colors::Silver);
@@ -514,6 +624,7 @@ void TDrawLines::Draw()
     for (int number = 1; number <= Count(); ++number)
         DrawItem(number);
     makeButtons_ = false;
+    std::erase_if(traceCache_->sines, [&](const auto& entry) { return entry.second.lastDraw != drawCount_; });
     canvas_->SetPenColor(platform::colors::Black);
     canvas_->SetPenWidth(1);
     canvas_->SetPenStyle(platform::PenStyle::Solid);

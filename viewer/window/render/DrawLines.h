@@ -5,6 +5,7 @@
 // open linked files. It keeps copies of the records it is given and knows nothing of the
 // document; the overlay collection fills it at every paint.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -119,6 +120,12 @@ private:
     void DrawItem(int number);
     void DrawCommentMark(const TDrawItem& item, int number, std::string& text);
     void DrawTextLines(int number, int firstRow);
+    int ProjectX(double angle) const;
+    int ProjectY(double depth) const;
+    // The columns' x and sines of a trace, worked out once for the geometry and phase.
+    struct TraceCache;
+    const TraceCache& TraceColumns();
+    const std::vector<double>& TraceSines(double phase);
     void MoveToPoint(double depth, double angle);
     void LineToPoint(double depth, double angle);
     void DrawSegmentAt(double depth1, double angle1, double depth2, double angle2);
@@ -153,4 +160,7 @@ private:
     bool mirror_ = false;
     bool reverse_ = false;
     int widthDecimals_ = 1;
+    std::unique_ptr<TraceCache> traceCache_;
+    // Counts the Draw calls; sines of phases that a Draw did not use are dropped at its end.
+    unsigned drawCount_ = 0;
 };
