@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include "FastestRatio.h"
+#include "GuiBenchmark.h"
 
 #include <fstream>
 #include <string>
@@ -91,11 +92,5 @@ BENCHMARK(BM_OpenLargeImageAgainstSmall)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return guibench::RunOffscreen<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // comments, against a document that holds only the records of that view.
 
 #include "bench/FastestRatio.h"
+#include "bench/gui/GuiBenchmark.h"
 #include "platform/ui/Canvas.h"
 #include "tests/render/OverlayDocument.h"
 #include "viewer/window/render/DrawLines.h"
@@ -74,11 +75,5 @@ BENCHMARK(BM_OverlayCollect)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return guibench::RunOffscreen<QApplication>(argc, argv);
 }

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include "GuiBenchmark.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -13,59 +15,30 @@
 #include <string>
 
 #include "platform/ui/Canvas.h"
-#include "tools/MoxSample.h"
-#include "tools/TempFolder.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/render/ScrollRender.h"
 
 namespace {
 
-constexpr int kImageWidth = 720;
-constexpr int kViewHeight = 900;
+using guibench::SampleBorehole;
+
+constexpr int kImageWidth = guibench::kZoomedImageWidth;
+constexpr int kViewHeight = guibench::kZoomedViewHeight;
 constexpr double kFastTimerIntervalSeconds = 0.010;
 constexpr platform::Color kBackground = platform::colors::Silver;
 
-// The demo-like borehole at 1 mm a line: 4 m, some sixteen blocks at 2/1.
-class Borehole {
-public:
-    Borehole()
-    {
-        options_.version = 5.0;
-        options_.pixelLine = 360;
-        options_.lineCount = 4000;
-        options_.topDepth = 10.0;
-        options_.encPrec = 1.0;
-        options_.colourOffsets[0] = 12;
-        options_.colourOffsets[2] = -5;
-        path_ = folder_.File("SCROLL.MOX");
-        if (!folder_.IsMade() || !samplegen::WriteMoxSample(path_, options_))
-            path_.clear();
-    }
-    const std::string& Path() const { return path_; }
-    const samplegen::MoxSampleOptions& Options() const { return options_; }
-
-private:
-    samplegen::TempFolder folder_;
-    samplegen::MoxSampleOptions options_;
-    std::string path_;
-};
-
-TViewLayout ZoomedLayout()
+// The demo-like borehole with colour offsets in its header: some sixteen blocks at 2/1.
+samplegen::MoxSampleOptions ScrollOptions()
 {
-    TViewLayout layout;
-    layout.TopMargin = 30;
-    layout.ViewHeight = layout.ScaleHeight = layout.ProjectionHeight = kViewHeight;
-    layout.ImageWidth = kImageWidth;
-    layout.LabelLeft = layout.ImageLeft + kImageWidth + 5;
-    layout.PixelsPerMetre = 4000;
-    layout.DepthStep = 0.025;
-    layout.PixelsPerStep = 100;
-    return layout;
+    samplegen::MoxSampleOptions options = guibench::DemoBoreholeOptions();
+    options.colourOffsets[0] = 12;
+    options.colourOffsets[2] = -5;
+    return options;
 }
 
 // Auto scroll's state at 2/1: the strip loaded for the view, its render and the two images.
 struct Scroll {
-    explicit Scroll(const Borehole& borehole)
+    explicit Scroll(const SampleBorehole& borehole)
     {
         RMoxImageFile probe;
         if (borehole.Path().empty() || !probe.Open(borehole.Path(), false))
@@ -76,7 +49,7 @@ struct Scroll {
         source.ImageFile = &file;
         source.Header = header;
         source.Colours.Background = kBackground;
-        source.Layout = ZoomedLayout();
+        source.Layout = guibench::ZoomedLayout();
         TStripChoices choices;
         choices.ZoomStep = 0;
         top = borehole.Options().topDepth;
@@ -120,7 +93,7 @@ struct Scroll {
 
 void BM_ScrollRenderStepAgainstFastTimerInterval(benchmark::State& state)
 {
-    const Borehole borehole;
+    const SampleBorehole borehole("SCROLL.MOX", ScrollOptions());
     Scroll scroll(borehole);
     if (!scroll.made || scroll.blocks < 2) {
         state.SkipWithError("no sample image");
@@ -146,11 +119,5 @@ BENCHMARK(BM_ScrollRenderStepAgainstFastTimerInterval)->UseManualTime()->Unit(be
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return guibench::RunOffscreen<QGuiApplication>(argc, argv);
 }

@@ -9,69 +9,32 @@
 #include <QPainter>
 
 #include "FastestRatio.h"
+#include "GuiBenchmark.h"
 
 #include <string>
 
 #include "platform/ui/Canvas.h"
-#include "tools/MoxSample.h"
-#include "tools/TempFolder.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/render/ViewPainter.h"
 
 namespace {
 
-constexpr int kImageWidth = 720;
-constexpr int kViewHeight = 900;
-constexpr int kTop = 30;
+using guibench::SampleBorehole;
+
+constexpr int kImageWidth = guibench::kZoomedImageWidth;
+constexpr int kViewHeight = guibench::kZoomedViewHeight;
+constexpr int kTop = guibench::kZoomedTop;
 constexpr platform::Color kBackground = platform::colors::Silver;
-
-// The demo-like borehole at 1 mm a line, long enough for several pages at 2/1.
-class Borehole {
-public:
-    Borehole()
-    {
-        options_.version = 5.0;
-        options_.pixelLine = 360;
-        options_.lineCount = 4000;
-        options_.topDepth = 10.0;
-        options_.encPrec = 1.0;
-        path_ = folder_.File("BENCH.MOX");
-        if (!folder_.IsMade() || !samplegen::WriteMoxSample(path_, options_))
-            path_.clear();
-    }
-    const std::string& Path() const { return path_; }
-    const samplegen::MoxSampleOptions& Options() const { return options_; }
-
-private:
-    samplegen::TempFolder folder_;
-    samplegen::MoxSampleOptions options_;
-    std::string path_;
-};
-
-TViewLayout ZoomedLayout(int viewMode)
-{
-    TViewLayout layout;
-    layout.TopMargin = kTop;
-    layout.ViewHeight = layout.ScaleHeight = kViewHeight;
-    layout.ImageWidth = kImageWidth;
-    layout.LabelLeft = layout.ImageLeft + kImageWidth + 5;
-    layout.PixelsPerMetre = 4000;
-    layout.DepthStep = 0.025;
-    layout.PixelsPerStep = 100;
-    layout.Offset3D = viewMode == 1 ? -50 : 0;
-    layout.ProjectionHeight = kViewHeight + (viewMode == 1 ? 50 : 0);
-    return layout;
-}
 
 // One view of the borehole: reader, bitmaps and the paint's state.
 struct View {
-    explicit View(const Borehole& borehole, int viewMode)
+    explicit View(const SampleBorehole& borehole, int viewMode)
     {
         RMoxImageFile probe;
         if (borehole.Path().empty() || !probe.Open(borehole.Path(), false))
             return;
         state.Header = probe.GetHeader();
-        state.Layout = ZoomedLayout(viewMode);
+        state.Layout = guibench::ZoomedLayout(viewMode);
         state.ViewMode = viewMode;
         state.CurrentDepth = state.ScrollOrigin = borehole.Options().topDepth + 0.5;
         state.Background = kBackground;
@@ -112,9 +75,9 @@ QImage Surface()
     return image;
 }
 
-const Borehole& SharedBorehole()
+const SampleBorehole& SharedBorehole()
 {
-    static const Borehole borehole;
+    static const SampleBorehole borehole("BENCH.MOX", guibench::DemoBoreholeOptions());
     return borehole;
 }
 
@@ -138,7 +101,8 @@ void BM_FlatViewAgainstImageDraw(benchmark::State& state)
     state.counters["ratio_to_image_draw"] = FastestRatio(paint, draw, 100);
 }
 
-void BM_OuterViewAgainstFlatView(benchmark::State& state)
+// The outer view against the flat view, both painted by `paint`.
+void OuterViewAgainstFlatView(benchmark::State& state, void (View::*paint)(QImage&))
 {
     View outer(SharedBorehole(), 1);
     View flat(SharedBorehole(), 0);
@@ -147,27 +111,21 @@ void BM_OuterViewAgainstFlatView(benchmark::State& state)
         return;
     }
     QImage surface = Surface();
-    const auto paintOuter = [&] { outer.Paint(surface); };
-    const auto paintFlat = [&] { flat.Paint(surface); };
+    const auto paintOuter = [&] { (outer.*paint)(surface); };
+    const auto paintFlat = [&] { (flat.*paint)(surface); };
     for (auto _ : state)
         paintOuter();
     state.counters["ratio_to_flat"] = FastestRatio(paintOuter, paintFlat, 100);
 }
 
+void BM_OuterViewAgainstFlatView(benchmark::State& state)
+{
+    OuterViewAgainstFlatView(state, &View::Paint);
+}
+
 void BM_OuterViewOnADeviceAgainstFlatView(benchmark::State& state)
 {
-    View outer(SharedBorehole(), 1);
-    View flat(SharedBorehole(), 0);
-    if (!outer.made || !flat.made) {
-        state.SkipWithError("no sample image");
-        return;
-    }
-    QImage surface = Surface();
-    const auto paintOuter = [&] { outer.PaintOnDevice(surface); };
-    const auto paintFlat = [&] { flat.PaintOnDevice(surface); };
-    for (auto _ : state)
-        paintOuter();
-    state.counters["ratio_to_flat"] = FastestRatio(paintOuter, paintFlat, 100);
+    OuterViewAgainstFlatView(state, &View::PaintOnDevice);
 }
 
 void BM_NextPageAgainstPaint(benchmark::State& state)
@@ -201,11 +159,5 @@ BENCHMARK(BM_NextPageAgainstPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return guibench::RunOffscreen<QGuiApplication>(argc, argv);
 }

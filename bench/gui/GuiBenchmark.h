@@ -1,0 +1,81 @@
+#pragma once
+// Set-up shared by the paint benchmarks: the demo-like borehole written to a temporary folder,
+// its view zoomed to 2/1, and a main that runs the benchmarks under an offscreen Qt application.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <string>
+
+#include "tools/MoxSample.h"
+#include "tools/TempFolder.h"
+#include "viewer/window/model/ViewLayout.h"
+
+namespace guibench {
+
+constexpr int kZoomedImageWidth = 720;
+constexpr int kZoomedViewHeight = 900;
+constexpr int kZoomedTop = 30;
+
+// The demo-like borehole at 1 mm a line: 4 m from 10 m, several pages at 2/1.
+inline samplegen::MoxSampleOptions DemoBoreholeOptions()
+{
+    samplegen::MoxSampleOptions options;
+    options.version = 5.0;
+    options.pixelLine = 360;
+    options.lineCount = 4000;
+    options.topDepth = 10.0;
+    options.encPrec = 1.0;
+    return options;
+}
+
+// A generated image in a folder of its own; Path() is empty when it could not be written.
+class SampleBorehole {
+public:
+    SampleBorehole(const std::string& fileName, const samplegen::MoxSampleOptions& options) : options_(options)
+    {
+        path_ = folder_.File(fileName);
+        if (!folder_.IsMade() || !samplegen::WriteMoxSample(path_, options_))
+            path_.clear();
+    }
+    const std::string& Path() const { return path_; }
+    const samplegen::MoxSampleOptions& Options() const { return options_; }
+
+private:
+    samplegen::TempFolder folder_;
+    samplegen::MoxSampleOptions options_;
+    std::string path_;
+};
+
+// The borehole's view at 2/1; the outer 3D view (view mode 1) is drawn 50 pixels higher.
+inline TViewLayout ZoomedLayout(int viewMode = 0)
+{
+    TViewLayout layout;
+    layout.TopMargin = kZoomedTop;
+    layout.ViewHeight = layout.ScaleHeight = kZoomedViewHeight;
+    layout.ImageWidth = kZoomedImageWidth;
+    layout.LabelLeft = layout.ImageLeft + kZoomedImageWidth + 5;
+    layout.PixelsPerMetre = 4000;
+    layout.DepthStep = 0.025;
+    layout.PixelsPerStep = 100;
+    layout.Offset3D = viewMode == 1 ? -50 : 0;
+    layout.ProjectionHeight = kZoomedViewHeight + (viewMode == 1 ? 50 : 0);
+    return layout;
+}
+
+// The body of a benchmark program's main, with Application the Qt application its paint needs.
+template <typename Application>
+int RunOffscreen(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace guibench
