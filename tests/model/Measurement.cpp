@@ -2,68 +2,16 @@
 #include "viewer/window/model/Measurement.h"
 
 #include "platform/system/File.h"
+#include "tests/support/CommaLocale.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <clocale>
-#include <locale.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// Runs the calling thread under a locale whose decimal separator is a comma, when one exists.
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
-            locale_ = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-            if (locale_ != static_cast<locale_t>(nullptr))
-                break;
-        }
-        if (locale_ != static_cast<locale_t>(nullptr))
-            previous_ = uselocale(locale_);
-    }
-    ~CommaLocale()
-    {
-        if (locale_ != static_cast<locale_t>(nullptr)) {
-            uselocale(previous_);
-            freelocale(locale_);
-        }
-    }
-    bool Active() const { return locale_ != static_cast<locale_t>(nullptr); }
-
-private:
-    locale_t locale_ = static_cast<locale_t>(nullptr);
-    locale_t previous_ = static_cast<locale_t>(nullptr);
-};
-
-// Files may grow to `bytes` only while the object lives; a write beyond fails with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 std::string Contents(const std::string& path)
 {
