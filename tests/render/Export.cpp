@@ -3,39 +3,16 @@
 
 #include "platform/system/File.h"
 #include "platform/ui/Jpeg.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
 
 #include <QImageReader>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace {
-
-// Files may grow to `bytes` only while the object lives; a write beyond fails with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // A view of an odd width (rows padded in the BMP) with a different colour in every pixel.
 QImage View(int width, int height)
