@@ -2,6 +2,8 @@
 // the change handler's answer, merging of folders made later, and the file mask.
 #include "viewer/controls/DirTree.h"
 
+#include "DirTreeFolder.h"
+
 #include "platform/ui/DriveComboBox.h"
 
 #include <QApplication>
@@ -10,52 +12,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "dirtree-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string Path() const { return path_.string(); }
-    std::string Folder(const std::string& relative) const
-    {
-        fs::create_directories(path_ / relative);
-        return (path_ / relative).string();
-    }
-    void File(const std::string& relative) const { std::ofstream(path_ / relative) << "x"; }
-
-private:
-    fs::path path_;
-};
-
-std::vector<std::string> ChildNames(const QTreeWidgetItem* node)
-{
-    std::vector<std::string> names;
-    for (int index = 0; node && index < node->childCount(); ++index)
-        names.push_back(node->child(index)->text(0).toStdString());
-    return names;
-}
 
 std::vector<std::string> Sorted(std::vector<std::string> names)
 {
@@ -87,7 +50,7 @@ protected:
 
     std::string Path(const std::string& relative) const { return folder_.Path() + "/" + relative; }
 
-    TempFolder folder_;
+    DirTreeFolder folder_;
     TVnFileList files_;
     std::unique_ptr<TDirecTree> tree_;
     QTreeWidgetItem* root_ = nullptr;
@@ -280,13 +243,13 @@ TEST_F(DirTreeTest, AnotherDriveShowsItsRootFilled)
 
 TEST(TVnFileListTest, MaskMatchesPlainFilesWithoutRegardToCase)
 {
-    TempFolder folder;
+    DirTreeFolder folder;
     folder.File("HOLE1.MOX");
     folder.File("hole2.mox");
     folder.File("notes.txt");
     folder.File(".hidden.MOX");
     folder.Folder("DIR.MOX");
-    TempFolder empty;
+    DirTreeFolder empty;
     empty.File("notes.txt");
 
     struct Case {
@@ -315,7 +278,7 @@ TEST(TVnFileListTest, MaskMatchesPlainFilesWithoutRegardToCase)
 
 TEST(TVnFileListTest, StartsEmptyInTheCurrentFolderAndUpdateRereads)
 {
-    TempFolder folder;
+    DirTreeFolder folder;
     TVnFileList list;
     EXPECT_EQ(list.Directory(), fs::current_path().string());
     EXPECT_EQ(list.count(), 0);

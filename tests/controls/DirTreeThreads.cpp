@@ -3,6 +3,8 @@
 // ending it never waits long.
 #include "viewer/controls/DirTree.h"
 
+#include "DirTreeFolder.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,45 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include <stdlib.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kPatienceMs = 5000;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "dirtree-threads-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string Path() const { return path_.string(); }
-    std::string Sub(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-std::vector<std::string> ChildNames(const QTreeWidgetItem* node)
-{
-    std::vector<std::string> names;
-    for (int index = 0; node && index < node->childCount(); ++index)
-        names.push_back(node->child(index)->text(0).toStdString());
-    return names;
-}
 
 std::size_t OpenDescriptors()
 {
@@ -63,7 +32,7 @@ std::size_t OpenDescriptors()
 
 TEST(DirTreeWatcherTest, SubfolderChangesReachTheTreeAndKeepTheOrder)
 {
-    TempFolder folder;
+    DirTreeFolder folder;
     for (const char* name : {"A", "B", "C"})
         fs::create_directory(folder.Sub(name));
     TDirecTree tree;
@@ -97,7 +66,7 @@ TEST(DirTreeWatcherTest, SubfolderChangesReachTheTreeAndKeepTheOrder)
 
 TEST(DirTreeWatcherTest, DestroyingTheTreeWhileItsWatcherWaitsReturnsWithinASecond)
 {
-    TempFolder folder;
+    DirTreeFolder folder;
     auto tree = std::make_unique<TDirecTree>();
     tree->SetDirectory(folder.Path());
     ASSERT_FALSE(tree->Watcher().Suspended());
@@ -112,8 +81,8 @@ TEST(DirTreeWatcherTest, DestroyingTheTreeWhileItsWatcherWaitsReturnsWithinASeco
 
 TEST(DirTreeWatcherTest, HandingOverNewFoldersLosesAndLeaksNoDescriptor)
 {
-    TempFolder first;
-    TempFolder second;
+    DirTreeFolder first;
+    DirTreeFolder second;
     const std::size_t before = OpenDescriptors();
     {
         int calls = 0;
@@ -138,7 +107,7 @@ TEST(DirTreeWatcherTest, HandingOverNewFoldersLosesAndLeaksNoDescriptor)
 
 TEST(DirTreeWatcherTest, AnEmptyFolderEndsItAndNoCallbackRunsAfterwards)
 {
-    TempFolder folder;
+    DirTreeFolder folder;
     int calls = 0;
     TCheckThread watcher;
     watcher.SetCallback([&](TCheckThread& sender) {
