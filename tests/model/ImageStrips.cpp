@@ -7,15 +7,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/support/SampleImageTest.h"
 #include "tools/ImageSample.h"
 #include "tools/MoxSample.h"
-#include "tools/TempFolder.h"
 #include "viewer/imaging/KnMonitorA.h"
 #include "viewer/imaging/MoxImageFile.h"
 
 namespace {
-
-using samplegen::MoxSampleOptions;
 
 constexpr platform::Color kBackground{10, 200, 30};
 
@@ -70,21 +68,12 @@ TEST(StripDepth, TagOfTheTopRowStartsNoHigherThanTheImage)
 }
 
 // A generated image with its reader, the bitmaps and the window's choices.
-class StripsFixture : public testing::Test {
+class StripsFixture : public SampleImageTest {
 protected:
     void SetUp() override
     {
-        options.version = 5.0;
-        options.pixelLine = 360;
         options.lineCount = 64;
-        options.topDepth = 10.0;
-        options.encPrec = 0.5;
-        ASSERT_TRUE(folder.IsMade());
-        path = folder.File("STRIP.MOX");
-        ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
-        RMoxImageFile probe;
-        ASSERT_TRUE(probe.Open(path, false));
-        header = probe.GetHeader();
+        ASSERT_NO_FATAL_FAILURE(WriteSample("STRIP.MOX"));
         layout.ImageWidth = 360;
         layout.ViewHeight = 40;
         layout.ProjectionHeight = 40;
@@ -122,10 +111,6 @@ protected:
 
     double LineDepth(int line) const { return samplegen::SampleLineDepth(options, line); }
 
-    samplegen::TempFolder folder;
-    MoxSampleOptions options;
-    std::string path;
-    tagMoxImageHeader header{};
     RMoxImageFile file;
     TImageStrips strips;
     TStripChoices choices;

@@ -10,8 +10,8 @@
 #include <array>
 #include <memory>
 
+#include "tests/support/SampleImageTest.h"
 #include "tools/MoxSample.h"
-#include "tools/TempFolder.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/model/Motion.h"
 #include "viewer/window/render/ViewPainter.h"
@@ -50,22 +50,13 @@ TViewLayout FlatLayout(int zoomStep)
 
 // A generated image 0.5 mm a line from 10 m with colour offsets in its header, loaded for the
 // static view with the user's brightness, as the window has it when auto scroll starts.
-class ScrollRender : public testing::Test {
+class ScrollRender : public SampleImageTest {
 protected:
     void SetUp() override
     {
-        options.version = 5.0;
-        options.pixelLine = 360;
         options.lineCount = 1200;
-        options.topDepth = 10.0;
-        options.encPrec = 0.5;
         std::copy(std::begin(kOffsets), std::end(kOffsets), std::begin(options.colourOffsets));
-        ASSERT_TRUE(folder.IsMade());
-        path = folder.File("SCROLL.MOX");
-        ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
-        RMoxImageFile probe;
-        ASSERT_TRUE(probe.Open(path, false));
-        header = probe.GetHeader();
+        ASSERT_NO_FATAL_FAILURE(WriteSample("SCROLL.MOX"));
     }
 
     void Load(int zoomStep, double depth)
@@ -118,10 +109,6 @@ protected:
             EXPECT_EQ(target.Image().pixel(p * RowsPerLine(), row), LinePixel(line, p)) << "row " << row << " line " << line;
     }
 
-    samplegen::TempFolder folder;
-    samplegen::MoxSampleOptions options;
-    std::string path;
-    tagMoxImageHeader header{};
     TViewLayout layout;
     TStripColours colours;
     RMoxImageFile file;

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
+#include "tests/support/SampleImageTest.h"
 #include "tools/MoxSample.h"
-#include "tools/TempFolder.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/model/PictureGeometry.h"
@@ -55,21 +55,13 @@ TViewLayout FlatLayout(int zoomStep)
 }
 
 // A generated image 0.5 mm a line from 10 m, its reader and the view's bitmaps.
-class ViewPaint : public testing::Test {
+class ViewPaint : public SampleImageTest {
 protected:
     void SetUp() override
     {
-        options.version = 5.0;
-        options.pixelLine = 360;
         options.lineCount = 1200;
-        options.topDepth = 10.0;
-        options.encPrec = 0.5;
-        ASSERT_TRUE(folder.IsMade());
-        path = folder.File("VIEW.MOX");
-        ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
-        RMoxImageFile probe;
-        ASSERT_TRUE(probe.Open(path, false));
-        state.Header = probe.GetHeader();
+        ASSERT_NO_FATAL_FAILURE(WriteSample("VIEW.MOX"));
+        state.Header = header;
         state.Background = kBackground;
         state.Strips = &strips;
         state.ImageFile = &file;
@@ -103,9 +95,6 @@ protected:
         return image;
     }
 
-    samplegen::TempFolder folder;
-    samplegen::MoxSampleOptions options;
-    std::string path;
     RMoxImageFile file;
     TImageStrips strips;
     TViewState state;
