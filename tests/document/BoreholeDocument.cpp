@@ -4,7 +4,8 @@
 #include "tools/BoreholeDocument.h"
 
 #include "DocumentFixture.h"
-#include "platform/system/Messages.h"
+#include "tests/support/RecordingLinkWindows.h"
+#include "tests/support/RecordingSink.h"
 #include "tools/MoxSample.h"
 #include "viewer/document/DataManager.h"
 #include "viewer/document/LinkWindowFactory.h"
@@ -18,31 +19,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingSink : public platform::MessageSink {
-public:
-    RecordingSink() { previous_ = platform::InstallMessageSink(this); }
-    ~RecordingSink() override { platform::InstallMessageSink(previous_); }
-    platform::MessageAnswer Show(const platform::Message& message) override
-    {
-        shown.push_back(message.text);
-        return platform::MessageAnswer::Ok;
-    }
-    std::vector<std::string> shown;
-
-private:
-    platform::MessageSink* previous_ = nullptr;
-};
-
-class RecordingLinkWindows : public TLinkWindowFactory {
-public:
-    RecordingLinkWindows() { InstallLinkWindowFactory(this); }
-    ~RecordingLinkWindows() override { InstallLinkWindowFactory(nullptr); }
-    void ShowPictureWindow(TMainForm*, int linkNumber) override { pictures.push_back(linkNumber); }
-    void ShowMediaWindow(TMainForm*, int linkNumber) override { media.push_back(linkNumber); }
-    std::vector<int> pictures;
-    std::vector<int> media;
-};
 
 std::string FileStart(const std::string& path, std::size_t size)
 {
@@ -113,7 +89,7 @@ protected:
         ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder.Root(), "HOLE1.MOX", image));
         front.SetImage(folder.Path("HOLE1.MOX"), image);
         ASSERT_TRUE(front.LoadDocument(folder.Path(samplegen::kBoreholeDocumentName)));
-        EXPECT_TRUE(sink.shown.empty()) << sink.shown.front();
+        EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text;
         ASSERT_NE(DataManager, nullptr);
         loaded = Walk(front, image);
         firstScreens = std::min(loaded.top + 3.0, loaded.bottom);

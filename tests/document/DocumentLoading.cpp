@@ -5,34 +5,15 @@
 #include "DocumentFixture.h"
 #include "platform/system/BusyCursor.h"
 #include "platform/system/Messages.h"
+#include "tests/support/RecordingLinkWindows.h"
+#include "tests/support/RecordingSink.h"
 #include "tools/DocumentSample.h"
 
 #include <cstdlib>
-#include <deque>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-class RecordingSink : public platform::MessageSink {
-public:
-    RecordingSink() { previous_ = platform::InstallMessageSink(this); }
-    ~RecordingSink() override { platform::InstallMessageSink(previous_); }
-    platform::MessageAnswer Show(const platform::Message& message) override
-    {
-        shown.push_back(message);
-        if (answers.empty())
-            return platform::MessageAnswer::Ok;
-        const auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<platform::Message> shown;
-    std::deque<platform::MessageAnswer> answers;
-
-private:
-    platform::MessageSink* previous_ = nullptr;
-};
 
 // Runs with the user's locale set to the given language.
 class LocaleScope {
@@ -53,16 +34,6 @@ public:
 
 private:
     std::string previous_;
-};
-
-class FakeLinkWindows : public TLinkWindowFactory {
-public:
-    FakeLinkWindows() { InstallLinkWindowFactory(this); }
-    ~FakeLinkWindows() override { InstallLinkWindowFactory(nullptr); }
-    void ShowPictureWindow(TMainForm*, int linkNumber) override { pictures.push_back(linkNumber); }
-    void ShowMediaWindow(TMainForm*, int linkNumber) override { media.push_back(linkNumber); }
-    std::vector<int> pictures;
-    std::vector<int> media;
 };
 
 struct Front {
@@ -146,7 +117,7 @@ TEST(DocumentLoading, LinksOpenThroughTheFactory)
     Front front(folder);
     front.manager.LoadDocument(folder.Path("HOLE1.MXE"));
     EXPECT_EQ(front.manager.OpenLink(0), 0);  // no factory installed
-    FakeLinkWindows windows;
+    RecordingLinkWindows windows;
     EXPECT_EQ(front.manager.OpenLink(0), 1);
     EXPECT_EQ(front.manager.OpenLink(1), 0);  // entry 99 does not exist
     EXPECT_EQ(front.manager.OpenLink(2), 0);  // link type 7

@@ -11,6 +11,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "tests/render/OverlayDocument.h"
+#include "tests/support/RecordingLinkWindows.h"
 #include "viewer/document/LinkWindowFactory.h"
 #include "viewer/window/model/OverlayOptions.h"
 #include "viewer/window/render/DrawLines.h"
@@ -27,16 +28,6 @@ public:
     void DeleteLinkButtons() override { ++deletions; }
     std::vector<std::pair<std::string, int>> made;
     int deletions = 0;
-};
-
-class FakeLinkWindows : public TLinkWindowFactory {
-public:
-    FakeLinkWindows() { InstallLinkWindowFactory(this); }
-    ~FakeLinkWindows() override { InstallLinkWindowFactory(nullptr); }
-    void ShowPictureWindow(TMainForm*, int linkNumber) override { pictures.push_back(linkNumber); }
-    void ShowMediaWindow(TMainForm*, int linkNumber) override { media.push_back(linkNumber); }
-    std::vector<int> pictures;
-    std::vector<int> media;
 };
 
 // The collection as a walk over every record of the document, for comparison.
@@ -261,7 +252,7 @@ TEST_F(OverlayCollectionTest, LinkButtonsAfterAStripReadOpenTheirLinksButNotDuri
     EXPECT_EQ(buttons.made[1].second, 1);
     EXPECT_EQ(buttons.made[1].first.rfind("NoDE", 0), 0u);
 
-    FakeLinkWindows windows;
+    RecordingLinkWindows windows;
     EXPECT_EQ(document.front.OpenLink(buttons.made[1].second), 1);
     EXPECT_EQ(windows.pictures, std::vector<int>{2});
 
