@@ -248,19 +248,7 @@ std::string DataRegion(const std::string& imageFileName, const tagMoxImageHeader
     const std::string start = Depth(image.RecStart);
     const std::string end = Depth(image.RecEnd);
 
-    std::string data;
-    data += Line("@BEGIN_MOXS_DATA@");
-    data += Line("[Header]");
-    data += Line(std::string("Filename, ") + kBoreholeDocumentName);
-    data += Line("Version, 402");
-    data += Line("Date, 2024/05/17");
-    data += Line("Time, 16:20:00");
-    data += Line("Code, SAMPLE");
-    data += Line("WidthDecimals, 2");
-    data += Line("WidthStep, 50");
-    data += Line("CalcMethodOfWidth, 1");
-    data += Line("EnableAzimuth, 1");
-    data += Line("End");
+    std::string data = DataRegionStart(kBoreholeDocumentName, "2024/05/17", "16:20:00");
     // The picture's "Mxw" entry (a point comment linked to it) is entry 2, the clip entry 3.
     data += Line("[ImageList]");
     data += Line("Mox, %MXEDIR%\\" + imageFileName + platform::FormatC(", xV%.2f, 0, MOX, ", image.Version) + start +

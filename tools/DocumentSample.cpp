@@ -73,21 +73,27 @@ std::string SampleTemplateText()
     return text;
 }
 
-std::string MakeDocumentSample(const DocumentSampleOptions& o)
+std::string DataRegionStart(const std::string& fileName, const std::string& date, const std::string& time)
 {
     std::string data;
     data += Line("@BEGIN_MOXS_DATA@");
     data += Line("[Header]");
-    data += Line("Filename, HOLE1.MXE");
+    data += Line("Filename, " + fileName);
     data += Line("Version, 402");
-    data += Line("Date, 2003/04/15");
-    data += Line("Time, 13:05:09");
+    data += Line("Date, " + date);
+    data += Line("Time, " + time);
     data += Line("Code, SAMPLE");
     data += Line("WidthDecimals, 2");
     data += Line("WidthStep, 50");
     data += Line("CalcMethodOfWidth, 1");
     data += Line("EnableAzimuth, 1");
     data += Line("End");
+    return data;
+}
+
+std::string MakeDocumentSample(const DocumentSampleOptions& o)
+{
+    std::string data = DataRegionStart("HOLE1.MXE", "2003/04/15", "13:05:09");
     data += Line("[ImageList]");
     data += Line(";;entries of the borehole");
     data += Line("Mox, %MXEDIR%\\" + o.imageFileName + ", xV5.00, 0, MOX, " + Depth(o.startDepth) + ", " +

@@ -22,6 +22,9 @@ struct DocumentSampleOptions {
 
 // The template region: the English standard columns with a few terms.
 std::string SampleTemplateText();
+// The start of a data region: its opening line and the [Header] section of a document named
+// `fileName`, saved on `date` (YYYY/MM/DD) at `time` (hh:mm:ss).
+std::string DataRegionStart(const std::string& fileName, const std::string& date, const std::string& time);
 // The whole document file.
 std::string MakeDocumentSample(const DocumentSampleOptions& options);
 
