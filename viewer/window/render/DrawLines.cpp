@@ -47,6 +47,21 @@ double Signed180(double angle)
     return angle > 180 ? angle - 360 : angle;
 }
 
+// An item for a record of the document: its kind, index, pen and link; the label is the caller's.
+template <typename Record>
+TDrawItem RecordItem(int kind, int recordIndex, const Record& record, int link)
+{
+    TDrawItem item;
+    item.PenStyle = record.PenStyle;
+    item.PenWidth = record.PenWidth;
+    item.PenColor = record.PenColor;
+    item.Kind = kind;
+    item.RecordIndex = recordIndex;
+    item.Record = record;
+    item.Link = link;
+    return item;
+}
+
 // Trace dash patterns by line style: 1 draws towards the point, 0 moves there.
 std::span<const std::uint8_t> TracePattern(int style)
 {
@@ -206,17 +221,10 @@ int TDrawLines::AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& r
     if (Count() >= kMaxItems)
         return Count();
     ShiftRecordIndices(TDrawItem::kDiscontinuity, recordIndex);
-    TDrawItem item;
+    TDrawItem item = RecordItem(TDrawItem::kDiscontinuity, recordIndex, record, link);
     item.LabelAngle = record.LabelAngle;
     item.LabelDepth = record.RecDepth + record.Amplitude * std::sin((record.LabelAngle - record.Phase) * kRadiansPerDegree);
     item.LineCount = 1;
-    item.PenStyle = record.PenStyle;
-    item.PenWidth = record.PenWidth;
-    item.PenColor = record.PenColor;
-    item.Kind = TDrawItem::kDiscontinuity;
-    item.RecordIndex = recordIndex;
-    item.Record = record;
-    item.Link = link;
     const int number = AddItem(std::move(item));
     AssignRow(number);
     return number;
@@ -229,18 +237,11 @@ int TDrawLines::AddWidth(int recordIndex, const tagImageWidth& record, int link)
     if (record.Angle1 > 360 || record.Angle2 > 360)
         return 0;
     ShiftRecordIndices(TDrawItem::kWidth, recordIndex);
-    TDrawItem item;
+    TDrawItem item = RecordItem(TDrawItem::kWidth, recordIndex, record, link);
     const std::int64_t sum = TruncateAngle(Signed180(record.Angle1)) + TruncateAngle(Signed180(record.Angle2));
     item.LabelAngle = static_cast<double>(sum / 2);
     item.LabelDepth = (record.RecDepth1 + record.RecDepth2) * 0.5;
     item.LineCount = 1;
-    item.PenStyle = record.PenStyle;
-    item.PenWidth = record.PenWidth;
-    item.PenColor = record.PenColor;
-    item.Kind = TDrawItem::kWidth;
-    item.RecordIndex = recordIndex;
-    item.Record = record;
-    item.Link = link;
     const int number = AddItem(std::move(item));
     AssignRow(number);
     return number;
@@ -251,15 +252,8 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
     if (Count() >= kMaxItems)
         return Count();
     ShiftRecordIndices(TDrawItem::kComment, recordIndex);
-    TDrawItem item;
+    TDrawItem item = RecordItem(TDrawItem::kComment, recordIndex, record, link);
     item.LineCount = CountTextLines(CommentText(record));
-    item.PenStyle = record.PenStyle;
-    item.PenWidth = record.PenWidth;
-    item.PenColor = record.PenColor;
-    item.Kind = TDrawItem::kComment;
-    item.RecordIndex = recordIndex;
-    item.Record = record;
-    item.Link = link;
     bool placed = true;
     switch (record.CommentType) {
     case 0:
