@@ -1,6 +1,6 @@
 // The real program in a real X server: it starts, shows its main window, and ends cleanly on
 // SIGTERM, keeping the stored settings; with an image on its command line it shows the image's
-// bands where the layout puts them.
+// bands where the layout puts them, and the traces of its document where the drawer puts them.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 
 #include <optional>
@@ -285,6 +286,154 @@ TEST(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
     const int menuBar = magenta.top - window->top() - 30 - 200;
     EXPECT_GT(menuBar, 10);
     EXPECT_LT(menuBar, 50);
+
+    viewer.terminate();
+    ASSERT_TRUE(viewer.waitForFinished(10000));
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+namespace {
+
+// Clicks at (x, y) and then types the keys named after them: a menu opened by a click on the
+// menu bar and walked with the keyboard, as a user does it (XTest).
+const char* const kClickAndType = R"(
+import ctypes, sys, time
+x, y, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+xlib = ctypes.CDLL("libX11.so.6")
+xtest = ctypes.CDLL("libXtst.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+xlib.XStringToKeysym.restype = ctypes.c_ulong
+xlib.XFlush.argtypes = [ctypes.c_void_p]
+xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+xtest.XTestFakeButtonEvent(display, 1, 1, 50)
+xtest.XTestFakeButtonEvent(display, 1, 0, 50)
+xlib.XFlush(display)
+time.sleep(0.8)
+for name in keys:
+    code = xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(name.encode()))
+    xtest.XTestFakeKeyEvent(display, code, 1, 0)
+    xtest.XTestFakeKeyEvent(display, code, 0, 0)
+    xlib.XFlush(display)
+    time.sleep(0.3)
+)";
+
+}  // namespace
+
+TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    const QString import = QStandardPaths::findExecutable("import");
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty() || python.isEmpty())
+        GTEST_SKIP() << "Xvfb, xwininfo (x11-utils), import (imagemagick) or python3 is not installed";
+    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
+    ASSERT_TRUE(QFile::exists(program));
+
+    XServer server;
+    ASSERT_TRUE(server.Start(xvfb));
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    // 1 m from 10 m at 1 mm a line with a magenta band from 10.10 m: the mark the rows are
+    // counted from. The document holds one red solid trace: centre 10.2 m, amplitude 0.03 m,
+    // phase 0, so its lowest point (-90 degrees) lies at 10.17 m.
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 1000;
+    options.bands = {{10.10, 10.12, {250, 0, 250}}};
+    const QString image = work.filePath("TRACE.MOX");
+    ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+    samplegen::DocumentSampleOptions document;
+    document.imageFileName = "TRACE.MOX";
+    document.startDepth = 10.0;
+    document.endDepth = 10.4;
+    document.discontinuities = 1;
+    document.widths = 0;
+    document.comments = 0;
+    document.links = 0;
+    ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("TRACE.MXE").toStdString(),
+                                           samplegen::MakeDocumentSample(document)));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", server.Display());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", work.path());
+    environment.remove("WAYLAND_DISPLAY");
+    {
+        QSettings settings(work.filePath("config/Vorn/VovazIvidod32.conf"), QSettings::IniFormat);
+        settings.setValue("Pos", true);
+        const int stored[4] = {20, 20, 720, 900};
+        const char* const names[4] = {"Top", "Left", "Height", "Width"};
+        for (int i = 0; i < 4; ++i)
+            settings.setValue(names[i], stored[i]);
+    }
+
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.setWorkingDirectory(work.path());
+    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    viewer.start(program, {"/US", image});
+    ASSERT_TRUE(viewer.waitForStarted(5000));
+
+    const QString title = "[scale] - " + image;
+    std::optional<QRect> window;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window && clock.elapsed() < 30000 && viewer.state() == QProcess::Running) {
+        QThread::msleep(200);
+        window = FindWindow(xwininfo, title, environment);
+    }
+    ASSERT_TRUE(window.has_value()) << "the window of the opened image did not appear";
+
+    const QRgb red = qRgb(255, 0, 0);
+    const QString shot = work.filePath("screen.png");
+    const auto screen = [&] {
+        window = FindWindow(xwininfo, title, environment).value_or(*window);
+        RunTool(import, {"-window", "root", shot}, environment);
+        return QImage(shot);
+    };
+    // The lowest point's column, 90 degrees from the left edge at one pixel a degree; the
+    // label's leader starts at 0 degrees and runs right, away from it.
+    const int imageLeft = window->left() + 173 + 65;
+    const int column = imageLeft + 90;
+    Extent band;
+    clock.restart();
+    while (clock.elapsed() < 15000 && band.top < 0) {
+        const QImage shown = screen();
+        if (!shown.isNull())
+            band = FindColour(shown, window->intersected(shown.rect()), qRgb(250, 0, 250));
+        QThread::msleep(200);
+    }
+    ASSERT_GE(band.top, 0) << "the magenta band is not on the screen";
+    const QRect traceColumn(column - 2, window->top(), 5, window->height());
+    EXPECT_LT(FindColour(screen(), traceColumn, red).top, 0) << "no trace before the cutting lines are on";
+
+    // Option > Show cutting line: the File menu (the menu bar's first title), two menus to the
+    // right, and the item's mnemonic.
+    RunTool(python, {"-c", kClickAndType, QString::number(window->left() + 12), QString::number(window->top() + 8),
+                     "Right", "Right", "u"},
+            environment);
+    Extent trace;
+    clock.restart();
+    while (clock.elapsed() < 10000 && trace.top < 0) {
+        const QImage shown = screen();
+        if (!shown.isNull())
+            trace = FindColour(shown, QRect(column, window->top(), 1, window->height()), red);
+        QThread::msleep(200);
+    }
+    ASSERT_GE(trace.top, 0) << "the trace is not on the screen";
+    // trunc((10.17 - 10.0) x 2000) = 340 rows below the view's top, 140 below the band's first row.
+    EXPECT_NEAR(trace.top - band.top, 140, 1);
+    EXPECT_LE(trace.bottom - trace.top, 2) << "the trace is flat at its lowest point";
 
     viewer.terminate();
     ASSERT_TRUE(viewer.waitForFinished(10000));

@@ -17,6 +17,7 @@
 #include "viewer/window/FormControls.h"
 #include "viewer/window/Glyphs.h"
 #include "viewer/window/model/DepthNavigation.h"
+#include "viewer/window/render/OverlayCollection.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -142,6 +143,7 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     ApplyHiddenMode();
     MakePalette();
     mxrqManager_ = std::make_unique<TMxrqManager>(this);
+    InstallOverlays();
     if (startup_.Arguments.size() > 1) {
         std::int32_t language = Language.LanguageId;
         std::int32_t unit = Language.LengthUnit;
@@ -604,6 +606,7 @@ void TMainForm::StopTicking()
 void TMainForm::ReleaseAll()
 {
     Display.PaletteData.clear();
+    ReleaseOverlays();
     mxrqManager_.reset();
 }
 

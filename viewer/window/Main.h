@@ -1,7 +1,7 @@
 #pragma once
 // The main window: components, menus and the state that every part of the viewer window
 // shares. The handlers are spread over one source file per concern (MainMenus, MainCaptions,
-// MainSettings, MainCommandLine, MainOpening, MainBrowsing, MainLayout, MainPainting,
+// MainSettings, MainCommandLine, MainOpening, MainBrowsing, MainLayout, MainPainting, MainOverlays,
 // MainMonitor, MainNavigation, MainDialogs, MainPalette).
 
 #include <QMainWindow>
@@ -17,6 +17,7 @@
 #include "platform/ui/HelpFile.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
+#include "viewer/window/render/DrawLines.h"
 #include "viewer/window/render/ViewPainter.h"
 
 class QAction;
@@ -36,6 +37,8 @@ class TPaintBox;
 class TPanel;
 class TSplitter;
 class TMxrqManager;
+class TOverlayCollection;
+struct TOverlayView;
 namespace platform {
 class Canvas;
 class DirectoryListBox;
@@ -100,7 +103,7 @@ std::optional<std::string> CommandLineImagePath(
     const std::vector<std::string>& arguments,
     const std::function<bool(const std::string&)>& exists);
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public TLinkButtonHost {
     Q_OBJECT
 public:
     explicit TMainForm(const TMainFormStartup& startup, QWidget* owner = nullptr);
@@ -193,6 +196,7 @@ public:
     TViewSetup View;
     TDepthScrolling Scrolling;
     TOpenImage Opened;
+    TOverlaySetup Overlays;
 
     // The help file picked for the language.
     platform::HelpFile HelpFile;
@@ -264,6 +268,24 @@ public:
     TViewState ViewState();
     // Draws the flat view's overlays over the finished view; empty until overlays are wired.
     std::function<void(platform::Canvas&)> DrawOverlays;
+
+    // Overlays and their options (MainOverlays.cpp).
+    void moShowDataClick();
+    void moShowWidthClick();
+    void moShowCuttingLineClick();
+    void moShowCommentClick();
+    // The notation and background items carry their choice in their tag.
+    void moDiscontinuityItemClick();
+    void moBackGroundColorItemClick();
+    void DiscoModeClick(int choice);
+    void BackColorClick(int choice);
+    void OnLinkButtonClick(int link);
+    // Show data or auto scroll changed: the link buttons go and come back with the next draw.
+    void OverlayLinksChanged();
+    // The overlay buttons on the view, in the order they were made.
+    std::vector<QToolButton*> LinkButtons() const;
+    void CreateLinkButton(int left, int top, const std::string& name, int link) override;
+    void DeleteLinkButtons() override;
 
     // Strips, brightness and monitor (MainMonitor.cpp).
     int LoadImageStrip();
@@ -342,10 +364,30 @@ private:
     void MoveScrollTo(std::optional<int> position);
     void ConnectViewHandlers();
     std::string EntryPath(int entry) const;
+    // Overlays (MainOverlays.cpp).
+    void InstallOverlays();
+    void ReleaseOverlays();
+    void SetOverlayGeometry();
+    void OverlayDocumentChanged();
+    void PaintOverlays(platform::Canvas& canvas);
+    TOverlayView OverlayView() const;
+    void PlaceLinkButtons();
+    void ShowOverlayMarks();
 
     TMainFormStartup startup_;
     std::unique_ptr<TMxrqManager> mxrqManager_;
     std::unique_ptr<QTranslator> qtTranslator_;
+    // Declared after the front end they read, so they go first.
+    std::unique_ptr<TDrawLines> drawLines_;
+    std::unique_ptr<TOverlayCollection> overlayCollection_;
+    struct TLinkButtonPlace {
+        int Left = 0;
+        int Top = 0;
+        std::string Name;
+        int Link = -1;
+    };
+    std::vector<TLinkButtonPlace> pendingLinkButtons_;
+    std::vector<QToolButton*> linkButtons_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

@@ -212,6 +212,7 @@ void TMainForm::mfOpenDataClick()
         dialog.selectFile(QFile::decodeName(proposal->c_str()));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() && mxrqManager_ != nullptr)
         mxrqManager_->LoadDocument(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    OverlayDocumentChanged();
     InvalidateView();
 }
 
@@ -237,6 +238,7 @@ void TMainForm::OpenImage(const std::string& path)
         } else {
             mxrqManager_->CloseDocument();
         }
+        OverlayDocumentChanged();
     }
     CheckPixelLimits();
     UpdateTitle();

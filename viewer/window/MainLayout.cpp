@@ -21,6 +21,7 @@ void TMainForm::UpdateLayout()
     View.Choices.PaintBoxHeight = Image->height();
     View.Layout = ComputeLayout(View.Choices, Files.ImageHeader);
     Image->resize(View.Layout.PaintBoxWidth(), Image->height());
+    SetOverlayGeometry();
     if (!Files.ImageOpen)
         return;
     // The range first, so that the strip is read once, at the depth the grid leaves.
@@ -210,4 +211,5 @@ void TMainForm::ShowChoiceMarks()
     for (QAction* item : SubMenu("moMonitorSetting")->actions())
         if (item->isCheckable() && Tag(item) == Display.MonitorSet)
             item->setChecked(true);
+    ShowOverlayMarks();
 }

@@ -17,7 +17,7 @@ TStripColours TMainForm::StripColours() const
     colours.Brightness = Display.Brightness;
     colours.MonitorSet = Display.MonitorSet;
     colours.Monitor = &Display.Monitor;
-    colours.Background = platform::colors::Silver;
+    colours.Background = BackgroundForChoice(Overlays.BackgroundChoice).Box;
     return colours;
 }
 
@@ -25,12 +25,14 @@ int TMainForm::LoadImageStrip()
 {
     const TStripChoices choices{View.Choices.ZoomStep, View.Choices.PixelMode, View.Choices.ViewMode,
                                 View.ProjectionEnabled};
+    Overlays.StripReread = true;
     return ::LoadImageStrip(Opened.Strips, Opened.File, Files.ImagePath, choices, View.Layout, Files.ImageHeader,
                             StripColours(), Files.CurrentDepth);
 }
 
 void TMainForm::ReadStripAt(double depth)
 {
+    Overlays.StripReread = true;
     ::ReadStripAt(Opened.Strips, Opened.File, Files.ImageHeader, StripColours(), depth);
 }
 

@@ -17,7 +17,8 @@ TViewState TMainForm::ViewState()
     state.CurrentDepth = Files.CurrentDepth;
     state.ScrollOrigin = Scrolling.ScrollOrigin;
     state.LabelsInFeet = CurrentLengthUnit() == kUnitFoot;
-    state.Background = platform::colors::Silver;
+    state.Background = BackgroundForChoice(Overlays.BackgroundChoice).Image;
+    state.BlackBackground = Overlays.BackgroundChoice == 2;
     if (Files.ImageOpen) {
         state.Header = Files.ImageHeader;
         state.Strips = &Opened.Strips;
@@ -40,6 +41,8 @@ void TMainForm::ImagePaint(platform::Canvas& canvas)
 
 void TMainForm::InvalidateView()
 {
+    if (Overlays.StripReread)
+        DeleteLinkButtons();
     Image->update();
     ImageBox->viewport()->update();
 }

@@ -10,6 +10,7 @@
 #include "viewer/imaging/KnMonitorA.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/model/ImageStrips.h"
+#include "viewer/window/model/OverlayOptions.h"
 #include "viewer/window/model/ViewLayout.h"
 
 // The header of the file picked in the browser, and the image open in the view with the depth
@@ -60,4 +61,15 @@ struct TDepthScrolling {
 struct TOpenImage {
     RMoxImageFile File;
     TImageStrips Strips;
+};
+
+// The Option menu's overlay choices, and what makes the link buttons stale.
+struct TOverlaySetup {
+    TOverlaySwitches Switches;
+    int Notation = 5;           // 5 strike/dip, 6 dip direction/dip, 7 right-hand strike
+    int BackgroundChoice = 0;   // 0 grey, 1 white, 2 black
+    // A strip was read since the buttons were made: they go before the next repaint.
+    bool StripReread = false;
+    // While auto scroll runs the overlays carry no link buttons; set with OverlayLinksChanged.
+    bool AutoScrollOn = false;
 };

@@ -1,0 +1,308 @@
+// The document's overlays in the main window: only in the flat view with a document, the Option
+// menu's switches with their enabling and marks, notation and background, and the link buttons:
+// the right window for each, none left from an old document, with Show data off or during auto
+// scroll.
+#include "MainFormFixture.h"
+#include "platform/ui/Canvas.h"
+#include "tools/BoreholeDocument.h"
+#include "tools/DocumentSample.h"
+#include "tools/MoxSample.h"
+#include "viewer/document/LinkWindowFactory.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/ImgPly.h"
+#include "viewer/window/LinkWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// 3 m of borehole from 5 m at 1 mm a line, with the demo document, its picture and its clip.
+samplegen::MoxSampleOptions BoreholeImage()
+{
+    samplegen::MoxSampleOptions options;
+    options.topDepth = 5.0;
+    options.lineCount = 3000;
+    return options;
+}
+
+QImage PaintView(TMainForm& form)
+{
+    platform::Bitmap bitmap(form.Image->width(), form.Image->height(), platform::colors::Silver);
+    form.ImagePaint(bitmap.GetCanvas());
+    // The buttons a draw asks for are placed once the paint is over.
+    QApplication::processEvents();
+    return bitmap.Image().copy();
+}
+
+std::vector<QToolButton*> ButtonsOnTheView(TMainForm& form)
+{
+    std::vector<QToolButton*> buttons;
+    for (QToolButton* button : form.Image->findChildren<QToolButton*>())
+        if (button->objectName().startsWith("NoDE"))
+            buttons.push_back(button);
+    return buttons;
+}
+
+class RecordingFactory : public TLinkWindowFactory {
+public:
+    void ShowPictureWindow(TMainForm*, int linkNumber) override { pictures.push_back(linkNumber); }
+    void ShowMediaWindow(TMainForm*, int linkNumber) override { clips.push_back(linkNumber); }
+    std::vector<int> pictures;
+    std::vector<int> clips;
+};
+
+class MainOverlaysTest : public MainFormTest {
+protected:
+    std::string WriteBorehole(bool withDocument = true)
+    {
+        const samplegen::MoxSampleOptions options = BoreholeImage();
+        const std::string folder = programFolder.path().toStdString();
+        const std::string path = folder + "/HOLE1.MOX";
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        if (withDocument)
+            EXPECT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder, "HOLE1.MOX",
+                                                              samplegen::SampleHeaderRecord(options)));
+        return path;
+    }
+
+    std::unique_ptr<TMainForm> OpenedForm(bool withDocument = true)
+    {
+        const std::string path = WriteBorehole(withDocument);
+        auto form = MakeForm();
+        form->resize(900, 800);
+        ShowAndSettle(*form);
+        form->OpenImageFile(path);
+        EXPECT_EQ(form->Files.ImagePath, path);
+        return form;
+    }
+
+    static void Trigger(TMainForm& form, const char* name) { form.MenuItem(name)->trigger(); }
+};
+
+TEST_F(MainOverlaysTest, OverlaysOnlyInTheFlatViewWithADocument)
+{
+    const auto form = OpenedForm();
+    ASSERT_TRUE(MxrqManager->DocumentLoaded);
+    const QImage shown = PaintView(*form);
+    Trigger(*form, "moShowData");
+    const QImage hidden = PaintView(*form);
+    EXPECT_NE(shown, hidden) << "the document's labels and leaders are drawn in the flat view";
+    Trigger(*form, "moShowData");
+    PaintView(*form);
+    EXPECT_FALSE(ButtonsOnTheView(*form).empty());
+
+    Trigger(*form, "mvOuterMode");
+    ASSERT_EQ(form->View.Choices.ViewMode, 1);
+    const QImage outerShown = PaintView(*form);
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty());
+    Trigger(*form, "moShowData");
+    EXPECT_EQ(outerShown, PaintView(*form)) << "no overlays on the cylinder";
+}
+
+TEST_F(MainOverlaysTest, NoOverlaysWithoutADocument)
+{
+    const auto form = OpenedForm(false);
+    ASSERT_FALSE(MxrqManager->DocumentLoaded);
+    const QImage shown = PaintView(*form);
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty());
+    Trigger(*form, "moShowData");
+    EXPECT_EQ(shown, PaintView(*form));
+}
+
+TEST_F(MainOverlaysTest, ShowDataGreysTheDetailSwitchesAndRestoresThem)
+{
+    const auto form = OpenedForm();
+    const auto checked = [&](const char* name) { return form->MenuItem(name)->isChecked(); };
+    const auto enabled = [&](const char* name) { return form->MenuItem(name)->isEnabled(); };
+    EXPECT_TRUE(checked("moShowData"));
+    EXPECT_TRUE(checked("moShowWidth"));
+    EXPECT_FALSE(checked("moShowCuttingLine"));
+    EXPECT_TRUE(checked("moShowComment"));
+
+    Trigger(*form, "moShowCuttingLine");
+    Trigger(*form, "moShowWidth");
+    EXPECT_TRUE(form->Overlays.Switches.ShowCuttingLine());
+    EXPECT_FALSE(form->Overlays.Switches.ShowWidth());
+    EXPECT_TRUE(checked("moShowCuttingLine"));
+    EXPECT_FALSE(checked("moShowWidth"));
+
+    Trigger(*form, "moShowData");
+    EXPECT_FALSE(checked("moShowData"));
+    for (const char* name : {"moShowWidth", "moShowCuttingLine", "moShowComment"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(form->Overlays.Switches.ShowCuttingLine());
+    EXPECT_FALSE(form->Overlays.Switches.ShowComment());
+    // The marks keep the choice while the items are greyed.
+    EXPECT_TRUE(checked("moShowCuttingLine"));
+    EXPECT_TRUE(checked("moShowComment"));
+
+    Trigger(*form, "moShowData");
+    EXPECT_TRUE(checked("moShowData"));
+    for (const char* name : {"moShowWidth", "moShowCuttingLine", "moShowComment"})
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(form->Overlays.Switches.ShowCuttingLine());
+    EXPECT_FALSE(form->Overlays.Switches.ShowWidth());
+    EXPECT_TRUE(form->Overlays.Switches.ShowComment());
+}
+
+TEST_F(MainOverlaysTest, NotationAndBackgroundFollowTheirItems)
+{
+    const auto form = OpenedForm();
+    struct Case {
+        const char* item;
+        int notation;
+    };
+    for (const Case& c : {Case{"modDirDip", 6}, Case{"modSKB", 7}, Case{"modStrikeDip", 5}}) {
+        Trigger(*form, c.item);
+        EXPECT_EQ(form->Overlays.Notation, c.notation) << c.item;
+        for (const char* name : {"modStrikeDip", "modDirDip", "modSKB"})
+            EXPECT_EQ(form->MenuItem(name)->isChecked(), std::string(name) == c.item) << c.item << " " << name;
+    }
+    const QImage grey = PaintView(*form);
+    Trigger(*form, "mobBlack");
+    EXPECT_EQ(form->Overlays.BackgroundChoice, 2);
+    EXPECT_EQ(form->ViewState().Background, platform::colors::Black);
+    EXPECT_TRUE(form->ViewState().BlackBackground);
+    EXPECT_TRUE(form->MenuItem("mobBlack")->isChecked());
+    EXPECT_FALSE(form->MenuItem("mobGray")->isChecked());
+    EXPECT_EQ(TMainForm::Tag(form->MenuItem("moBackGroundColor")), 2);
+    const QImage black = PaintView(*form);
+    EXPECT_EQ(black.pixel(2, 2), qRgb(0, 0, 0));
+    // The scale's labels turn white on black.
+    const QRect scale(0, 0, form->View.Layout.ImageLeft - 5, form->Image->height());
+    bool whiteText = false;
+    for (int y = scale.top(); y < scale.bottom() && !whiteText; ++y)
+        for (int x = scale.left(); x < scale.right() && !whiteText; ++x)
+            whiteText = black.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(whiteText);
+    Trigger(*form, "mobWhite");
+    EXPECT_EQ(PaintView(*form).pixel(2, 2), qRgb(255, 255, 255));
+    Trigger(*form, "mobGray");
+    EXPECT_EQ(PaintView(*form), grey);
+}
+
+TEST_F(MainOverlaysTest, LinkButtonsOpenTheirOwnLinks)
+{
+    RecordingFactory factory;
+    TLinkWindowFactory* previous = InstallLinkWindowFactory(&factory);
+    const auto form = OpenedForm();
+    // At 1/5 the view reaches the clip links further down.
+    Trigger(*form, "N151");
+    PaintView(*form);
+    const auto buttons = ButtonsOnTheView(*form);
+    ASSERT_GE(buttons.size(), 2u);
+    int pictureButtons = 0;
+    int clipButtons = 0;
+    for (QToolButton* button : buttons) {
+        EXPECT_EQ(button->size(), QSize(15, 15));
+        const int link = button->property("Tag").toInt();
+        EXPECT_TRUE(button->objectName().endsWith(QString("x%1").arg(link))) << button->objectName().toStdString();
+        factory.pictures.clear();
+        factory.clips.clear();
+        button->click();
+        std::string file;
+        ASSERT_GE(MxrqManager->GetLinkFileName(link + 1, file), 0);
+        if (QString::fromStdString(file).endsWith(samplegen::kBoreholePictureName)) {
+            EXPECT_EQ(factory.pictures, std::vector<int>{link + 1});
+            ++pictureButtons;
+        } else {
+            EXPECT_EQ(factory.clips, std::vector<int>{link + 1}) << file;
+            ++clipButtons;
+        }
+    }
+    EXPECT_GT(pictureButtons, 0);
+    EXPECT_GT(clipButtons, 0);
+    InstallLinkWindowFactory(previous);
+}
+
+TEST_F(MainOverlaysTest, PictureLinkOpensThePictureWindow)
+{
+    TLinkWindowFactory* previous = InstallLinkWindows();
+    const auto form = OpenedForm();
+    PaintView(*form);
+    QToolButton* pictureButton = nullptr;
+    for (QToolButton* button : ButtonsOnTheView(*form)) {
+        std::string file;
+        MxrqManager->GetLinkFileName(button->property("Tag").toInt() + 1, file);
+        if (QString::fromStdString(file).endsWith(samplegen::kBoreholePictureName))
+            pictureButton = button;
+    }
+    ASSERT_NE(pictureButton, nullptr);
+    pictureButton->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(ImagePlayerForm.isNull());
+    EXPECT_TRUE(ImagePlayerForm->isVisible());
+    EXPECT_TRUE(ImagePlayerForm->windowTitle().endsWith(samplegen::kBoreholePictureName));
+    EXPECT_GT(ImagePlayerForm->width(), 15);
+    ImagePlayerForm->close();
+    InstallLinkWindowFactory(previous);
+}
+
+TEST_F(MainOverlaysTest, NoStaleButtonsAfterShowDataOrAutoScroll)
+{
+    const auto form = OpenedForm();
+    PaintView(*form);
+    ASSERT_FALSE(ButtonsOnTheView(*form).empty());
+
+    Trigger(*form, "moShowData");
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty());
+    PaintView(*form);
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty());
+    Trigger(*form, "moShowData");
+    PaintView(*form);
+    const std::size_t count = ButtonsOnTheView(*form).size();
+    EXPECT_GT(count, 0u);
+    // A repaint without a strip read keeps the same buttons.
+    PaintView(*form);
+    EXPECT_EQ(ButtonsOnTheView(*form).size(), count);
+
+    form->Overlays.AutoScrollOn = true;
+    form->OverlayLinksChanged();
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty());
+    PaintView(*form);
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty());
+    form->Overlays.AutoScrollOn = false;
+    form->OverlayLinksChanged();
+    PaintView(*form);
+    EXPECT_EQ(ButtonsOnTheView(*form).size(), count);
+}
+
+TEST_F(MainOverlaysTest, OpenDataFileReplacesTheButtons)
+{
+    const auto form = OpenedForm();
+    PaintView(*form);
+    ASSERT_FALSE(ButtonsOnTheView(*form).empty());
+
+    // A document without links for the same image.
+    samplegen::DocumentSampleOptions options;
+    options.imageFileName = "HOLE1.MOX";
+    options.startDepth = 5.0;
+    options.endDepth = 8.0;
+    options.links = 0;
+    const std::string other = programFolder.filePath("OTHER.MXE").toStdString();
+    ASSERT_TRUE(samplegen::WriteSampleFile(other, samplegen::MakeDocumentSample(options)));
+    QTimer::singleShot(0, [other] {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [other, poll] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(QString::fromStdString(other));
+                static_cast<QDialog*>(dialog)->accept();
+            } else {
+                QTimer::singleShot(10, *poll);
+            }
+        };
+        (*poll)();
+    });
+    form->mfOpenDataClick();
+    ASSERT_EQ(MxrqManager->DocumentPath, other);
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty());
+    PaintView(*form);
+    EXPECT_TRUE(ButtonsOnTheView(*form).empty()) << "the new document has no links";
+}
+
+}  // namespace

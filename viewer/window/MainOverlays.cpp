@@ -1,0 +1,250 @@
+// The document's interpretation over the flat view: the overlay drawer and the collection that
+// fills it at each paint, the link buttons the drawer asks for, and the Option menu's overlay
+// switches, notation and background colours.
+#include "viewer/window/Main.h"
+
+#include "platform/ui/Cursor.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/model/OverlayOptions.h"
+#include "viewer/window/render/DrawLines.h"
+#include "viewer/window/render/OverlayCollection.h"
+
+#include <QAction>
+#include <QMetaObject>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+QColor ToQColor(platform::Color colour)
+{
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+void SetBackground(QWidget* widget, platform::Color colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+void TMainForm::InstallOverlays()
+{
+    // The paint hands its canvas to each draw; between paints the drawer holds none.
+    drawLines_ = std::make_unique<TDrawLines>(nullptr, this);
+    overlayCollection_ = std::make_unique<TOverlayCollection>(*drawLines_, *mxrqManager_);
+    DrawOverlays = [this](platform::Canvas& canvas) { PaintOverlays(canvas); };
+}
+
+void TMainForm::ReleaseOverlays()
+{
+    DrawOverlays = nullptr;
+    DeleteLinkButtons();
+    overlayCollection_.reset();
+    drawLines_.reset();
+}
+
+void TMainForm::SetOverlayGeometry()
+{
+    if (drawLines_ == nullptr)
+        return;
+    drawLines_->SetFlags(false, false);
+    if (View.Choices.ViewMode != 0)
+        return;
+    const TViewLayout& layout = View.Layout;
+    drawLines_->SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre,
+                            Files.CurrentDepth, 5, layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
+    if (mxrqManager_ != nullptr && mxrqManager_->IsUpwardHole())
+        drawLines_->SetFlags(true, false);
+}
+
+void TMainForm::OverlayDocumentChanged()
+{
+    if (overlayCollection_ == nullptr)
+        return;
+    overlayCollection_->DocumentChanged();
+    // The mirror belongs to the flat view only, as the layout sets it.
+    if (View.Choices.ViewMode != 0)
+        drawLines_->SetFlags(false, false);
+}
+
+void TMainForm::OverlayLinksChanged()
+{
+    if (overlayCollection_ != nullptr)
+        overlayCollection_->LinkButtonsChanged();
+}
+
+TOverlayView TMainForm::OverlayView() const
+{
+    TOverlayView view;
+    view.ViewMode = View.Choices.ViewMode;
+    view.ShowData = Overlays.Switches.ShowData();
+    view.ShowWidth = Overlays.Switches.ShowWidth();
+    view.ShowComment = Overlays.Switches.ShowComment();
+    view.ShowCuttingLine = Overlays.Switches.ShowCuttingLine();
+    view.Notation = Overlays.Notation;
+    view.CurrentDepth = Files.CurrentDepth;
+    view.ViewHeight = View.Layout.ViewHeight;
+    view.DepthStep = View.Layout.DepthStep;
+    view.PixelsPerStep = View.Layout.PixelsPerStep;
+    view.AutoScrollOn = Overlays.AutoScrollOn;
+    return view;
+}
+
+void TMainForm::PaintOverlays(platform::Canvas& canvas)
+{
+    if (overlayCollection_ == nullptr || !Files.ImageOpen)
+        return;
+    const bool makesButtons = Overlays.StripReread || drawLines_->MakeButtons();
+    if (makesButtons)
+        pendingLinkButtons_.clear();
+    drawLines_->SetTextColor(BackgroundForChoice(Overlays.BackgroundChoice).Foreground);
+    overlayCollection_->DrawOverlays(canvas, OverlayView(), Overlays.StripReread);
+    // The canvas lives for this paint only (the screen's or an exported picture's).
+    drawLines_->SetCanvas(nullptr);
+    // Widgets are not made inside a paint: the buttons this draw asked for replace the old
+    // ones once the paint is over.
+    if (makesButtons && !drawLines_->MakeButtons())
+        QMetaObject::invokeMethod(this, [this] { PlaceLinkButtons(); }, Qt::QueuedConnection);
+}
+
+void TMainForm::CreateLinkButton(int left, int top, const std::string& name, int link)
+{
+    pendingLinkButtons_.push_back({left, top, name, link});
+}
+
+void TMainForm::PlaceLinkButtons()
+{
+    for (QToolButton* button : linkButtons_)
+        delete button;
+    linkButtons_.clear();
+    for (const TLinkButtonPlace& place : pendingLinkButtons_) {
+        // On the paint box, so that the buttons scroll with the picture.
+        auto* button = new QToolButton(Image);
+        button->setObjectName(QString::fromStdString(place.Name));
+        button->setGeometry(place.Left, place.Top, 15, 15);
+        button->setIcon(GlyphSampleButton->icon());
+        button->setIconSize(QSize(11, 11));
+        button->setProperty("Tag", place.Link);
+        const int link = place.Link;
+        connect(button, &QToolButton::clicked, this, [this, link] { OnLinkButtonClick(link); });
+        button->show();
+        linkButtons_.push_back(button);
+    }
+    pendingLinkButtons_.clear();
+}
+
+void TMainForm::DeleteLinkButtons()
+{
+    pendingLinkButtons_.clear();
+    // A button may be deleted from inside its own click (a modal clip window repaints the
+    // view), so it leaves the view now and is freed later.
+    for (QToolButton* button : linkButtons_) {
+        button->hide();
+        button->setParent(nullptr);
+        button->deleteLater();
+    }
+    linkButtons_.clear();
+}
+
+std::vector<QToolButton*> TMainForm::LinkButtons() const
+{
+    return linkButtons_;
+}
+
+void TMainForm::OnLinkButtonClick(int link)
+{
+    if (mxrqManager_ != nullptr)
+        mxrqManager_->OpenLink(link);
+}
+
+void TMainForm::moShowDataClick()
+{
+    Overlays.Switches.ToggleShowData();
+    OverlayLinksChanged();
+    ShowOverlayMarks();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::moShowWidthClick()
+{
+    Overlays.Switches.ToggleShowWidth();
+    ShowOverlayMarks();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::moShowCuttingLineClick()
+{
+    Overlays.Switches.ToggleShowCuttingLine();
+    ShowOverlayMarks();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::moShowCommentClick()
+{
+    Overlays.Switches.ToggleShowComment();
+    ShowOverlayMarks();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::moDiscontinuityItemClick()
+{
+    if (const auto* item = qobject_cast<const QAction*>(sender()))
+        DiscoModeClick(Tag(item));
+}
+
+void TMainForm::moBackGroundColorItemClick()
+{
+    if (const auto* item = qobject_cast<const QAction*>(sender()))
+        BackColorClick(Tag(item));
+}
+
+void TMainForm::DiscoModeClick(int choice)
+{
+    Overlays.Notation = NotationForChoice(choice);
+    SetTag(MenuItem("moDiscontinuity"), choice);
+    if (drawLines_ != nullptr)
+        drawLines_->SetNotation(Overlays.Notation);
+    ShowOverlayMarks();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+}
+
+void TMainForm::BackColorClick(int choice)
+{
+    Overlays.BackgroundChoice = choice;
+    const TBackgroundColours colours = BackgroundForChoice(choice);
+    SetBackground(ImageBox->viewport(), colours.Box);
+    SetBackground(Image, colours.Image);
+    SetTag(MenuItem("moBackGroundColor"), choice);
+    if (drawLines_ != nullptr)
+        drawLines_->SetTextColor(colours.Foreground);
+    // The rows past the image's end are filled with the box's colour when the strip is read.
+    if (Files.ImageOpen && Opened.Strips.HasPicture())
+        ReadStripAt(Files.CurrentDepth);
+    ShowOverlayMarks();
+    InvalidateView();
+}
+
+void TMainForm::ShowOverlayMarks()
+{
+    const TOverlaySwitches& switches = Overlays.Switches;
+    MenuItem("moShowData")->setChecked(switches.ShowDataChecked());
+    MenuItem("moShowWidth")->setChecked(switches.ShowWidthChecked());
+    MenuItem("moShowCuttingLine")->setChecked(switches.ShowCuttingLineChecked());
+    MenuItem("moShowComment")->setChecked(switches.ShowCommentChecked());
+    for (const char* name : {"moShowWidth", "moShowCuttingLine", "moShowComment"})
+        MenuItem(name)->setEnabled(switches.DetailItemsEnabled());
+    for (const char* name : {"modStrikeDip", "modDirDip", "modSKB"})
+        MenuItem(name)->setChecked(Tag(MenuItem(name)) == Tag(MenuItem("moDiscontinuity")));
+    for (const char* name : {"mobGray", "mobWhite", "mobBlack"})
+        MenuItem(name)->setChecked(Tag(MenuItem(name)) == Overlays.BackgroundChoice);
+}
