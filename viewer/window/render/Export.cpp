@@ -4,6 +4,7 @@
 #include "platform/ui/Jpeg.h"
 #include "viewer/imaging/DIBitmap.h"
 
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -35,15 +36,20 @@ std::string_view ExtensionOf(std::string_view fileName)
 }
 
 // An RGB32 pixel lies in memory as blue, green, red, unused: a row becomes 24-bit by dropping
-// every fourth byte, done four pixels (12 bytes) at a time.
+// every fourth byte. Eight pixels are packed into three 64-bit words in registers, each stored
+// on its own: packing through a small buffer in memory stalls on every reload of it.
 void CopyRowAsBlueGreenRed(const QRgb* source, int width, std::uint8_t* target)
 {
+    static_assert(std::endian::native == std::endian::little);
+    const auto colour = [source](int x) { return static_cast<std::uint64_t>(source[x] & 0xFFFFFF); };
     int x = 0;
-    for (; x + 4 <= width; x += 4, target += 12) {
-        const std::uint32_t p0 = source[x], p1 = source[x + 1], p2 = source[x + 2], p3 = source[x + 3];
-        const std::uint32_t packed[3] = {(p0 & 0xFFFFFF) | (p1 << 24), ((p1 >> 8) & 0xFFFF) | (p2 << 16),
-                                         ((p2 >> 16) & 0xFF) | (p3 << 8)};
-        std::memcpy(target, packed, sizeof packed);
+    for (; x + 8 <= width; x += 8, target += 24) {
+        const std::uint64_t first = colour(x) | colour(x + 1) << 24 | colour(x + 2) << 48;
+        const std::uint64_t second = colour(x + 2) >> 16 | colour(x + 3) << 8 | colour(x + 4) << 32 | colour(x + 5) << 56;
+        const std::uint64_t third = colour(x + 5) >> 8 | colour(x + 6) << 16 | colour(x + 7) << 40;
+        std::memcpy(target, &first, 8);
+        std::memcpy(target + 8, &second, 8);
+        std::memcpy(target + 16, &third, 8);
     }
     for (; x < width; ++x) {
         const QRgb pixel = source[x];
@@ -71,7 +77,7 @@ bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string
                               : view.convertToFormat(QImage::Format_RGB32);
     RDIBitmap bitmap;
     int result = 0;
-    if (pixels.isNull() || !bitmap.Create(pixels.width(), pixels.height(), 24, 96, result)) {
+    if (pixels.isNull() || !bitmap.CreateForOverwrite(pixels.width(), pixels.height(), 24, 96, result)) {
         reason = "There is not enough memory for a picture of " + std::to_string(view.width()) + " x " +
                  std::to_string(view.height()) + " pixels";
         return false;
