@@ -88,7 +88,7 @@ TEST_F(ExportFiles, BitmapReadBackEqualsTheView)
 // pixels, the pixels left over, the row padding).
 TEST_F(ExportFiles, BitmapBytesForEveryRowShape)
 {
-    for (int width = 1; width <= 19; ++width) {
+    for (int width = 1; width <= 40; ++width) {
         const int height = 3;
         const QImage view = View(width, height);
         const std::string path = folder.File("shape.bmp");
