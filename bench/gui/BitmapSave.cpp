@@ -39,6 +39,11 @@ void BM_SaveBitmap1000(benchmark::State& state)
     };
     for (auto _ : state)
         save();
+    // The saved file has been replaced many times by now; the baseline's file is brought to the
+    // same state, since writing a new file skips truncating the old contents (waiting for their
+    // write-back) and would flatter the baseline.
+    for (int i = 0; i < 3; ++i)
+        write();
     state.counters["ratio_to_write"] = FastestRatio(save, write, 100);
 }
 

@@ -237,4 +237,35 @@ TEST(DIBitmap, RemakeKeepsTheRowsThatFit)
     EXPECT_EQ(PixelAt(bitmap, 0, 0)[0], 0);
 }
 
+TEST(DIBitmap, RegrownRowsAreZeroedAgain)
+{
+    RDIBitmap bitmap = Make(4, 3, 24);
+    bitmap.FillRows(0, 3, 7, 7, 7);
+    int result = 0;
+    ASSERT_TRUE(bitmap.Create(4, 1, 24, 96, result));
+    ASSERT_TRUE(bitmap.Create(4, 3, 24, 96, result));
+    // Only the bottom row in memory was kept through the shrink; the rows above it are new.
+    EXPECT_EQ(PixelAt(bitmap, 0, 2), (std::vector<int>{7, 7, 7}));
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(PixelAt(bitmap, 3, row), (std::vector<int>{0, 0, 0})) << row;
+}
+
+TEST(DIBitmap, CreateForOverwriteZeroesOnlyThePadding)
+{
+    RDIBitmap bitmap = Make(8, 3, 24);
+    bitmap.FillRows(0, 3, 0xFF, 0xFF, 0xFF);
+    int result = 0;
+    ASSERT_TRUE(bitmap.CreateForOverwrite(5, 3, 24, 96, result));
+    EXPECT_EQ(result, kBitmapSuccess);
+    EXPECT_EQ(bitmap.Width(), 5);
+    EXPECT_EQ(bitmap.BytesPerLine(), 16);
+    EXPECT_EQ(bitmap.Header().biWidth, 5);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(bitmap.ScanLine(row)[15], 0) << row;
+
+    EXPECT_FALSE(bitmap.CreateForOverwrite(0, 3, 24, 96, result));
+    EXPECT_EQ(result, kBitmapNoMemory);
+    EXPECT_FALSE(bitmap.HasPixels());
+}
+
 }  // namespace

@@ -61,6 +61,47 @@ TEST_F(ExportFiles, BitmapReadBackEqualsTheView)
     }
 }
 
+// The whole file byte by byte, for every width the row conversion handles apart (whole blocks of
+// pixels, the pixels left over, the row padding).
+TEST_F(ExportFiles, BitmapBytesForEveryRowShape)
+{
+    for (int width = 1; width <= 40; ++width) {
+        const int height = 3;
+        const QImage view = View(width, height);
+        const std::string path = folder.File("shape.bmp");
+        std::string reason;
+        ASSERT_TRUE(SaveBitmapFile(path, view, reason)) << reason;
+        std::string bytes;
+        ASSERT_TRUE(platform::ReadWholeFile(path, bytes, 1 << 20));
+
+        const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+        std::string expected(54 + stride * height, '\0');
+        const auto put32 = [&](std::size_t at, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                expected[at + i] = static_cast<char>(value >> (8 * i));
+        };
+        expected[0] = 'B', expected[1] = 'M';
+        put32(2, static_cast<std::uint32_t>(expected.size()));
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, static_cast<std::uint32_t>(width));
+        put32(22, height);
+        put32(26, 1 | (24 << 16));
+        put32(38, 3779);
+        put32(42, 3779);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = view.pixel(x, y);
+                const std::size_t at = 54 + stride * (height - 1 - y) + 3 * x;
+                expected[at] = static_cast<char>(qBlue(pixel));
+                expected[at + 1] = static_cast<char>(qGreen(pixel));
+                expected[at + 2] = static_cast<char>(qRed(pixel));
+            }
+        }
+        EXPECT_EQ(bytes, expected) << "width " << width;
+    }
+}
+
 TEST_F(ExportFiles, OtherPixelFormatsAreConverted)
 {
     QImage view = View(4, 4).convertToFormat(QImage::Format_RGB16);

@@ -56,6 +56,25 @@ void PaletteColour(std::uint8_t index, std::uint8_t& red, std::uint8_t& green, s
 
 bool RDIBitmap::Create(int width, int height, int bitsPerPixel, int dotsPerInch, int& result)
 {
+    return Make(width, height, bitsPerPixel, dotsPerInch, true, result);
+}
+
+bool RDIBitmap::CreateForOverwrite(int width, int height, int bitsPerPixel, int dotsPerInch, int& result)
+{
+    if (!Make(width, height, bitsPerPixel, dotsPerInch, false, result))
+        return false;
+    // Padding is never overwritten by pixels, and it goes into saved files as it stands.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(BitsPerPixel() / 8);
+    const std::size_t padding = static_cast<std::size_t>(Stride) - rowBytes;
+    if (padding > 0) {
+        for (int row = 0; row <= LastRow; ++row)
+            std::memset(RowAt(row) + rowBytes, 0, padding);
+    }
+    return true;
+}
+
+bool RDIBitmap::Make(int width, int height, int bitsPerPixel, int dotsPerInch, bool zeroNewBytes, int& result)
+{
     result = kBitmapNoMemory;
     if (bitsPerPixel != 8 && bitsPerPixel != 24)
         bitsPerPixel = 24;
@@ -73,12 +92,15 @@ bool RDIBitmap::Create(int width, int height, int bitsPerPixel, int dotsPerInch,
         Release();
         return false;
     }
+    const std::size_t oldSize = Block.size();
     try {
         Block.resize(static_cast<std::size_t>(total));
     } catch (const std::bad_alloc&) {
         Release();
         return false;
     }
+    if (zeroNewBytes && Block.size() > oldSize)
+        std::memset(Block.data() + oldSize, 0, Block.size() - oldSize);
 
     const std::int32_t pelsPerMeter = static_cast<std::int32_t>(dotsPerInch * 0.03937007874015748 * 1000);
     std::uint8_t* info = Block.data();

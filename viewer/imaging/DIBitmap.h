@@ -5,6 +5,7 @@
 // addressed from the top.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // Makes or remakes the bitmap; rows that fit are kept. A width or height of 0 or less, or a
     // block too large for 32-bit sizes, is refused with kBitmapNoMemory and leaves no pixels.
     bool Create(int width, int height, int bitsPerPixel, int dotsPerInch, int& result);
+    // As Create, but bytes beyond the old block are not zeroed, for a caller that overwrites the
+    // pixels of every row at once; the rows' padding is zeroed.
+    bool CreateForOverwrite(int width, int height, int bitsPerPixel, int dotsPerInch, int& result);
 
     // Row n from the top becomes current; outside the rows the top row is returned and the
     // current row stays. Null without pixels.
@@ -81,6 +85,21 @@ public:
     std::uint8_t ReadMark = 0;
 
 private:
+    // Leaves new elements uninitialised, so that a block can grow without being written.
+    template <typename T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* place) noexcept
+        {
+            ::new (static_cast<void*>(place)) U;
+        }
+    };
+
+    bool Make(int width, int height, int bitsPerPixel, int dotsPerInch, bool zeroNewBytes, int& result);
     void Release();
     std::uint8_t* RowAt(int n) { return Block.data() + BitsOffset + static_cast<std::size_t>(LastRow - n) * Stride; }
     const std::uint8_t* RowAt(int n) const
@@ -89,7 +108,7 @@ private:
     }
     void FillRow(std::uint8_t* row, int red, int green, int blue);
 
-    std::vector<std::uint8_t> Block;
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> Block;
     std::size_t BitsOffset = 0;
     std::int32_t LastRow = -1;
     std::int32_t CurRow = 0;

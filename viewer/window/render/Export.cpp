@@ -4,11 +4,16 @@
 #include "platform/ui/Jpeg.h"
 #include "viewer/imaging/DIBitmap.h"
 
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -35,15 +40,60 @@ std::string_view ExtensionOf(std::string_view fileName)
 }
 
 // An RGB32 pixel lies in memory as blue, green, red, unused: a row becomes 24-bit by dropping
-// every fourth byte, done four pixels (12 bytes) at a time.
+// every fourth byte.
+#if defined(__x86_64__)
+// Sixteen pixels at a time with byte shuffles, where the processor has them; the pixels done.
+[[gnu::target("ssse3")]] __m128i FourPixelsPacked(const QRgb* source)
+{
+    // The twelve colour bytes to the front, zeros behind.
+    const __m128i dropFourth = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source)), dropFourth);
+}
+
+[[gnu::target("ssse3")]] int CopyBlueGreenRedBy16(const QRgb* source, int width, std::uint8_t* target)
+{
+    int done = 0;
+    for (; done + 16 <= width; done += 16, target += 48) {
+        const __m128i p0 = FourPixelsPacked(source + done), p1 = FourPixelsPacked(source + done + 4);
+        const __m128i p2 = FourPixelsPacked(source + done + 8), p3 = FourPixelsPacked(source + done + 12);
+        // The twelve-byte groups joined end to end into three full vectors.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_or_si128(p0, _mm_slli_si128(p1, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 16),
+                         _mm_or_si128(_mm_srli_si128(p1, 4), _mm_slli_si128(p2, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 32),
+                         _mm_or_si128(_mm_srli_si128(p2, 8), _mm_slli_si128(p3, 4)));
+    }
+    return done;
+}
+
+int CopyBlueGreenRedWide(const QRgb* source, int width, std::uint8_t* target)
+{
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles ? CopyBlueGreenRedBy16(source, width, target) : 0;
+}
+#else
+int CopyBlueGreenRedWide(const QRgb*, int, std::uint8_t*)
+{
+    return 0;
+}
+#endif
+
+// What the shuffles leave: eight pixels packed into three 64-bit words in registers, each stored
+// on its own (packing through a small buffer in memory stalls on every reload of it), then single
+// pixels.
 void CopyRowAsBlueGreenRed(const QRgb* source, int width, std::uint8_t* target)
 {
-    int x = 0;
-    for (; x + 4 <= width; x += 4, target += 12) {
-        const std::uint32_t p0 = source[x], p1 = source[x + 1], p2 = source[x + 2], p3 = source[x + 3];
-        const std::uint32_t packed[3] = {(p0 & 0xFFFFFF) | (p1 << 24), ((p1 >> 8) & 0xFFFF) | (p2 << 16),
-                                         ((p2 >> 16) & 0xFF) | (p3 << 8)};
-        std::memcpy(target, packed, sizeof packed);
+    static_assert(std::endian::native == std::endian::little);
+    int x = CopyBlueGreenRedWide(source, width, target);
+    target += 3 * static_cast<std::ptrdiff_t>(x);
+    const auto colour = [source](int at) { return static_cast<std::uint64_t>(source[at] & 0xFFFFFF); };
+    for (; x + 8 <= width; x += 8, target += 24) {
+        const std::uint64_t first = colour(x) | colour(x + 1) << 24 | colour(x + 2) << 48;
+        const std::uint64_t second = colour(x + 2) >> 16 | colour(x + 3) << 8 | colour(x + 4) << 32 | colour(x + 5) << 56;
+        const std::uint64_t third = colour(x + 5) >> 8 | colour(x + 6) << 16 | colour(x + 7) << 40;
+        std::memcpy(target, &first, 8);
+        std::memcpy(target + 8, &second, 8);
+        std::memcpy(target + 16, &third, 8);
     }
     for (; x < width; ++x) {
         const QRgb pixel = source[x];
@@ -71,7 +121,7 @@ bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string
                               : view.convertToFormat(QImage::Format_RGB32);
     RDIBitmap bitmap;
     int result = 0;
-    if (pixels.isNull() || !bitmap.Create(pixels.width(), pixels.height(), 24, 96, result)) {
+    if (pixels.isNull() || !bitmap.CreateForOverwrite(pixels.width(), pixels.height(), 24, 96, result)) {
         reason = "There is not enough memory for a picture of " + std::to_string(view.width()) + " x " +
                  std::to_string(view.height()) + " pixels";
         return false;
