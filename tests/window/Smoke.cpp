@@ -23,30 +23,23 @@
 
 namespace {
 
-// An X server of its own on a display number nobody uses.
+// An X server of its own; the server picks a free display number itself and tells it on its
+// output, so tests that run at the same time never share one.
 class XServer {
 public:
     bool Start(const QString& program)
     {
-        for (int number = 91; number < 140; ++number) {
-            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)) ||
-                QFile::exists(QString("/tmp/.X%1-lock").arg(number)))
-                continue;
-            display_ = QString(":%1").arg(number);
-            process_.start(program, {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            if (!process_.waitForStarted(5000))
+        process_.start(program, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!process_.waitForStarted(5000))
+            return false;
+        QByteArray number;
+        while (!number.contains('\n')) {
+            if (!process_.waitForReadyRead(30000))
                 return false;
-            for (int wait = 0; wait < 100; ++wait) {
-                if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
-                    return true;
-                if (process_.state() == QProcess::NotRunning)
-                    break;
-                QThread::msleep(50);
-            }
-            process_.kill();
-            process_.waitForFinished(2000);
+            number += process_.readAllStandardOutput();
         }
-        return false;
+        display_ = ":" + QString::fromLatin1(number.trimmed());
+        return true;
     }
     ~XServer()
     {
