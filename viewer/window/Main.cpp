@@ -16,6 +16,7 @@
 #include "viewer/imaging/DllLinkage.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/Glyphs.h"
+#include "viewer/window/MainMotion.h"
 #include "viewer/window/model/DepthNavigation.h"
 
 #include <QAction>
@@ -506,6 +507,8 @@ void TMainForm::ConnectHandlers()
                     FileListPopup->popup(list->viewport()->mapToGlobal(at));
                 });
     ConnectViewHandlers();
+    ConnectMotionHandlers();
+    ConnectMeasureHandlers();
 }
 
 void TMainForm::ConnectViewHandlers()
@@ -598,7 +601,8 @@ void TMainForm::FormCloseQuery()
 
 void TMainForm::StopTicking()
 {
-    RotTimer->stop();
+    // The worker and the scroll images go before the image they read.
+    EndMotion();
 }
 
 void TMainForm::ReleaseAll()

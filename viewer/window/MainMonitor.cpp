@@ -41,6 +41,7 @@ void TMainForm::CloseImage()
 
 void TMainForm::RereadAndShow()
 {
+    StopAutoScroll();
     ReadStripAt(Files.CurrentDepth);
     if (Files.Opening)
         return;
@@ -68,6 +69,7 @@ void TMainForm::mvbDarknessClick()
 
 void TMainForm::momSelectClick()
 {
+    StopAutoScroll();
     auto* item = qobject_cast<QAction*>(sender());
     if (item == nullptr)
         return;
@@ -90,6 +92,7 @@ void TMainForm::LoadMonitorRatios()
 
 void TMainForm::momGammaClick()
 {
+    StopAutoScroll();
     platform::Message advice;
     advice.text = kGammaAdviceMessage;
     advice.defaultCaption = true;
