@@ -28,6 +28,7 @@ protected:
     static void StartAndSwap(TMainForm& form)
     {
         const double start = form.Files.CurrentDepth;
+        form.MenuItem("mvsFast")->trigger();
         form.MenuItem("mvAutoScroll")->trigger();
         ASSERT_TRUE(form.AutoScrolling());
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.Motion.Scroll.ScrollBaseDepth > start; }, 30000));
