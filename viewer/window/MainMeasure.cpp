@@ -90,6 +90,9 @@ void TMainForm::ShowMeasureState()
 {
     Loc1->setText(QString::fromStdString(Measure.Loc1Text()));
     Loc2->setText(QString::fromStdString(Measure.Loc2Text()));
+    // The labels are placed by hand: they grow with the reading, up to the panel's edge.
+    for (QLabel* label : {Loc1, Loc2})
+        label->resize(std::max(label->sizeHint().width(), label->minimumWidth()), label->height());
     RetryButton->setEnabled(Measure.RetryEnabled());
     AddButton->setEnabled(Measure.AddEnabled());
     MenuItem("ippAddDirec")->setEnabled(Measure.AddEnabled());
