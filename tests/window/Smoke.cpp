@@ -287,37 +287,40 @@ TEST(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
 
 namespace {
 
-// Clicks at (x, y) and then types the keys named after them: a menu opened by a click on the
-// menu bar and walked with the keyboard, as a user does it (XTest).
-const char* const kClickAndType = R"(
+// Presses keys or clicks through the X server's test extension, from Python's ctypes. A click
+// may be followed by keys typed one by one, as a user walks a menu the click opened.
+const char* const kXTestScript = R"(
 import ctypes, sys, time
-x, y, keys = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
-xlib = ctypes.CDLL("libX11.so.6")
-xtest = ctypes.CDLL("libXtst.so.6")
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib = ctypes.CDLL("libX11.so.6"); xtest = ctypes.CDLL("libXtst.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p; xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
 xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
-xlib.XStringToKeysym.restype = ctypes.c_ulong
-xlib.XFlush.argtypes = [ctypes.c_void_p]
+xlib.XStringToKeysym.restype = ctypes.c_ulong; xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-display = xlib.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
-xtest.XTestFakeButtonEvent(display, 1, 1, 50)
-xtest.XTestFakeButtonEvent(display, 1, 0, 50)
-xlib.XFlush(display)
-time.sleep(0.8)
-for name in keys:
-    code = xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(name.encode()))
-    xtest.XTestFakeKeyEvent(display, code, 1, 0)
-    xtest.XTestFakeKeyEvent(display, code, 0, 0)
-    xlib.XFlush(display)
-    time.sleep(0.3)
+xlib.XFlush.argtypes = [ctypes.c_void_p]; xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = xlib.XOpenDisplay(None)
+if sys.argv[1] == "click":
+    xtest.XTestFakeMotionEvent(d, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
+    xtest.XTestFakeButtonEvent(d, 1, 1, 50); xtest.XTestFakeButtonEvent(d, 1, 0, 50)
+    for k in sys.argv[4:]:
+        xlib.XSync(d, 0); time.sleep(0.5)
+        c = xlib.XKeysymToKeycode(d, xlib.XStringToKeysym(k.encode()))
+        xtest.XTestFakeKeyEvent(d, c, 1, 0); xtest.XTestFakeKeyEvent(d, c, 0, 0)
+else:
+    codes = [xlib.XKeysymToKeycode(d, xlib.XStringToKeysym(k.encode())) for k in sys.argv[2:]]
+    for c in codes: xtest.XTestFakeKeyEvent(d, c, 1, 30)
+    for c in reversed(codes): xtest.XTestFakeKeyEvent(d, c, 0, 30)
+xlib.XSync(d, 0)
 )";
+
+bool XTest(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start("python3", QStringList{"-c", kXTestScript} + arguments);
+    return process.waitForFinished(10000) && process.exitCode() == 0;
+}
 
 }  // namespace
 
@@ -326,8 +329,7 @@ TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
     const QString import = QStandardPaths::findExecutable("import");
-    const QString python = QStandardPaths::findExecutable("python3");
-    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty() || python.isEmpty())
+    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty() || QStandardPaths::findExecutable("python3").isEmpty())
         GTEST_SKIP() << "Xvfb, xwininfo (x11-utils), import (imagemagick) or python3 is not installed";
     const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
     ASSERT_TRUE(QFile::exists(program));
@@ -412,9 +414,9 @@ TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
 
     // Option > Show cutting line: the File menu (the menu bar's first title), two menus to the
     // right, and the item's mnemonic.
-    RunTool(python, {"-c", kClickAndType, QString::number(window->left() + 12), QString::number(window->top() + 8),
-                     "Right", "Right", "u"},
-            environment);
+    ASSERT_TRUE(XTest({"click", QString::number(window->left() + 12), QString::number(window->top() + 8), "Right",
+                       "Right", "u"},
+                      environment));
     Extent trace;
     clock.restart();
     while (clock.elapsed() < 10000 && trace.top < 0) {
@@ -427,6 +429,107 @@ TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
     // trunc((10.17 - 10.0) x 2000) = 340 rows below the view's top, 140 below the band's first row.
     EXPECT_NEAR(trace.top - band.top, 140, 1);
     EXPECT_LE(trace.bottom - trace.top, 2) << "the trace is flat at its lowest point";
+
+    viewer.terminate();
+    ASSERT_TRUE(viewer.waitForFinished(10000));
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+TEST(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    const QString import = QStandardPaths::findExecutable("import");
+    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty() || QStandardPaths::findExecutable("python3").isEmpty())
+        GTEST_SKIP() << "Xvfb, xwininfo, import or python3 is not installed";
+    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
+    ASSERT_TRUE(QFile::exists(program));
+
+    XServer server;
+    ASSERT_TRUE(server.Start(xvfb));
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    // 2 m from 10 m at 1 mm a line with a magenta band from 10.10 to 10.12 m.
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 2000;
+    options.bands = {{10.10, 10.12, {250, 0, 250}}};
+    const QString image = work.filePath("SCROLL.MOX");
+    ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", server.Display());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", work.path());
+    environment.remove("WAYLAND_DISPLAY");
+    {
+        QSettings settings(work.filePath("config/Vorn/VovazIvidod32.conf"), QSettings::IniFormat);
+        settings.setValue("Pos", true);
+        const int stored[4] = {20, 20, 720, 900};
+        const char* const names[4] = {"Top", "Left", "Height", "Width"};
+        for (int i = 0; i < 4; ++i)
+            settings.setValue(names[i], stored[i]);
+    }
+
+    QProcess viewer;
+    viewer.setProcessEnvironment(environment);
+    viewer.setWorkingDirectory(work.path());
+    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    viewer.start(program, {"/US", image});
+    ASSERT_TRUE(viewer.waitForStarted(5000));
+
+    const QString title = "[scale] - " + image;
+    std::optional<QRect> window;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window && clock.elapsed() < 30000 && viewer.state() == QProcess::Running) {
+        QThread::msleep(200);
+        window = FindWindow(xwininfo, title, environment);
+    }
+    ASSERT_TRUE(window.has_value()) << "the window of the opened image did not appear";
+
+    const QString shot = work.filePath("screen.png");
+    auto bandTop = [&]() -> int {
+        RunTool(import, {"-window", "root", shot}, environment);
+        const QImage screen(shot);
+        return screen.isNull() ? -1 : FindColour(screen, window->intersected(screen.rect()), qRgb(250, 0, 250)).top;
+    };
+    int still = -1;
+    clock.restart();
+    while (still < 0 && clock.elapsed() < 15000) {
+        still = bandTop();
+        if (still < 0)
+            QThread::msleep(200);
+    }
+    ASSERT_GE(still, 0) << "the band is not on the screen";
+
+    // View > Automatic Scroll from the keyboard, the pointer (and so the focus) on the window.
+    ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
+                      environment));
+    ASSERT_TRUE(XTest({"keys", "Alt_L", "v"}, environment));
+    // "S" first reaches Automatic Scroll (Speed shares the letter), Return runs it.
+    ASSERT_TRUE(XTest({"keys", "s"}, environment));
+    ASSERT_TRUE(XTest({"keys", "Return"}, environment));
+    // Moving down the borehole, the band rises on the screen and leaves the view.
+    int moved = still;
+    clock.restart();
+    while (moved >= still - 20 && moved >= 0 && clock.elapsed() < 20000)
+        moved = bandTop();
+    EXPECT_TRUE(moved < still - 20) << "the view did not move down the borehole";
+
+    // A click on the view stops it: the screen settles on the static view.
+    const int imageLeft = window->left() + 173 + 65;
+    ASSERT_TRUE(XTest({"click", QString::number(imageLeft + 100), QString::number(window->top() + 400)}, environment));
+    QImage previous;
+    bool settled = false;
+    clock.restart();
+    while (!settled && clock.elapsed() < 15000) {
+        RunTool(import, {"-window", "root", shot}, environment);
+        const QImage screen = QImage(shot).copy(*window);
+        settled = !previous.isNull() && screen == previous;
+        previous = screen;
+    }
+    EXPECT_TRUE(settled) << "the view kept moving after the click";
 
     viewer.terminate();
     ASSERT_TRUE(viewer.waitForFinished(10000));

@@ -16,6 +16,7 @@
 #include "viewer/imaging/DllLinkage.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/Glyphs.h"
+#include "viewer/window/MainMotion.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/render/OverlayCollection.h"
 
@@ -508,6 +509,8 @@ void TMainForm::ConnectHandlers()
                     FileListPopup->popup(list->viewport()->mapToGlobal(at));
                 });
     ConnectViewHandlers();
+    ConnectMotionHandlers();
+    ConnectMeasureHandlers();
 }
 
 void TMainForm::ConnectViewHandlers()
@@ -600,7 +603,8 @@ void TMainForm::FormCloseQuery()
 
 void TMainForm::StopTicking()
 {
-    RotTimer->stop();
+    // The worker and the scroll images go before the image they read.
+    EndMotion();
 }
 
 void TMainForm::ReleaseAll()

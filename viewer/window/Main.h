@@ -18,6 +18,8 @@
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
 #include "viewer/window/render/DrawLines.h"
+#include "viewer/window/model/Measurement.h"
+#include "viewer/window/model/Motion.h"
 #include "viewer/window/render/ViewPainter.h"
 
 class QAction;
@@ -39,6 +41,7 @@ class TSplitter;
 class TMxrqManager;
 class TOverlayCollection;
 struct TOverlayView;
+struct TScrollRun;
 namespace platform {
 class Canvas;
 class DirectoryListBox;
@@ -315,6 +318,39 @@ public:
     void moAdjustOnlyClick();
     void moRecordAndElvClick();
 
+    // Rotation and auto scroll (MainMotion.cpp).
+    TMotion Motion;
+    void OnRotTimer();
+    void RotButtonDown(int direction);
+    void RotButtonUp();
+    void mvRotationClick();
+    void RotationClick(int direction);
+    void mvrLeftClick();
+    void mvrRightClick();
+    void mvAutoRotationClick();
+    void SpeedPackClick(int speed);
+    void mvsFastClick();
+    void mvsNormalClick();
+    void mvsSlowClick();
+    void mvAutoScrollClick();
+    // The painter of `Image` while auto scroll runs.
+    void ScrollPaint(platform::Canvas& canvas);
+    // Stops rotation and auto scroll; after auto scroll the static view is read and shown anew.
+    void StopClick();
+    bool AutoScrolling() const { return scrollRun_ != nullptr; }
+
+    // Measurement and export (MainMeasure.cpp).
+    TMeasurement Measure;
+    void ImageMouseMove(int x, int y);
+    void ImageClick();
+    void RetryButtonClick();
+    void AddButtonClick();
+    void mfSaveXYClick();
+    void mfCutBMPClick();
+    // The two commands after their file dialogs; public for the tests.
+    void SavePointData(const std::string& path);
+    void SaveViewImage(const std::string& path);
+
     // Dialogs (MainDialogs.cpp).
     void PropertyClick();
     void flppPropertyClick();
@@ -373,6 +409,16 @@ private:
     TOverlayView OverlayView() const;
     void PlaceLinkButtons();
     void ShowOverlayMarks();
+    void ConnectMotionHandlers();
+    void ConnectMeasureHandlers();
+    void ShowMeasureState();
+    // Rotation and auto scroll off, the worker ended and the scroll images gone; true when auto
+    // scroll was running.
+    bool EndMotion();
+    void ApplyMotionTimer();
+    // Every command that lays out or rereads the strip first ends auto scroll, whose render
+    // reads into that strip.
+    void StopAutoScroll();
 
     TMainFormStartup startup_;
     std::unique_ptr<TMxrqManager> mxrqManager_;
@@ -396,4 +442,7 @@ private:
     bool firstShowRan_ = false;
     bool closed_ = false;
     bool settingsRead_ = false;  // the placement in the settings has been read and applied
+    // The running auto scroll: its images, block render and worker; declared last so that it
+    // goes before the image it reads.
+    std::unique_ptr<TScrollRun> scrollRun_;
 };

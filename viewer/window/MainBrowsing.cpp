@@ -82,6 +82,9 @@ void TMainForm::MoxMoreListSelectCell(int row)
 
 void TMainForm::FileListDblClick()
 {
+    StopAutoScroll();
+    Measure.ClearPairs();
+    ShowMeasureState();
     const int entry = FileList->ItemIndex();
     if (entry < 0)
         return;
@@ -200,6 +203,7 @@ void TMainForm::flppUpdateClick()
 
 void TMainForm::mfOpenDataClick()
 {
+    StopAutoScroll();
     std::optional<std::string> proposal = ExistingFileIgnoringCase(WithExtension(Files.ImagePath, ".MXE"));
     if (!proposal)
         proposal = ExistingFileIgnoringCase(WithExtension(Files.ImagePath, ".MXK"));
@@ -218,6 +222,9 @@ void TMainForm::mfOpenDataClick()
 
 void TMainForm::OpenImage(const std::string& path)
 {
+    StopAutoScroll();
+    Measure.ClearPairs();
+    ShowMeasureState();
     Files.Opening = true;
     Files.ImageOpen = true;
     for (const char* name : {"mfOpenData", "mfProperty", "mfCutBMP", "mvPrevious", "mvNext", "mvTop", "mvBottom",

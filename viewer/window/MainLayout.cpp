@@ -35,6 +35,7 @@ void TMainForm::UpdateLayout()
 
 void TMainForm::ImageBoxResize()
 {
+    StopAutoScroll();
     Image->resize(Image->width(), std::max(0, ImageBox->height() - 20));
     UpdateLayout();
     if (!Files.Opening) {
@@ -45,6 +46,7 @@ void TMainForm::ImageBoxResize()
 
 void TMainForm::ZoomClick(int step)
 {
+    StopAutoScroll();
     const auto buttons = ZoomClickButtons(step, View.Choices.ZoomStep, View.Zoom21Enabled);
     if (!buttons)
         return;
@@ -74,6 +76,7 @@ void TMainForm::ZoomDownClick()
 
 void TMainForm::SetViewMode(int mode)
 {
+    StopAutoScroll();
     if (mode == View.Choices.ViewMode)
         return;
     View.Choices.ViewMode = mode;
@@ -106,6 +109,7 @@ void TMainForm::mvInnerModeClick()
 
 void TMainForm::moScaleTypeClick()
 {
+    StopAutoScroll();
     View.Choices.PixelMode = 0;
     CheckPixelLimits();
     UpdateTitle();
@@ -116,6 +120,7 @@ void TMainForm::moScaleTypeClick()
 
 void TMainForm::moPixelTypeClick()
 {
+    StopAutoScroll();
     View.Choices.PixelMode = 1;
     CheckPixelLimits();
     UpdateTitle();

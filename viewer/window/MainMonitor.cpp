@@ -43,6 +43,7 @@ void TMainForm::CloseImage()
 
 void TMainForm::RereadAndShow()
 {
+    StopAutoScroll();
     ReadStripAt(Files.CurrentDepth);
     if (Files.Opening)
         return;
@@ -70,6 +71,7 @@ void TMainForm::mvbDarknessClick()
 
 void TMainForm::momSelectClick()
 {
+    StopAutoScroll();
     auto* item = qobject_cast<QAction*>(sender());
     if (item == nullptr)
         return;
@@ -92,6 +94,7 @@ void TMainForm::LoadMonitorRatios()
 
 void TMainForm::momGammaClick()
 {
+    StopAutoScroll();
     platform::Message advice;
     advice.text = kGammaAdviceMessage;
     advice.defaultCaption = true;

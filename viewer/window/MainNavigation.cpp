@@ -38,6 +38,7 @@ void TMainForm::UpdateScrollRange(int positionToKeep)
 
 void TMainForm::DepthScrollChange()
 {
+    StopAutoScroll();
     const TDepthGrid grid{Scrolling.ScrollOrigin, View.Layout.DepthStep};
     const auto depth = DepthForScrollChange(grid, DepthScroll->value(), Files.CurrentDepth,
                                             Scrolling.ScrollChangeLocked);
@@ -53,6 +54,7 @@ void TMainForm::DepthScrollChange()
 
 void TMainForm::DepthScrollScroll(int scrollCode)
 {
+    StopAutoScroll();
     const TScrollCodeAction action = DepthScrollAction(scrollCode);
     const int position = DepthScroll->sliderPosition();
     if (action.ShowDepth) {
@@ -72,6 +74,7 @@ void TMainForm::DepthScrollScroll(int scrollCode)
 
 void TMainForm::MoveScrollTo(std::optional<int> position)
 {
+    StopAutoScroll();
     if (position)
         DepthScroll->setValue(*position);
 }
@@ -98,6 +101,7 @@ void TMainForm::mvBottomClick()
 
 void TMainForm::mvDepthSetClick()
 {
+    StopAutoScroll();
     const auto depth = AskDepth(this, Language.LanguageId, Files.ImageHeader.RecEnd, Files.ImageHeader.RecStart,
                                 Files.CurrentDepth);
     if (!depth)

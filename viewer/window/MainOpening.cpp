@@ -53,6 +53,7 @@ QStringList QtNameFilters(const std::string& filter)
 
 void TMainForm::mfOpenMoxClick()
 {
+    StopAutoScroll();
     const QString imagePath = QFile::decodeName(Files.ImagePath.c_str());
     QFileDialog dialog(this, QString(), QFileInfo(imagePath).path());
     dialog.setObjectName(OpenMoxDialog.Name.c_str());
@@ -73,6 +74,7 @@ void TMainForm::mfOpenMoxClick()
 
 void TMainForm::OpenImageFile(const std::string& path)
 {
+    StopAutoScroll();
     if (ReadImageHeader(path) == 1) {
         OpenImage(path);
         return;

@@ -15,6 +15,7 @@ TViewState TMainForm::ViewState()
     state.ViewMode = View.Choices.ViewMode;
     state.DepthViewMode = View.DepthViewMode;
     state.CurrentDepth = Files.CurrentDepth;
+    state.RotAngle = Motion.Rotation.RotAngle;
     state.ScrollOrigin = Scrolling.ScrollOrigin;
     state.LabelsInFeet = CurrentLengthUnit() == kUnitFoot;
     state.Background = BackgroundForChoice(Overlays.BackgroundChoice).Image;

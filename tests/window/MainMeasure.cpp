@@ -1,0 +1,168 @@
+// Measurement and export through the main window: the pointer's reading in Loc1 and Loc2, the
+// three clicks, Add and Retry with their buttons, the point file and its failures, the double
+// click that drops the pairs, and the view saved as BMP (the view's own pixels) and as JPEG.
+#include "ImageFormFixture.h"
+
+#include "viewer/window/render/Export.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+class MainMeasureTest : public ImageFormTest {
+protected:
+    std::string FilePath(const char* name) const { return programFolder.filePath(name).toStdString(); }
+
+    static std::string ReadAll(const std::string& path)
+    {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+
+    static std::string Fixed(const char* format, double value)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return text;
+    }
+
+    // Picks the points (left, top) and (middle, 10 rows down) and adds the pair.
+    static void MeasureOnePair(TMainForm& form)
+    {
+        const TViewLayout& layout = form.View.Layout;
+        emit form.Image->mouseMoved({}, layout.ImageLeft, layout.TopMargin);
+        QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(layout.ImageLeft, layout.TopMargin));
+        emit form.Image->mouseMoved({}, layout.ImageLeft + layout.ImageWidth / 2, layout.TopMargin + 10);
+        form.ImageClick();
+        ASSERT_TRUE(form.AddButton->isEnabled());
+        QTest::mouseClick(form.AddButton, Qt::LeftButton);
+    }
+
+    std::string ExpectedLine(const TMainForm& form) const
+    {
+        const TViewLayout& layout = form.View.Layout;
+        const double top = form.Files.CurrentDepth;
+        const double second = top + 10 * layout.DepthStep / layout.PixelsPerStep;
+        return Fixed("%.3f", top) + ", -180.0, " + Fixed("%.3f", second) + ", 0.0\n";
+    }
+};
+
+TEST_F(MainMeasureTest, PointerAndClicksFillTheLocatePanel)
+{
+    const auto form = OpenedForm();
+    const TViewLayout& layout = form->View.Layout;
+    emit form->Image->mouseMoved({}, layout.ImageLeft + layout.ImageWidth, layout.TopMargin);
+    EXPECT_EQ(form->Loc1->text().toStdString(), "10m   180(deg)");
+    emit form->Image->mouseMoved({}, layout.ImageLeft - 1, layout.TopMargin);  // outside: kept
+    EXPECT_EQ(form->Loc1->text().toStdString(), "10m   180(deg)");
+    EXPECT_FALSE(form->RetryButton->isEnabled());
+
+    form->ImageClick();
+    EXPECT_TRUE(form->RetryButton->isEnabled());
+    EXPECT_FALSE(form->AddButton->isEnabled());
+    emit form->Image->mouseMoved({}, layout.ImageLeft, layout.TopMargin);
+    EXPECT_EQ(form->Loc2->text().toStdString(), "10m   -180(deg)");
+    form->ImageClick();
+    EXPECT_TRUE(form->AddButton->isEnabled());
+    EXPECT_TRUE(form->MenuItem("ippAddDirec")->isEnabled());
+    form->ImageClick();  // the third click drops both points
+    EXPECT_TRUE(form->Loc1->text().isEmpty());
+    EXPECT_TRUE(form->Loc2->text().isEmpty());
+    EXPECT_FALSE(form->RetryButton->isEnabled());
+    EXPECT_FALSE(form->AddButton->isEnabled());
+    EXPECT_FALSE(form->MenuItem("ippAddDirec")->isEnabled());
+
+    form->ImageClick();
+    QTest::mouseClick(form->RetryButton, Qt::LeftButton);
+    EXPECT_EQ(form->Measure.Clicks(), 0);
+    EXPECT_FALSE(form->RetryButton->isEnabled());
+}
+
+TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
+{
+    const auto form = OpenedForm();
+    MeasureOnePair(*form);
+    EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled());
+    EXPECT_FALSE(form->AddButton->isEnabled());
+
+    const std::string unwritable = FilePath("missing-folder/points.txt");
+    form->SavePointData(unwritable);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("points.txt"), std::string::npos);
+    EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled()) << "the pairs stay for another try";
+    EXPECT_EQ(form->Measure.Pairs().size(), 1u);
+
+    MeasureOnePair(*form);
+    const std::string path = FilePath("points.txt");
+    form->SavePointData(path);
+    EXPECT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(ReadAll(path), ExpectedLine(*form) + ExpectedLine(*form));
+    EXPECT_FALSE(form->MenuItem("mfSaveXY")->isEnabled());
+    EXPECT_TRUE(form->Measure.Pairs().empty());
+}
+
+TEST_F(MainMeasureTest, DoubleClickInTheFileListDropsThePairs)
+{
+    const auto form = OpenedForm();
+    MeasureOnePair(*form);
+    ASSERT_TRUE(form->MenuItem("mfSaveXY")->isEnabled());
+    form->FileListDblClick();
+    EXPECT_TRUE(form->Measure.Pairs().empty());
+    EXPECT_FALSE(form->MenuItem("mfSaveXY")->isEnabled());
+}
+
+TEST_F(MainMeasureTest, SavedBitmapHoldsTheViewsPixelsWithItsOverlays)
+{
+    const auto form = OpenedForm();
+    form->DrawOverlays = [](platform::Canvas& canvas) {
+        canvas.SetBrushColor(platform::colors::Red);
+        canvas.FillRect({2, 2, 6, 6});
+    };
+    const std::string path = FilePath("view.Bmp");
+    form->SaveViewImage(path);
+    EXPECT_TRUE(messages.texts.empty());
+    const QImage saved(QString::fromStdString(path), "BMP");
+    ASSERT_FALSE(saved.isNull());
+    const QImage view = PaintView(*form).convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(saved.size(), form->Image->size());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB888), view);
+    EXPECT_EQ(saved.pixel(3, 3), qRgb(255, 0, 0));
+}
+
+TEST_F(MainMeasureTest, SavedJpegHasTheViewsSizeAndACancelWritesNothing)
+{
+    const auto form = OpenedForm();
+    const std::string path = FilePath("view.jpeg");
+    CloseNextDialog(QDialog::Accepted);
+    form->SaveViewImage(path);
+    const QImage saved(QString::fromStdString(path), "JPEG");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), form->Image->size());
+
+    const std::string cancelled = FilePath("none");
+    CloseNextDialog(QDialog::Rejected);
+    form->SaveViewImage(cancelled);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(cancelled)));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(MainMeasureTest, PictureThatCannotBeWrittenGivesTheReasonAndNoFile)
+{
+    const auto form = OpenedForm();
+    for (const char* name : {"missing-folder/view.bmp", "missing-folder/view.jpg"}) {
+        messages.texts.clear();
+        if (ExportFormatFor(name) == ExportFormat::Jpeg)
+            CloseNextDialog(QDialog::Accepted);
+        form->SaveViewImage(FilePath(name));
+        ASSERT_EQ(messages.texts.size(), 1u) << name;
+        EXPECT_NE(messages.texts[0].find("view."), std::string::npos) << name;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath(name)))) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Two-point measurement in the flat view (the pointer's depth and azimuth, the clicks that fix a
+// pair, the collected pairs and their point file) and the export of the view as a picture.
+#include "viewer/window/Main.h"
+
+#include "platform/system/Messages.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/ScreenText.h"
+#include "viewer/window/CmpJpegDlg.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/render/Export.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QScrollArea>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+void ShowSaveFailure(const std::string& path, const std::string& reason)
+{
+    platform::Message message;
+    message.text = SaveFailureText(platform::FromScreenText(QFile::decodeName(path.c_str())), reason);
+    message.defaultCaption = true;
+    message.icon = platform::MessageIcon::Error;
+    platform::ShowMessage(message);
+}
+
+// The file a save dialog of that setup returns, or none when it is cancelled.
+std::optional<std::string> AskSaveFile(QWidget* owner, const TFileDialogSetup& setup)
+{
+    QFileDialog dialog(owner);
+    dialog.setObjectName(setup.Name.c_str());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = QtNameFilters(setup.Filter);
+    dialog.setNameFilters(filters);
+    if (setup.FilterIndex >= 1 && setup.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[setup.FilterIndex - 1]);
+    if (!setup.DefaultExt.empty())
+        dialog.setDefaultSuffix(setup.DefaultExt.c_str());
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.OverwritePrompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
+// A left click on the view's background around the picture; clicks on the picture itself reach
+// the background too, and are left to the picture.
+class TBackgroundClickWatcher : public QObject {
+public:
+    TBackgroundClickWatcher(QObject* owner, const QWidget* picture, std::function<void()> onClick)
+        : QObject(owner), picture_(picture), onClick_(std::move(onClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && !picture_->geometry().contains(mouse->position().toPoint()))
+                onClick_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget* picture_;
+    std::function<void()> onClick_;
+};
+
+}  // namespace
+
+void TMainForm::ConnectMeasureHandlers()
+{
+    ImageBox->viewport()->installEventFilter(new TBackgroundClickWatcher(this, Image, [this] { ImageClick(); }));
+    connect(Image, &TPaintBox::mouseMoved, this, [this](Qt::KeyboardModifiers, int x, int y) { ImageMouseMove(x, y); });
+    connect(Image, &TPaintBox::clicked, this, &TMainForm::ImageClick);
+    connect(RetryButton, &QToolButton::clicked, this, &TMainForm::RetryButtonClick);
+    connect(AddButton, &QToolButton::clicked, this, &TMainForm::AddButtonClick);
+}
+
+void TMainForm::ShowMeasureState()
+{
+    Loc1->setText(QString::fromStdString(Measure.Loc1Text()));
+    Loc2->setText(QString::fromStdString(Measure.Loc2Text()));
+    // The labels are placed by hand: they grow with the reading, up to the panel's edge.
+    for (QLabel* label : {Loc1, Loc2})
+        label->resize(std::max(label->sizeHint().width(), label->minimumWidth()), label->height());
+    RetryButton->setEnabled(Measure.RetryEnabled());
+    AddButton->setEnabled(Measure.AddEnabled());
+    MenuItem("ippAddDirec")->setEnabled(Measure.AddEnabled());
+    MenuItem("mfSaveXY")->setEnabled(Measure.SaveEnabled());
+}
+
+void TMainForm::ImageMouseMove(int x, int y)
+{
+    const TViewLayout& layout = View.Layout;
+    const TPointerGeometry geometry{View.Choices.ViewMode, layout.ImageLeft,    layout.ImageWidth,
+                                    layout.TopMargin,      layout.ViewHeight,   layout.DepthStep,
+                                    layout.PixelsPerStep,  Files.CurrentDepth,  Files.ImageHeader.ExpandMode};
+    const auto reading = ReadPointer(geometry, x, y);
+    if (!reading)
+        return;
+    Measure.PointerMoved(*reading);
+    ShowMeasureState();
+}
+
+void TMainForm::ImageClick()
+{
+    Measure.Click(Files.ImageOpen);
+    ShowMeasureState();
+    // A click in the file list may have put another file's header on the panel.
+    ShowHeaderInfo(Files.ImageHeader);
+    StopClick();
+}
+
+void TMainForm::RetryButtonClick()
+{
+    Measure.Retry();
+    ShowMeasureState();
+}
+
+void TMainForm::AddButtonClick()
+{
+    Measure.Add();
+    ShowMeasureState();
+}
+
+void TMainForm::mfSaveXYClick()
+{
+    if (const auto path = AskSaveFile(this, XYSaveDialog))
+        SavePointData(*path);
+}
+
+void TMainForm::SavePointData(const std::string& path)
+{
+    platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
+    const TSaveResult result = Measure.SavePairs(path);
+    ShowMeasureState();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    if (!result.Saved)
+        ShowSaveFailure(path, result.Reason);
+}
+
+void TMainForm::mfCutBMPClick()
+{
+    if (const auto path = AskSaveFile(this, SavePictureDialog1))
+        SaveViewImage(*path);
+}
+
+void TMainForm::SaveViewImage(const std::string& path)
+{
+    StopClick();
+    platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
+    // The whole paint, overlays included, on a picture as large as the view; the overlay hook
+    // gets the picture's canvas for this one call only.
+    platform::Bitmap picture(std::max(Image->width(), 1), std::max(Image->height(), 1), platform::colors::Silver);
+    ImagePaint(picture.GetCanvas());
+    std::string reason;
+    bool saved = true;
+    if (ExportFormatFor(path) == ExportFormat::Bitmap) {
+        saved = SaveBitmapFile(path, picture.Image(), reason);
+    } else {
+        int quality = 75;
+        platform::SetScreenCursor(platform::ScreenCursor::Default);
+        if (!AskJpegQuality(this, Language.LanguageId, quality))
+            return;
+        platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
+        saved = SaveJpegFile(path, picture.Image(), quality, reason);
+    }
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    if (!saved)
+        ShowSaveFailure(path, reason);
+}
