@@ -261,13 +261,12 @@ TEST_F(MainOverlaysTest, NoStaleButtonsAfterShowDataOrAutoScroll)
     PaintView(*form);
     EXPECT_EQ(ButtonsOnTheView(*form).size(), count);
 
-    form->Overlays.AutoScrollOn = true;
-    form->OverlayLinksChanged();
+    Trigger(*form, "mvAutoScroll");
+    ASSERT_TRUE(form->Motion.Scroll.AutoScrollOn);
     EXPECT_TRUE(ButtonsOnTheView(*form).empty());
     PaintView(*form);
     EXPECT_TRUE(ButtonsOnTheView(*form).empty());
-    form->Overlays.AutoScrollOn = false;
-    form->OverlayLinksChanged();
+    form->StopClick();
     PaintView(*form);
     EXPECT_EQ(ButtonsOnTheView(*form).size(), count);
 }

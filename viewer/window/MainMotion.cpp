@@ -188,6 +188,7 @@ void TMainForm::mvAutoScrollClick()
     run.Worker->RequestRender();
 
     Image->OnPaint = [this](platform::Canvas& canvas) { ScrollPaint(canvas); };
+    OverlayLinksChanged();
     ApplyMotionTimer();
     InvalidateView();
 }
@@ -209,6 +210,8 @@ bool TMainForm::EndMotion()
     const bool scrolled = Motion.StopClick();
     ApplyMotionTimer();
     Image->OnPaint = [this](platform::Canvas& canvas) { ImagePaint(canvas); };
+    if (scrolled)
+        OverlayLinksChanged();
     return scrolled;
 }
 

@@ -91,7 +91,7 @@ TOverlayView TMainForm::OverlayView() const
     view.ViewHeight = View.Layout.ViewHeight;
     view.DepthStep = View.Layout.DepthStep;
     view.PixelsPerStep = View.Layout.PixelsPerStep;
-    view.AutoScrollOn = Overlays.AutoScrollOn;
+    view.AutoScrollOn = Motion.Scroll.AutoScrollOn;
     return view;
 }
 

@@ -70,6 +70,4 @@ struct TOverlaySetup {
     int BackgroundChoice = 0;   // 0 grey, 1 white, 2 black
     // A strip was read since the buttons were made: they go before the next repaint.
     bool StripReread = false;
-    // While auto scroll runs the overlays carry no link buttons; set with OverlayLinksChanged.
-    bool AutoScrollOn = false;
 };
