@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "tests/support/PaintColours.h"
 #include "tests/support/SampleImageTest.h"
 #include "tools/MoxSample.h"
 #include "viewer/imaging/MoxImageFile.h"
@@ -19,19 +20,11 @@
 namespace {
 
 using platform::Canvas;
-using platform::Color;
+using namespace painttest;
 
-constexpr Color kBackground{10, 200, 30};
-constexpr QRgb kMarker = qRgb(255, 0, 255);
-constexpr int kTop = 30;
 constexpr int kViewHeight = 200;
 constexpr int kOffsets[3] = {20, -10, 5};
 constexpr int kBrightness = 40;
-
-QRgb Rgb(Color color)
-{
-    return qRgb(color.red, color.green, color.blue);
-}
 
 // Zoom 1/1 (one 0.5 mm line a row, 360 wide) or 2/1 (two rows a line, 720 wide).
 TViewLayout FlatLayout(int zoomStep)

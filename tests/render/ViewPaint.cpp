@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/PaintColours.h"
 #include "tests/support/SampleImageTest.h"
 #include "tools/MoxSample.h"
 #include "viewer/document/MxrqManager.h"
@@ -21,17 +22,9 @@
 namespace {
 
 using platform::Canvas;
-using platform::Color;
+using namespace painttest;
 
-constexpr Color kBackground{10, 200, 30};
-constexpr QRgb kMarker = qRgb(255, 0, 255);
-constexpr int kTop = 30;
 constexpr int kViewHeight = 400;
-
-QRgb Rgb(Color color)
-{
-    return qRgb(color.red, color.green, color.blue);
-}
 
 QImage Surface(int width = 900, int height = 520)
 {

@@ -19,7 +19,10 @@
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -83,89 +86,6 @@ std::optional<QRect> FindWindow(const QString& xwininfo, const QString& title,
     return rect;
 }
 
-}  // namespace
-
-TEST(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
-{
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    const QString import = QStandardPaths::findExecutable("import");
-    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty())
-        GTEST_SKIP() << "Xvfb, xwininfo (x11-utils) or import (imagemagick) is not installed";
-    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
-    ASSERT_TRUE(QFile::exists(program));
-
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb));
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", server.Display());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", work.path());
-    environment.remove("WAYLAND_DISPLAY");
-    // A stored placement: kept whether the close comes during the logo (nothing read yet, so
-    // nothing written) or after the window took it.
-    const QString settingsPath = work.filePath("config/Vorn/VovazIvidod32.conf");
-    const int stored[4] = {40, 30, 600, 700};
-    const char* const names[4] = {"Top", "Left", "Height", "Width"};
-    {
-        QSettings settings(settingsPath, QSettings::IniFormat);
-        settings.setValue("Pos", true);
-        for (int i = 0; i < 4; ++i)
-            settings.setValue(names[i], stored[i]);
-    }
-
-    QProcess viewer;
-    viewer.setProcessEnvironment(environment);
-    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    viewer.start(program, {"/US"});
-    ASSERT_TRUE(viewer.waitForStarted(5000));
-
-    std::optional<QRect> window;
-    QElapsedTimer clock;
-    clock.start();
-    while (!window && clock.elapsed() < 20000 && viewer.state() == QProcess::Running) {
-        QThread::msleep(200);
-        window = FindWindow(xwininfo, "MOXS Image Viewer32", environment);
-    }
-    ASSERT_TRUE(window.has_value()) << "the main window did not appear";
-
-    // A window that shows anything is not one flat colour; look until it has painted.
-    const QString shot = work.filePath("screen.png");
-    const auto coloursShown = [&] {
-        RunTool(import, {"-window", "root", shot}, environment);
-        const QImage screen(shot);
-        if (screen.isNull())
-            return 0;
-        const QImage area = screen.copy(window->intersected(screen.rect()));
-        QSet<QRgb> colours;
-        for (int y = 0; y < area.height(); y += 3)
-            for (int x = 0; x < area.width(); x += 3)
-                colours.insert(area.pixel(x, y));
-        return static_cast<int>(colours.size());
-    };
-    int colours = coloursShown();
-    clock.restart();
-    while (colours <= 20 && clock.elapsed() < 10000) {
-        QThread::msleep(200);
-        colours = coloursShown();
-    }
-    EXPECT_GT(colours, 20);
-
-    viewer.terminate();
-    ASSERT_TRUE(viewer.waitForFinished(10000));
-    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(viewer.exitCode(), 0);
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    EXPECT_TRUE(settings.value("Pos").toBool());
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(settings.value(names[i]).toInt(), stored[i]) << names[i];
-}
-
-namespace {
-
 // Rows and columns of one colour on the screen, within `area`.
 struct Extent {
     int top = -1;
@@ -190,102 +110,6 @@ Extent FindColour(const QImage& screen, const QRect& area, QRgb colour)
     }
     return found;
 }
-
-}  // namespace
-
-TEST(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
-{
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    const QString import = QStandardPaths::findExecutable("import");
-    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty())
-        GTEST_SKIP() << "Xvfb, xwininfo (x11-utils) or import (imagemagick) is not installed";
-    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
-    ASSERT_TRUE(QFile::exists(program));
-
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb));
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    // 1 m from 10 m at 1 mm a line: a magenta band from 10.10 to 10.12 m, a cyan one from
-    // 10.20 to 10.22 m. At 1/1 a metre is 2000 rows and the 360 degrees 360 columns.
-    samplegen::MoxSampleOptions options;
-    options.lineCount = 1000;
-    options.bands = {{10.10, 10.12, {250, 0, 250}}, {10.20, 10.22, {0, 250, 250}}};
-    const QString image = work.filePath("BANDS.MOX");
-    ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", server.Display());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", work.path());
-    environment.remove("WAYLAND_DISPLAY");
-    {
-        QSettings settings(work.filePath("config/Vorn/VovazIvidod32.conf"), QSettings::IniFormat);
-        settings.setValue("Pos", true);
-        const int stored[4] = {20, 20, 720, 900};
-        const char* const names[4] = {"Top", "Left", "Height", "Width"};
-        for (int i = 0; i < 4; ++i)
-            settings.setValue(names[i], stored[i]);
-    }
-
-    QProcess viewer;
-    viewer.setProcessEnvironment(environment);
-    viewer.setWorkingDirectory(work.path());
-    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    viewer.start(program, {"/US", image});
-    ASSERT_TRUE(viewer.waitForStarted(5000));
-
-    const QString title = "[scale] - " + image;
-    std::optional<QRect> window;
-    QElapsedTimer clock;
-    clock.start();
-    while (!window && clock.elapsed() < 30000 && viewer.state() == QProcess::Running) {
-        QThread::msleep(200);
-        window = FindWindow(xwininfo, title, environment);
-    }
-    ASSERT_TRUE(window.has_value()) << "the window of the opened image did not appear";
-
-    const QString shot = work.filePath("screen.png");
-    Extent magenta;
-    Extent cyan;
-    clock.restart();
-    while (clock.elapsed() < 15000) {
-        window = FindWindow(xwininfo, title, environment).value_or(*window);
-        RunTool(import, {"-window", "root", shot}, environment);
-        const QImage screen(shot);
-        if (!screen.isNull()) {
-            const QRect area = window->intersected(screen.rect());
-            magenta = FindColour(screen, area, qRgb(250, 0, 250));
-            cyan = FindColour(screen, area, qRgb(0, 250, 250));
-            if (magenta.top >= 0 && cyan.top >= 0)
-                break;
-        }
-        QThread::msleep(200);
-    }
-    ASSERT_GE(magenta.top, 0) << "the magenta band is not on the screen";
-    ASSERT_GE(cyan.top, 0) << "the cyan band is not on the screen";
-
-    // The left column is 170 + 3 pixels wide and the picture starts 65 pixels into the view.
-    const int imageLeft = window->left() + 173 + 65;
-    for (const Extent& band : {magenta, cyan}) {
-        EXPECT_EQ(band.left, imageLeft);
-        EXPECT_EQ(band.right, imageLeft + 360);
-        EXPECT_EQ(band.bottom - band.top, 40);
-    }
-    EXPECT_EQ(cyan.top - magenta.top, 200);
-    // 0.10 m below the view's top margin of 30 rows, under the menu bar.
-    const int menuBar = magenta.top - window->top() - 30 - 200;
-    EXPECT_GT(menuBar, 10);
-    EXPECT_LT(menuBar, 50);
-
-    viewer.terminate();
-    ASSERT_TRUE(viewer.waitForFinished(10000));
-    EXPECT_EQ(viewer.exitCode(), 0);
-}
-
-namespace {
 
 // Presses keys or clicks through the X server's test extension, from Python's ctypes. A click
 // may be followed by keys typed one by one, as a user walks a menu the click opened.
@@ -322,30 +146,228 @@ bool XTest(const QStringList& arguments, const QProcessEnvironment& environment)
     return process.waitForFinished(10000) && process.exitCode() == 0;
 }
 
+// The program's window placement as its settings store it.
+constexpr const char* kPlacementNames[4] = {"Top", "Left", "Height", "Width"};
+using Placement = std::array<int, 4>;
+
+// The real program in an X server of its own, with its settings and files in a folder of its
+// own; a test stores a placement, starts the viewer, finds its window and reads the screen.
+class Smoke : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        xwininfo_ = QStandardPaths::findExecutable("xwininfo");
+        import_ = QStandardPaths::findExecutable("import");
+        if (xvfb.isEmpty() || xwininfo_.isEmpty() || import_.isEmpty())
+            GTEST_SKIP() << "Xvfb, xwininfo (x11-utils) or import (imagemagick) is not installed";
+        ASSERT_TRUE(QFile::exists(program_));
+
+        ASSERT_TRUE(server_.Start(xvfb));
+        ASSERT_TRUE(work.isValid());
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", server_.Display());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
+        environment.insert("XDG_RUNTIME_DIR", work.path());
+        environment.remove("WAYLAND_DISPLAY");
+    }
+
+    QString SettingsPath() const { return work.filePath("config/Vorn/VovazIvidod32.conf"); }
+
+    void StorePlacement(const Placement& placement) const
+    {
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        settings.setValue("Pos", true);
+        for (std::size_t i = 0; i < placement.size(); ++i)
+            settings.setValue(kPlacementNames[i], placement[i]);
+    }
+
+    // Starts the viewer with "/US" and `arguments`; call through ASSERT_NO_FATAL_FAILURE.
+    void StartViewer(const QStringList& arguments)
+    {
+        viewer.setProcessEnvironment(environment);
+        viewer.setWorkingDirectory(work.path());
+        viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        viewer.start(program_, QStringList{"/US"} + arguments);
+        ASSERT_TRUE(viewer.waitForStarted(5000));
+    }
+
+    // Writes a generated image of the sample's defaults as `name` in the folder; call through
+    // ASSERT_NO_FATAL_FAILURE.
+    void WriteImage(const QString& name, int lineCount, const std::vector<samplegen::SampleBand>& bands)
+    {
+        samplegen::MoxSampleOptions options;
+        options.lineCount = lineCount;
+        options.bands = bands;
+        image = work.filePath(name);
+        ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+    }
+
+    // Starts the viewer on the image at the placement the image tests share and waits for the
+    // image's window; call through ASSERT_NO_FATAL_FAILURE.
+    void OpenImage()
+    {
+        StorePlacement({20, 20, 720, 900});
+        ASSERT_NO_FATAL_FAILURE(StartViewer({image}));
+        ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
+    }
+
+    // Polls for the window titled `title` while the viewer runs, for at most `timeout` ms.
+    bool WaitForWindow(const QString& title, int timeout)
+    {
+        title_ = title;
+        QElapsedTimer clock;
+        clock.start();
+        while (!window && clock.elapsed() < timeout && viewer.state() == QProcess::Running) {
+            QThread::msleep(200);
+            window = FindWindow(xwininfo_, title, environment);
+        }
+        return window.has_value();
+    }
+
+    // The whole screen, with the window found again where it is now; null if the capture failed.
+    QImage Screen()
+    {
+        window = FindWindow(xwininfo_, title_, environment).value_or(*window);
+        const QString shot = work.filePath("screen.png");
+        RunTool(import_, {"-window", "root", shot}, environment);
+        return QImage(shot);
+    }
+
+    // Where `colour` shows within the window; nowhere on a failed capture.
+    Extent FindInWindow(const QImage& screen, QRgb colour) const
+    {
+        return screen.isNull() ? Extent{} : FindColour(screen, window->intersected(screen.rect()), colour);
+    }
+
+    // Looks until all of `colours` show in the window in one capture, for at most `timeout` ms;
+    // the extents of the last capture.
+    std::vector<Extent> WaitForColours(const std::vector<QRgb>& colours, int timeout)
+    {
+        std::vector<Extent> found(colours.size());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeout) {
+            const QImage screen = Screen();
+            for (std::size_t i = 0; i < colours.size(); ++i)
+                found[i] = FindInWindow(screen, colours[i]);
+            if (std::ranges::all_of(found, [](const Extent& extent) { return extent.top >= 0; }))
+                break;
+            QThread::msleep(200);
+        }
+        return found;
+    }
+
+    // Ends the viewer as a session manager would; call through ASSERT_NO_FATAL_FAILURE.
+    void TerminateViewer()
+    {
+        viewer.terminate();
+        ASSERT_TRUE(viewer.waitForFinished(10000));
+    }
+
+private:
+    XServer server_;  // outlives the viewer and its folder
+
+protected:
+    QTemporaryDir work;
+    QProcessEnvironment environment;
+    QProcess viewer;
+    std::optional<QRect> window;
+    QString image;
+
+private:
+    const QString program_ = QCoreApplication::applicationDirPath() + "/sorbix32";
+    QString xwininfo_;
+    QString import_;
+    QString title_;
+};
+
+bool HasPython()
+{
+    return !QStandardPaths::findExecutable("python3").isEmpty();
+}
+
 }  // namespace
 
-TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
+TEST_F(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    const QString import = QStandardPaths::findExecutable("import");
-    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty() || QStandardPaths::findExecutable("python3").isEmpty())
-        GTEST_SKIP() << "Xvfb, xwininfo (x11-utils), import (imagemagick) or python3 is not installed";
-    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
-    ASSERT_TRUE(QFile::exists(program));
+    // A stored placement: kept whether the close comes during the logo (nothing read yet, so
+    // nothing written) or after the window took it.
+    const Placement stored = {40, 30, 600, 700};
+    StorePlacement(stored);
+    ASSERT_NO_FATAL_FAILURE(StartViewer({}));
+    ASSERT_TRUE(WaitForWindow("MOXS Image Viewer32", 20000)) << "the main window did not appear";
 
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb));
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
+    // A window that shows anything is not one flat colour; look until it has painted.
+    const auto coloursShown = [&] {
+        const QImage screen = Screen();
+        if (screen.isNull())
+            return 0;
+        const QImage area = screen.copy(window->intersected(screen.rect()));
+        QSet<QRgb> colours;
+        for (int y = 0; y < area.height(); y += 3)
+            for (int x = 0; x < area.width(); x += 3)
+                colours.insert(area.pixel(x, y));
+        return static_cast<int>(colours.size());
+    };
+    int colours = coloursShown();
+    QElapsedTimer clock;
+    clock.start();
+    while (colours <= 20 && clock.elapsed() < 10000) {
+        QThread::msleep(200);
+        colours = coloursShown();
+    }
+    EXPECT_GT(colours, 20);
+
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(viewer.exitCode(), 0);
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
+    EXPECT_TRUE(settings.value("Pos").toBool());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(settings.value(kPlacementNames[i]).toInt(), stored[i]) << kPlacementNames[i];
+}
+
+TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
+{
+    // 1 m from 10 m at 1 mm a line: a magenta band from 10.10 to 10.12 m, a cyan one from
+    // 10.20 to 10.22 m. At 1/1 a metre is 2000 rows and the 360 degrees 360 columns.
+    ASSERT_NO_FATAL_FAILURE(
+        WriteImage("BANDS.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}, {10.20, 10.22, {0, 250, 250}}}));
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
+
+    const std::vector<Extent> bands = WaitForColours({qRgb(250, 0, 250), qRgb(0, 250, 250)}, 15000);
+    const Extent& magenta = bands[0];
+    const Extent& cyan = bands[1];
+    ASSERT_GE(magenta.top, 0) << "the magenta band is not on the screen";
+    ASSERT_GE(cyan.top, 0) << "the cyan band is not on the screen";
+
+    // The left column is 170 + 3 pixels wide and the picture starts 65 pixels into the view.
+    const int imageLeft = window->left() + 173 + 65;
+    for (const Extent& band : {magenta, cyan}) {
+        EXPECT_EQ(band.left, imageLeft);
+        EXPECT_EQ(band.right, imageLeft + 360);
+        EXPECT_EQ(band.bottom - band.top, 40);
+    }
+    EXPECT_EQ(cyan.top - magenta.top, 200);
+    // 0.10 m below the view's top margin of 30 rows, under the menu bar.
+    const int menuBar = magenta.top - window->top() - 30 - 200;
+    EXPECT_GT(menuBar, 10);
+    EXPECT_LT(menuBar, 50);
+
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+TEST_F(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
     // 1 m from 10 m at 1 mm a line with a magenta band from 10.10 m: the mark the rows are
     // counted from. The document holds one red solid trace: centre 10.2 m, amplitude 0.03 m,
     // phase 0, so its lowest point (-90 degrees) lies at 10.17 m.
-    samplegen::MoxSampleOptions options;
-    options.lineCount = 1000;
-    options.bands = {{10.10, 10.12, {250, 0, 250}}};
-    const QString image = work.filePath("TRACE.MOX");
-    ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+    ASSERT_NO_FATAL_FAILURE(WriteImage("TRACE.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
     samplegen::DocumentSampleOptions document;
     document.imageFileName = "TRACE.MOX";
     document.startDepth = 10.0;
@@ -356,61 +378,17 @@ TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
     document.links = 0;
     ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("TRACE.MXE").toStdString(),
                                            samplegen::MakeDocumentSample(document)));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", server.Display());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", work.path());
-    environment.remove("WAYLAND_DISPLAY");
-    {
-        QSettings settings(work.filePath("config/Vorn/VovazIvidod32.conf"), QSettings::IniFormat);
-        settings.setValue("Pos", true);
-        const int stored[4] = {20, 20, 720, 900};
-        const char* const names[4] = {"Top", "Left", "Height", "Width"};
-        for (int i = 0; i < 4; ++i)
-            settings.setValue(names[i], stored[i]);
-    }
-
-    QProcess viewer;
-    viewer.setProcessEnvironment(environment);
-    viewer.setWorkingDirectory(work.path());
-    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    viewer.start(program, {"/US", image});
-    ASSERT_TRUE(viewer.waitForStarted(5000));
-
-    const QString title = "[scale] - " + image;
-    std::optional<QRect> window;
-    QElapsedTimer clock;
-    clock.start();
-    while (!window && clock.elapsed() < 30000 && viewer.state() == QProcess::Running) {
-        QThread::msleep(200);
-        window = FindWindow(xwininfo, title, environment);
-    }
-    ASSERT_TRUE(window.has_value()) << "the window of the opened image did not appear";
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
 
     const QRgb red = qRgb(255, 0, 0);
-    const QString shot = work.filePath("screen.png");
-    const auto screen = [&] {
-        window = FindWindow(xwininfo, title, environment).value_or(*window);
-        RunTool(import, {"-window", "root", shot}, environment);
-        return QImage(shot);
-    };
     // The lowest point's column, 90 degrees from the left edge at one pixel a degree; the
     // label's leader starts at 0 degrees and runs right, away from it.
     const int imageLeft = window->left() + 173 + 65;
     const int column = imageLeft + 90;
-    Extent band;
-    clock.restart();
-    while (clock.elapsed() < 15000 && band.top < 0) {
-        const QImage shown = screen();
-        if (!shown.isNull())
-            band = FindColour(shown, window->intersected(shown.rect()), qRgb(250, 0, 250));
-        QThread::msleep(200);
-    }
+    const Extent band = WaitForColours({qRgb(250, 0, 250)}, 15000)[0];
     ASSERT_GE(band.top, 0) << "the magenta band is not on the screen";
     const QRect traceColumn(column - 2, window->top(), 5, window->height());
-    EXPECT_LT(FindColour(screen(), traceColumn, red).top, 0) << "no trace before the cutting lines are on";
+    EXPECT_LT(FindColour(Screen(), traceColumn, red).top, 0) << "no trace before the cutting lines are on";
 
     // Option > Show cutting line: the File menu (the menu bar's first title), two menus to the
     // right, and the item's mnemonic.
@@ -418,9 +396,10 @@ TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
                        "Right", "u"},
                       environment));
     Extent trace;
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     while (clock.elapsed() < 10000 && trace.top < 0) {
-        const QImage shown = screen();
+        const QImage shown = Screen();
         if (!shown.isNull())
             trace = FindColour(shown, QRect(column, window->top(), 1, window->height()), red);
         QThread::msleep(200);
@@ -430,77 +409,20 @@ TEST(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
     EXPECT_NEAR(trace.top - band.top, 140, 1);
     EXPECT_LE(trace.bottom - trace.top, 2) << "the trace is flat at its lowest point";
 
-    viewer.terminate();
-    ASSERT_TRUE(viewer.waitForFinished(10000));
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
     EXPECT_EQ(viewer.exitCode(), 0);
 }
 
-TEST(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
+TEST_F(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
 {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
-    const QString import = QStandardPaths::findExecutable("import");
-    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty() || QStandardPaths::findExecutable("python3").isEmpty())
-        GTEST_SKIP() << "Xvfb, xwininfo, import or python3 is not installed";
-    const QString program = QCoreApplication::applicationDirPath() + "/sorbix32";
-    ASSERT_TRUE(QFile::exists(program));
-
-    XServer server;
-    ASSERT_TRUE(server.Start(xvfb));
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
     // 2 m from 10 m at 1 mm a line with a magenta band from 10.10 to 10.12 m.
-    samplegen::MoxSampleOptions options;
-    options.lineCount = 2000;
-    options.bands = {{10.10, 10.12, {250, 0, 250}}};
-    const QString image = work.filePath("SCROLL.MOX");
-    ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+    ASSERT_NO_FATAL_FAILURE(WriteImage("SCROLL.MOX", 2000, {{10.10, 10.12, {250, 0, 250}}}));
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", server.Display());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("XDG_CONFIG_HOME", work.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", work.path());
-    environment.remove("WAYLAND_DISPLAY");
-    {
-        QSettings settings(work.filePath("config/Vorn/VovazIvidod32.conf"), QSettings::IniFormat);
-        settings.setValue("Pos", true);
-        const int stored[4] = {20, 20, 720, 900};
-        const char* const names[4] = {"Top", "Left", "Height", "Width"};
-        for (int i = 0; i < 4; ++i)
-            settings.setValue(names[i], stored[i]);
-    }
-
-    QProcess viewer;
-    viewer.setProcessEnvironment(environment);
-    viewer.setWorkingDirectory(work.path());
-    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    viewer.start(program, {"/US", image});
-    ASSERT_TRUE(viewer.waitForStarted(5000));
-
-    const QString title = "[scale] - " + image;
-    std::optional<QRect> window;
-    QElapsedTimer clock;
-    clock.start();
-    while (!window && clock.elapsed() < 30000 && viewer.state() == QProcess::Running) {
-        QThread::msleep(200);
-        window = FindWindow(xwininfo, title, environment);
-    }
-    ASSERT_TRUE(window.has_value()) << "the window of the opened image did not appear";
-
-    const QString shot = work.filePath("screen.png");
-    auto bandTop = [&]() -> int {
-        RunTool(import, {"-window", "root", shot}, environment);
-        const QImage screen(shot);
-        return screen.isNull() ? -1 : FindColour(screen, window->intersected(screen.rect()), qRgb(250, 0, 250)).top;
-    };
-    int still = -1;
-    clock.restart();
-    while (still < 0 && clock.elapsed() < 15000) {
-        still = bandTop();
-        if (still < 0)
-            QThread::msleep(200);
-    }
+    const QRgb magenta = qRgb(250, 0, 250);
+    const int still = WaitForColours({magenta}, 15000)[0].top;
     ASSERT_GE(still, 0) << "the band is not on the screen";
 
     // View > Automatic Scroll from the keyboard, the pointer (and so the focus) on the window.
@@ -512,9 +434,10 @@ TEST(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
     ASSERT_TRUE(XTest({"keys", "Return"}, environment));
     // Moving down the borehole, the band rises on the screen and leaves the view.
     int moved = still;
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     while (moved >= still - 20 && moved >= 0 && clock.elapsed() < 20000)
-        moved = bandTop();
+        moved = FindInWindow(Screen(), magenta).top;
     EXPECT_TRUE(moved < still - 20) << "the view did not move down the borehole";
 
     // A click on the view stops it: the screen settles on the static view.
@@ -524,14 +447,12 @@ TEST(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
     bool settled = false;
     clock.restart();
     while (!settled && clock.elapsed() < 15000) {
-        RunTool(import, {"-window", "root", shot}, environment);
-        const QImage screen = QImage(shot).copy(*window);
+        const QImage screen = Screen().copy(*window);
         settled = !previous.isNull() && screen == previous;
         previous = screen;
     }
     EXPECT_TRUE(settled) << "the view kept moving after the click";
 
-    viewer.terminate();
-    ASSERT_TRUE(viewer.waitForFinished(10000));
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
     EXPECT_EQ(viewer.exitCode(), 0);
 }
