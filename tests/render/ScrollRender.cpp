@@ -190,7 +190,6 @@ protected:
     void Frame(QImage& surface, double depth)
     {
         state.CurrentDepth = depth;
-        int offset = 0;
         Canvas canvas(surface);
         TPaintHooks hooks;
         hooks.DrawOverlays = [&](Canvas& on) {
@@ -198,7 +197,7 @@ protected:
             on.FillRect({state.Layout.LabelLeft + 10, static_cast<int>(depth * 100) % 150 + kTop, state.Layout.LabelLeft + 40,
                          static_cast<int>(depth * 100) % 150 + kTop + 12});
         };
-        ScrollPaint(canvas, state, front, offset, 4, hooks);
+        DrawScrollView(canvas, state, front, 0, hooks);
     }
 
     TViewState state;

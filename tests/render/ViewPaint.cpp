@@ -478,7 +478,7 @@ TEST_F(ViewPaint, OverlaysAreDrawnLastOverThePicture)
     EXPECT_EQ(image.pixel(100, 100), qRgb(1, 2, 3));
 }
 
-TEST_F(ViewPaint, ScrollPaintCopiesTheFrontBitmapWindowAndMovesOn)
+TEST_F(ViewPaint, ScrollViewCopiesTheFrontBitmapWindow)
 {
     state.Strips = nullptr;
     state.Layout = FlatLayout(1);
@@ -489,15 +489,13 @@ TEST_F(ViewPaint, ScrollPaintCopiesTheFrontBitmapWindowAndMovesOn)
     }
     QImage image = Surface();
     image.fill(qRgb(99, 99, 99));
-    int offset = 37;
     int overlays = 0;
     TPaintHooks hooks;
     hooks.DrawOverlays = [&](Canvas&) { ++overlays; };
     {
         Canvas canvas(image);
-        ScrollPaint(canvas, state, front, offset, 4, hooks);
+        DrawScrollView(canvas, state, front, 37, hooks);
     }
-    EXPECT_EQ(offset, 41);
     EXPECT_EQ(overlays, 1);
     for (int row : {0, 1, 250, kViewHeight - 1}) {
         const int source = 37 + row;

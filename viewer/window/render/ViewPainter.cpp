@@ -399,10 +399,3 @@ void DrawScrollView(Canvas& canvas, const TViewState& state, platform::Bitmap& b
     if (hooks.DrawOverlays)
         hooks.DrawOverlays(canvas);
 }
-
-void ScrollPaint(Canvas& canvas, const TViewState& state, platform::Bitmap& frontBitmap, int& paintOffset,
-                 int linesPerTick, const TPaintHooks& hooks)
-{
-    DrawScrollView(canvas, state, frontBitmap, paintOffset, hooks);
-    paintOffset += linesPerTick;
-}

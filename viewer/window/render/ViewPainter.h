@@ -63,9 +63,6 @@ void BlitScrollBitmap(platform::Canvas& canvas, const TViewState& state, platfor
 // overlays.
 void DrawScrollView(platform::Canvas& canvas, const TViewState& state, platform::Bitmap& bitmap,
                     int rowOffset, const TPaintHooks& hooks = {});
-// The auto-scroll painter: the frame at `paintOffset`, which then moves on by `linesPerTick`.
-void ScrollPaint(platform::Canvas& canvas, const TViewState& state, platform::Bitmap& frontBitmap,
-                 int& paintOffset, int linesPerTick, const TPaintHooks& hooks = {});
 
 // The canvas's view of a bitmap's pixels.
 platform::DibView DibViewOf(const RDIBitmap& bitmap);
