@@ -91,7 +91,7 @@ void DrawFlatImage(Canvas& canvas, const TViewState& state, const TPaintHooks& h
 
 std::uint32_t OpaquePixel(Color color)
 {
-    return 0xff000000u | (std::uint32_t{color.red} << 16) | (std::uint32_t{color.green} << 8) | color.blue;
+    return qRgb(color.red, color.green, color.blue);
 }
 
 // The cylinder stretched over the picture's rows: painted from the strip straight into the
