@@ -1,11 +1,11 @@
 #include "viewer/window/render/Export.h"
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/File.h"
 #include "platform/ui/Jpeg.h"
 #include "viewer/imaging/DIBitmap.h"
 
 #include <bit>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -107,11 +107,8 @@ void CopyRowAsBlueGreenRed(const QRgb* source, int width, std::uint8_t* target)
 
 ExportFormat ExportFormatFor(std::string_view fileName)
 {
-    const std::string_view extension = ExtensionOf(fileName);
-    std::string upper;
-    for (const char c : extension)
-        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == ".BMP" ? ExportFormat::Bitmap : ExportFormat::Jpeg;
+    return platform::EqualIgnoringAsciiCase(ExtensionOf(fileName), ".bmp") ? ExportFormat::Bitmap
+                                                                           : ExportFormat::Jpeg;
 }
 
 bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string& reason)
