@@ -74,7 +74,7 @@ bool LoadPictureFile(const std::string& path, bool bitmap, QImage& picture, std:
 {
     std::string bytes;
     // A picture at the size limit takes at most 4 bytes a pixel plus its headers.
-    if (!IsRegularFile(path) || !ReadWholeFile(path, bytes, std::int64_t(kPictureByteLimit) + (1 << 20))) {
+    if (!ReadWholeFile(path, bytes, std::int64_t(kPictureByteLimit) + (1 << 20))) {
         error = "The picture " + path + " cannot be read";
         return false;
     }
