@@ -42,8 +42,6 @@ public:
     void Step();
     void Back();
 
-    QMediaPlayer& Media() { return *player_; }
-
 private:
     qint64 FrameDuration() const;
 
