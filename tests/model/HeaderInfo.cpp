@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "viewer/window/model/ViewNumbers.h"
+#include "viewer/window/model/FloatPicture.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(HeaderInfo, FixedThreeDecimals)
                         {999.9995, "1000.000"}, {1e-20, "0.000"},    {123456.789, "123456.789"},
                         {0.0, "0.000"}};
     for (const Row& r : rows)
-        EXPECT_EQ(FormatFixed3(r.value), r.text) << r.value;
+        EXPECT_EQ(FormatFloat("0.000", r.value), r.text) << r.value;
 }
 
 tagMoxImageHeader SampleHeader()

@@ -17,6 +17,7 @@
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/FileGrid.h"
 #include "viewer/window/model/HeaderInfo.h"
+#include "viewer/window/model/LinkedPicture.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -27,14 +28,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string WithExtension(const std::string& path, const char* extension)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? path.substr(0, dot) : path) + extension;
-}
 
 // The file of that name beside the image, found without regard to case.
 std::optional<std::string> ExistingFileIgnoringCase(const std::string& path)
@@ -204,9 +197,9 @@ void TMainForm::flppUpdateClick()
 void TMainForm::mfOpenDataClick()
 {
     StopAutoScroll();
-    std::optional<std::string> proposal = ExistingFileIgnoringCase(WithExtension(Files.ImagePath, ".MXE"));
+    std::optional<std::string> proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXE"));
     if (!proposal)
-        proposal = ExistingFileIgnoringCase(WithExtension(Files.ImagePath, ".MXK"));
+        proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXK"));
     QFileDialog dialog(this, QString(), QFile::decodeName(platform::DirectoryOf(Files.ImagePath).c_str()));
     dialog.setObjectName(OpenDataDialog.Name.c_str());
     dialog.setNameFilters(QtNameFilters(OpenDataDialog.Filter));
@@ -237,10 +230,10 @@ void TMainForm::OpenImage(const std::string& path)
     CheckPixelMode();
     if (mxrqManager_ != nullptr) {
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
-        if (const auto mxe = ExistingFileIgnoringCase(WithExtension(path, ".MXE"))) {
+        if (const auto mxe = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXE"))) {
             mxrqManager_->LoadDocument(*mxe);
             ApplyPixelOption();
-        } else if (const auto mxk = ExistingFileIgnoringCase(WithExtension(path, ".MXK"))) {
+        } else if (const auto mxk = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXK"))) {
             mxrqManager_->LoadDocument(*mxk);
         } else {
             mxrqManager_->CloseDocument();

@@ -114,20 +114,18 @@ void TMainForm::mvRotationClick()
 void TMainForm::RotationClick(int direction)
 {
     Motion.Rotation.DefaultRotDir = direction;
+    MenuItem("mvrLeft")->setChecked(direction == 0);
+    MenuItem("mvrRight")->setChecked(direction == 1);
 }
 
 void TMainForm::mvrLeftClick()
 {
     RotationClick(0);
-    MenuItem("mvrLeft")->setChecked(true);
-    MenuItem("mvrRight")->setChecked(false);
 }
 
 void TMainForm::mvrRightClick()
 {
     RotationClick(1);
-    MenuItem("mvrLeft")->setChecked(false);
-    MenuItem("mvrRight")->setChecked(true);
 }
 
 void TMainForm::mvAutoRotationClick()

@@ -1,7 +1,7 @@
 #include "viewer/window/model/DepthScaleLabels.h"
 
 #include "viewer/document/MxrqManager.h"
-#include "viewer/window/model/ViewNumbers.h"
+#include "viewer/window/model/FloatPicture.h"
 
 double TMxrqDepthSource::AdjustedDepth(double recordDepth) const
 {
@@ -22,7 +22,7 @@ std::vector<TDepthLabel> DepthScaleLabels(int depthViewMode, double recordDepth,
                                           const IDepthSource& source, double labelUnitsPerMetre)
 {
     const auto text = [labelUnitsPerMetre](double metres) {
-        return FormatFixed3(metres * labelUnitsPerMetre);
+        return FormatFloat("0.000", metres * labelUnitsPerMetre);
     };
     switch (depthViewMode) {
     case kDepthViewRecord:

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "viewer/document/Helpers.h"
-#include "viewer/window/model/ViewNumbers.h"
+#include "viewer/window/model/FloatPicture.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string SignedOffsetText(int offset)
 
 std::string DepthRangeText(double startDepth, double endDepth)
 {
-    return FormatFixed3(startDepth) + "m -> " + FormatFixed3(endDepth) + "m";
+    return FormatFloat("0.000m", startDepth) + " -> " + FormatFloat("0.000m", endDepth);
 }
 
 THeaderInfoTexts HeaderInfoTexts(const tagMoxImageHeader& header)

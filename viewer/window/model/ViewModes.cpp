@@ -1,6 +1,6 @@
 #include "viewer/window/model/ViewModes.h"
 
-#include <cctype>
+#include "platform/system/AsciiCase.h"
 
 int CheckPixelMode(int pixelMode, const tagMoxImageHeader& header)
 {
@@ -38,12 +38,8 @@ TPixelOption ParsePixelOption(std::string_view optionCode)
 {
     constexpr std::string_view kPrefix = "PIXEL_PIXEL";
     TPixelOption option;
-    if (optionCode.size() < kPrefix.size())
+    if (!platform::EqualIgnoringAsciiCase(optionCode.substr(0, kPrefix.size()), kPrefix))
         return option;
-    for (std::size_t i = 0; i < kPrefix.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(optionCode[i])) != kPrefix[i])
-            return option;
-    }
     option.PixelMode = true;
     const char digit = optionCode.size() > kPrefix.size() ? optionCode[kPrefix.size()] : '\0';
     switch (digit) {
