@@ -1,17 +1,22 @@
 #pragma once
 // Set-up shared by the paint benchmarks: the demo-like borehole written to a temporary folder,
-// its view zoomed to 2/1, and a main that runs the benchmarks under an offscreen Qt application.
+// its view zoomed to 2/1 with its reader, strips and paint state, and a main that runs the
+// benchmarks under an offscreen Qt application.
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QImage>
 #include <QtGlobal>
 
 #include <string>
 
 #include "tools/MoxSample.h"
 #include "tools/TempFolder.h"
+#include "platform/ui/Canvas.h"
+#include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/model/ViewLayout.h"
+#include "viewer/window/render/ViewPainter.h"
 
 namespace guibench {
 
@@ -58,11 +63,73 @@ inline TViewLayout ZoomedLayout(int viewMode = 0)
     layout.ImageWidth = kZoomedImageWidth;
     layout.LabelLeft = layout.ImageLeft + kZoomedImageWidth + 5;
     layout.PixelsPerMetre = 4000;
+    layout.PixelsPerDegree = kZoomedImageWidth / 360.0;
     layout.DepthStep = 0.025;
     layout.PixelsPerStep = 100;
     layout.Offset3D = viewMode == 1 ? -50 : 0;
     layout.ProjectionHeight = kZoomedViewHeight + (viewMode == 1 ? 50 : 0);
     return layout;
+}
+
+inline const SampleBorehole& SharedBorehole()
+{
+    static const SampleBorehole borehole("BENCH.MOX", DemoBoreholeOptions());
+    return borehole;
+}
+
+// One view of a borehole half a metre below its top: reader, bitmaps and the paint's state.
+struct BoreholeView {
+    static constexpr platform::Color kBackground = platform::colors::Silver;
+
+    BoreholeView(const SampleBorehole& borehole, int viewMode)
+    {
+        RMoxImageFile probe;
+        if (borehole.Path().empty() || !probe.Open(borehole.Path(), false))
+            return;
+        state.Header = probe.GetHeader();
+        state.Layout = ZoomedLayout(viewMode);
+        state.ViewMode = viewMode;
+        state.CurrentDepth = state.ScrollOrigin = borehole.Options().topDepth + 0.5;
+        state.Background = kBackground;
+        state.Strips = &strips;
+        state.ImageFile = &file;
+        colours.Background = kBackground;
+        TStripChoices choices;
+        choices.ZoomStep = 0;
+        choices.ViewMode = viewMode;
+        made = LoadImageStrip(strips, file, borehole.Path(), choices, state.Layout, state.Header, colours,
+                              state.CurrentDepth) == 1;
+    }
+
+    void Paint(QImage& surface) { PaintWith(surface, {}); }
+
+    void PaintWith(QImage& surface, const TPaintHooks& hooks)
+    {
+        platform::Canvas canvas(surface);
+        DrawView(canvas, state, hooks);
+    }
+
+    // As on a widget: a canvas whose pixels cannot be written straight.
+    void PaintOnDevice(QImage& surface)
+    {
+        platform::Canvas canvas(static_cast<QPaintDevice&>(surface));
+        DrawView(canvas, state);
+    }
+
+    RMoxImageFile file;
+    TImageStrips strips;
+    TViewState state;
+    TStripColours colours;
+    bool made = false;
+};
+
+// The paint box of the zoomed view: picture, scales and label column.
+inline QImage Surface()
+{
+    const TViewLayout layout = ZoomedLayout();
+    QImage image(layout.PaintBoxWidth(), kZoomedTop + kZoomedViewHeight + 60, QImage::Format_RGB32);
+    image.fill(Qt::lightGray);
+    return image;
 }
 
 // The body of a benchmark program's main, with Application the Qt application its paint needs.

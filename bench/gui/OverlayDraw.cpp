@@ -1,5 +1,6 @@
 // The flat view at 2/1 with 300 discontinuity traces and their labels, against the same paint
-// without overlays (the picture stretched onto the canvas).
+// without overlays (picture, depth scale and azimuth scale of the borehole). The picture alone is
+// measured too, as the share of the overlays' cost it leaves.
 
 #include "bench/FastestRatio.h"
 #include "bench/gui/GuiBenchmark.h"
@@ -12,57 +13,64 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int kImageLeft = 65;
-constexpr int kImageWidth = 720;
-constexpr int kViewHeight = 1000;
-constexpr double kPixelsPerMetre = 2000.0;
-constexpr double kTop = 100.0;
+constexpr int kTraces = 300;
 
 void BM_OverlayDraw(benchmark::State& state)
 {
+    guibench::BoreholeView view(guibench::SharedBorehole(), 0);
+    if (!view.made) {
+        state.SkipWithError("no sample image");
+        return;
+    }
+    const TViewLayout& layout = view.state.Layout;
+    const double top = view.state.CurrentDepth;
+    const double viewMetres = layout.ViewHeight / layout.PixelsPerMetre;
     OverlayDocument document;
-    for (int i = 0; i < 300; ++i) {
-        auto plane = OverlayDocument::Discontinuity(kTop + 0.05 + i * 0.4 / 300, 0.05, i % 360);
+    for (int i = 0; i < kTraces; ++i) {
+        auto plane = OverlayDocument::Discontinuity(top + viewMetres * (0.05 + 0.8 * i / kTraces),
+                                                    viewMetres * 0.05, i % 360);
         plane.PenStyle = i % 5;
         document.Add(plane);
     }
-    QImage image(kImageLeft + kImageWidth + 115, kViewHeight, QImage::Format_RGB32);
-    image.fill(Qt::lightGray);
-    platform::Canvas canvas(image);
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(360 * 3) * 500);
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        bits[i] = static_cast<std::uint8_t>(i * 7);
-    const platform::DibView dib{360, 500, 24, 360 * 3, bits.data(), nullptr, 0};
-
-    TDrawLines drawer(&canvas, nullptr);
-    drawer.SetGeometry(kImageLeft, 0, 2.0, kPixelsPerMetre, kTop, 5, 80, kViewHeight, kImageWidth);
+    QImage surface = guibench::Surface();
+    // As in the window: the paint hands its canvas to each draw and the drawer holds none
+    // between paints (a second painter on the surface would draw nothing).
+    TDrawLines drawer(nullptr, nullptr);
+    drawer.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, top, 5,
+                       layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
     TOverlayCollection collection(drawer, document.front);
-    TOverlayView view;
-    view.CurrentDepth = kTop;
-    view.ViewHeight = kViewHeight;
-    view.DepthStep = 0.1;
-    view.PixelsPerStep = 200.0;
-    view.ShowCuttingLine = true;
+    TOverlayView overlays;
+    overlays.CurrentDepth = top;
+    overlays.ViewHeight = layout.ViewHeight;
+    overlays.DepthStep = layout.DepthStep;
+    overlays.PixelsPerStep = layout.PixelsPerStep;
+    overlays.ShowCuttingLine = true;
     bool stripReread = false;
 
-    auto picture = [&] {
-        canvas.StretchDib({kImageLeft, 0, kImageLeft + kImageWidth, kViewHeight}, dib, {0, 0, 360, 500});
-    };
-    auto withOverlays = [&] {
-        picture();
-        collection.DrawOverlays(canvas, view, stripReread);
+    TPaintHooks hooks;
+    hooks.DrawOverlays = [&](platform::Canvas& target) { collection.DrawOverlays(target, overlays, stripReread); };
+    const auto withOverlays = [&] { view.PaintWith(surface, hooks); };
+    const auto withoutOverlays = [&] { view.Paint(surface); };
+    const auto pictureAlone = [&] {
+        platform::Canvas canvas(surface);
+        DrawImage(canvas, view.state);
     };
     double ratio = 0;
-    for (auto _ : state)
-        ratio = FastestRatio(withOverlays, picture, 30);
-    if (drawer.Count() != 300)
+    double ratioToPicture = 0;
+    for (auto _ : state) {
+        ratio = FastestRatio(withOverlays, withoutOverlays, 30);
+        ratioToPicture = FastestRatio(withOverlays, pictureAlone, 30);
+    }
+    if (drawer.Count() != kTraces)
         state.SkipWithError("not every trace was drawn");
     state.counters["ratio"] = ratio;
-    std::printf("OverlayDraw ratio (paint with 300 traces / paint without overlays): %.2f (goal <= 4)\n", ratio);
+    state.counters["ratio_to_picture"] = ratioToPicture;
+    std::printf("OverlayDraw ratio (view with %d traces / view without overlays): %.2f (goal <= 4); "
+                "to the picture alone: %.2f\n",
+                kTraces, ratio, ratioToPicture);
 }
 
 BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMillisecond)->Iterations(1);

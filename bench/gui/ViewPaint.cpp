@@ -11,75 +11,17 @@
 #include "FastestRatio.h"
 #include "GuiBenchmark.h"
 
-#include <string>
-
-#include "platform/ui/Canvas.h"
-#include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/render/ViewPainter.h"
 
 namespace {
 
-using guibench::SampleBorehole;
+using guibench::SharedBorehole;
+using guibench::Surface;
+using View = guibench::BoreholeView;
 
 constexpr int kImageWidth = guibench::kZoomedImageWidth;
 constexpr int kViewHeight = guibench::kZoomedViewHeight;
 constexpr int kTop = guibench::kZoomedTop;
-constexpr platform::Color kBackground = platform::colors::Silver;
-
-// One view of the borehole: reader, bitmaps and the paint's state.
-struct View {
-    explicit View(const SampleBorehole& borehole, int viewMode)
-    {
-        RMoxImageFile probe;
-        if (borehole.Path().empty() || !probe.Open(borehole.Path(), false))
-            return;
-        state.Header = probe.GetHeader();
-        state.Layout = guibench::ZoomedLayout(viewMode);
-        state.ViewMode = viewMode;
-        state.CurrentDepth = state.ScrollOrigin = borehole.Options().topDepth + 0.5;
-        state.Background = kBackground;
-        state.Strips = &strips;
-        state.ImageFile = &file;
-        colours.Background = kBackground;
-        TStripChoices choices;
-        choices.ZoomStep = 0;
-        choices.ViewMode = viewMode;
-        made = LoadImageStrip(strips, file, borehole.Path(), choices, state.Layout, state.Header, colours,
-                              state.CurrentDepth) == 1;
-    }
-
-    void Paint(QImage& surface)
-    {
-        platform::Canvas canvas(surface);
-        DrawView(canvas, state);
-    }
-
-    // As on a widget: a canvas whose pixels cannot be written straight.
-    void PaintOnDevice(QImage& surface)
-    {
-        platform::Canvas canvas(static_cast<QPaintDevice&>(surface));
-        DrawView(canvas, state);
-    }
-
-    RMoxImageFile file;
-    TImageStrips strips;
-    TViewState state;
-    TStripColours colours;
-    bool made = false;
-};
-
-QImage Surface()
-{
-    QImage image(65 + kImageWidth + 5 + 80, kTop + kViewHeight + 60, QImage::Format_RGB32);
-    image.fill(Qt::lightGray);
-    return image;
-}
-
-const SampleBorehole& SharedBorehole()
-{
-    static const SampleBorehole borehole("BENCH.MOX", guibench::DemoBoreholeOptions());
-    return borehole;
-}
 
 void BM_FlatViewAgainstImageDraw(benchmark::State& state)
 {
