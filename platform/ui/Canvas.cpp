@@ -431,11 +431,23 @@ void Canvas::FollowPath(std::span<const PathStep> path)
     // Pen and phase in locals: the pixel writes would otherwise make the compiler reload them.
     Point pen = position_;
     int phase = dashPhase_;
+    const qsizetype rowPixels = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+    auto* const pixels = reinterpret_cast<QRgb*>(target.bits);
     for (const PathStep& step : path) {
         const Point from = pen;
         pen = {step.x, step.y};
+        const auto dx = static_cast<unsigned>(step.x - from.x + 1);
+        const auto dy = static_cast<unsigned>(step.y - from.y + 1);
         if (!step.draws) {
             phase = 0;
+        } else if (dx <= 2 && dy <= 2 && pixels != nullptr && inside(from.x, from.y) && inside(step.x, step.y)) {
+            // A step to a neighbouring pixel, as most of a trace's steps are: its one pixel is
+            // the start, the end is left to the next step.
+            if (dx != 1 || dy != 1) {
+                if ((*target.on)[static_cast<std::size_t>(phase % kDashCycle)])
+                    pixels[from.y * rowPixels + from.x] = target.colour;
+                phase = phase + 1 < kDashPhaseWrap ? phase + 1 : 0;
+            }
         } else if (target.bits != nullptr && inside(from.x, from.y) && inside(step.x, step.y)) {
             // The bulk of a trace: short lines inside the image, plotted without the general
             // path's set-up.
