@@ -436,8 +436,9 @@ void Canvas::FollowPath(std::span<const PathStep> path)
     for (const PathStep& step : path) {
         const Point from = pen;
         pen = {step.x, step.y};
-        const auto dx = static_cast<unsigned>(step.x - from.x + 1);
-        const auto dy = static_cast<unsigned>(step.y - from.y + 1);
+        // Unsigned: far points wrap instead of overflowing.
+        const unsigned dx = static_cast<unsigned>(step.x) - static_cast<unsigned>(from.x) + 1U;
+        const unsigned dy = static_cast<unsigned>(step.y) - static_cast<unsigned>(from.y) + 1U;
         if (!step.draws) {
             phase = 0;
         } else if (dx <= 2 && dy <= 2 && pixels != nullptr && inside(from.x, from.y) && inside(step.x, step.y)) {
