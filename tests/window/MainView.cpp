@@ -361,6 +361,42 @@ TEST_F(MainViewTest, DoubleClickOnAnUnreadableFileOpensNothing)
     EXPECT_EQ(messages.texts[0], kHeaderReadFailedMessage);
 }
 
+// The offsets stand in 18 x 12 boxes of their colour; the captions beside them are plain text
+// that greys with the others.
+TEST_F(MainViewTest, ColourOffsetsShowInBoxesOfTheirColourBesidePlainCaptions)
+{
+    const auto form = ShownForm();
+    samplegen::MoxSampleOptions options = BandedImage();
+    options.colourOffsets[0] = 12;
+    options.colourOffsets[2] = -5;
+    form->SelectFileInBrowser(Write("OFFSETS.MOX", options));
+    form->FileListClick();
+    struct Box {
+        QLabel* caption;
+        QLabel* value;
+        const char* text;
+        QColor back, fore;
+    };
+    const Box boxes[] = {
+        {form->RedLabel, form->Red, "+12", Qt::red, Qt::black},
+        {form->GreenLabel, form->Green, "0", QColor(0, 128, 0), QColor(0, 255, 0)},
+        {form->BlueLabel, form->Blue, "-5", Qt::blue, QColor(0, 255, 255)},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.text);
+        EXPECT_EQ(box.value->text(), box.text);
+        EXPECT_EQ(box.value->size(), QSize(18, 12));
+        EXPECT_TRUE(box.value->autoFillBackground());
+        EXPECT_EQ(box.value->palette().color(QPalette::Window), box.back);
+        EXPECT_EQ(box.value->palette().color(QPalette::WindowText), box.fore);
+        EXPECT_FALSE(box.caption->autoFillBackground());
+        EXPECT_TRUE(box.caption->isEnabled());
+        // The caption ends before its box begins.
+        EXPECT_LE(box.caption->x() + box.caption->fontMetrics().horizontalAdvance(box.caption->text()),
+                  box.value->x());
+    }
+}
+
 TEST_F(MainViewTest, DetailsGridFollowsTheFileList)
 {
     const auto form = ShownForm();

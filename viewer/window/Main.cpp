@@ -352,14 +352,13 @@ void TMainForm::CreateInformationGroup()
     Time = MakeLabel(InformationGroup, "Time", 80, 72);
     DepthLabel = MakeLabel(InformationGroup, "DepthLabel", 8, 88);
     Depth = MakeLabel(InformationGroup, "Depth", 40, 88);
-    RedLabel = MakeColourLabel(InformationGroup, "RedLabel", 8, 104, Qt::red, Qt::black);
-    Red = MakeLabel(InformationGroup, "Red", 24, 104);
-    GreenLabel = MakeColourLabel(InformationGroup, "GreenLabel", 56, 104, QColor(0, 128, 0),
-                                 QColor(0, 255, 0));
-    Green = MakeLabel(InformationGroup, "Green", 72, 104);
-    BlueLabel = MakeColourLabel(InformationGroup, "BlueLabel", 104, 104, Qt::blue,
-                                QColor(0, 255, 255));
-    Blue = MakeLabel(InformationGroup, "Blue", 116, 104);
+    // The offsets show in small boxes of their colour beside plain captions.
+    RedLabel = MakeLabel(InformationGroup, "RedLabel", 8, 104);
+    Red = MakeColourLabel(InformationGroup, "Red", 24, 104, Qt::red, Qt::black);
+    GreenLabel = MakeLabel(InformationGroup, "GreenLabel", 56, 104);
+    Green = MakeColourLabel(InformationGroup, "Green", 72, 104, QColor(0, 128, 0), QColor(0, 255, 0));
+    BlueLabel = MakeLabel(InformationGroup, "BlueLabel", 104, 104);
+    Blue = MakeColourLabel(InformationGroup, "Blue", 116, 104, Qt::blue, QColor(0, 255, 255));
     RedLabel->setText("R");
     GreenLabel->setText("G");
     BlueLabel->setText("B");
@@ -367,7 +366,7 @@ void TMainForm::CreateInformationGroup()
     for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel,
                           GreenLabel, BlueLabel})
         label->setEnabled(false);
-    for (QLabel* label : {Locality, Boring, Date, Time, Depth, Red, Green, Blue})
+    for (QLabel* label : {Locality, Boring, Date, Time, Depth})
         label->setMinimumWidth(40);
 
     GlyphSampleButton = new QToolButton(InformationGroup);
