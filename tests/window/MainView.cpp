@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -394,6 +395,32 @@ TEST_F(MainViewTest, ColourOffsetsShowInBoxesOfTheirColourBesidePlainCaptions)
         // The caption ends before its box begins.
         EXPECT_LE(box.caption->x() + box.caption->fontMetrics().horizontalAdvance(box.caption->text()),
                   box.value->x());
+    }
+}
+
+TEST_F(MainViewTest, HeaderValuesStartClearOfTheirCaptionsInBothLanguages)
+{
+    for (const char* language : {"/US", "/JP"}) {
+        SCOPED_TRACE(language);
+        const auto form = MakeForm({language});
+        struct Row {
+            QLabel* caption;
+            QLabel* value;
+            int designLeft;
+        };
+        const Row rows[] = {{form->LocalityLabel, form->Locality, 56}, {form->BoringLabel, form->Boring, 56},
+                            {form->DateLabel, form->Date, 80},         {form->TimeLabel, form->Time, 80},
+                            {form->DepthLabel, form->Depth, 40}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.caption->objectName().toStdString());
+            const int captionEnd = row.caption->x() + row.caption->fontMetrics().horizontalAdvance(row.caption->text());
+            EXPECT_GT(row.value->x(), captionEnd);
+            // Never left of the design, and moved no further than the caption needs.
+            EXPECT_GE(row.value->x(), row.designLeft);
+            EXPECT_LE(row.value->x(), std::max(row.designLeft, captionEnd + 4));
+            EXPECT_EQ(row.value->y(), row.caption->y());
+        }
+        form->close();
     }
 }
 

@@ -38,7 +38,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 TMainForm* MainForm = nullptr;
 
@@ -374,6 +376,19 @@ void TMainForm::CreateInformationGroup()
     GlyphSampleButton->setFixedSize(15, 15);
     GlyphSampleButton->setIcon(LinkGlyphIcon());
     GlyphSampleButton->hide();
+}
+
+// The header values stand where the design puts them, unless a caption runs longer in this
+// font than the design allowed for: then the value starts a small gap after it.
+void TMainForm::KeepValuesClearOfCaptions()
+{
+    constexpr int kGap = 4;
+    const std::pair<QLabel*, QLabel*> rows[] = {
+        {LocalityLabel, Locality}, {BoringLabel, Boring}, {DateLabel, Date}, {TimeLabel, Time}, {DepthLabel, Depth}};
+    for (const auto& [caption, value] : rows) {
+        const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        value->move(std::max(value->x(), captionEnd + kGap), value->y());
+    }
 }
 
 void TMainForm::CreateLocatePanel()

@@ -381,6 +381,7 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void SetCaptions();
+    void KeepValuesClearOfCaptions();
     void ApplyHiddenMode();
     void LoadQtTranslations();
     void ApplyDefaultPlacement();
