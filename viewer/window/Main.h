@@ -254,6 +254,7 @@ public:
     void mvInnerModeClick();
     void moScaleTypeClick();
     void moPixelTypeClick();
+    void SetPixelMode(int mode);
     void CheckPixelMode();
     bool CheckPixelLimits();
     void UpdateViewMenus();
@@ -410,6 +411,8 @@ private:
     TOverlayView OverlayView() const;
     void PlaceLinkButtons();
     void ShowOverlayMarks();
+    // The menu marks, the view and the cursor after an overlay choice.
+    void OverlayChoiceChanged();
     void ConnectMotionHandlers();
     void ConnectMeasureHandlers();
     void ShowMeasureState();

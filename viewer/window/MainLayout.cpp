@@ -109,19 +109,18 @@ void TMainForm::mvInnerModeClick()
 
 void TMainForm::moScaleTypeClick()
 {
-    StopAutoScroll();
-    View.Choices.PixelMode = 0;
-    CheckPixelLimits();
-    UpdateTitle();
-    UpdateLayout();
-    InvalidateView();
-    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    SetPixelMode(0);
 }
 
 void TMainForm::moPixelTypeClick()
 {
+    SetPixelMode(1);
+}
+
+void TMainForm::SetPixelMode(int mode)
+{
     StopAutoScroll();
-    View.Choices.PixelMode = 1;
+    View.Choices.PixelMode = mode;
     CheckPixelLimits();
     UpdateTitle();
     UpdateLayout();

@@ -166,33 +166,25 @@ void TMainForm::moShowDataClick()
 {
     Overlays.Switches.ToggleShowData();
     OverlayLinksChanged();
-    ShowOverlayMarks();
-    InvalidateView();
-    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    OverlayChoiceChanged();
 }
 
 void TMainForm::moShowWidthClick()
 {
     Overlays.Switches.ToggleShowWidth();
-    ShowOverlayMarks();
-    InvalidateView();
-    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    OverlayChoiceChanged();
 }
 
 void TMainForm::moShowCuttingLineClick()
 {
     Overlays.Switches.ToggleShowCuttingLine();
-    ShowOverlayMarks();
-    InvalidateView();
-    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    OverlayChoiceChanged();
 }
 
 void TMainForm::moShowCommentClick()
 {
     Overlays.Switches.ToggleShowComment();
-    ShowOverlayMarks();
-    InvalidateView();
-    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    OverlayChoiceChanged();
 }
 
 void TMainForm::moDiscontinuityItemClick()
@@ -213,9 +205,7 @@ void TMainForm::DiscoModeClick(int choice)
     SetTag(MenuItem("moDiscontinuity"), choice);
     if (drawLines_ != nullptr)
         drawLines_->SetNotation(Overlays.Notation);
-    ShowOverlayMarks();
-    InvalidateView();
-    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    OverlayChoiceChanged();
 }
 
 void TMainForm::BackColorClick(int choice)
@@ -232,6 +222,13 @@ void TMainForm::BackColorClick(int choice)
         ReadStripAt(Files.CurrentDepth);
     ShowOverlayMarks();
     InvalidateView();
+}
+
+void TMainForm::OverlayChoiceChanged()
+{
+    ShowOverlayMarks();
+    InvalidateView();
+    platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
 
 void TMainForm::ShowOverlayMarks()
