@@ -1,5 +1,6 @@
 #include "platform/ui/HelpFile.h"
 
+#include "platform/system/Language.h"
 #include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
 
@@ -10,7 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr int kJapanese = 17;
 // "ヘルプファイルが見つかりません。" in code page 932.
 constexpr const char* kMissingJapanese =
     "\x83\x77\x83\x8b\x83\x76\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc"
@@ -20,7 +20,7 @@ constexpr const char* kMissingEnglish = "The help file was not found.";
 void SayMissing(const std::string& path, int languageId)
 {
     Message message;
-    message.text = std::string(languageId == kJapanese ? kMissingJapanese : kMissingEnglish) + "\n" + path;
+    message.text = std::string(platform::IsJapanese(languageId) ? kMissingJapanese : kMissingEnglish) + "\n" + path;
     message.defaultCaption = true;
     message.icon = MessageIcon::Warning;
     ShowMessage(message);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,12 @@ template <std::size_t N>
 std::size_t CopyTextBounded(char (&field)[N], std::string_view text)
 {
     return CopyTextBounded(field, N, text);
+}
+// A text field of a record read from a file, up to its first NUL and never past its end.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, ::strnlen(field, N));
 }
 
 // The Win32 date and time record; fields the parsers do not set stay 0.

@@ -1,5 +1,6 @@
 #include "viewer/window/CmpJpegDlg.h"
 
+#include "platform/system/Language.h"
 #include "platform/ui/ScreenText.h"
 #include "viewer/window/DialogForm.h"
 
@@ -11,7 +12,6 @@ TCmpJpegDlgForm* CmpJpegDlgForm = nullptr;
 
 namespace {
 
-constexpr int kJapanese = 17;
 
 // Points CmpJpegDlgForm at the dialog for as long as it exists.
 class CurrentDialog {
@@ -66,7 +66,7 @@ bool AskJpegQuality(QWidget* owner, int languageId, int& quality)
 {
     TCmpJpegDlgForm dialog(owner);
     const CurrentDialog current(dialog);
-    dialog.ImgCmpLabel->setText(languageId == kJapanese
+    dialog.ImgCmpLabel->setText(platform::IsJapanese(languageId)
                                     ? platform::ToScreenText("\x95\xdb\x91\xb6\x89\xe6\x8e\xbf")
                                     : QStringLiteral("Image Quality"));
     dialog.ImgCmpLabel->adjustSize();

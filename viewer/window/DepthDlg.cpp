@@ -1,5 +1,6 @@
 #include "viewer/window/DepthDlg.h"
 
+#include "platform/system/Language.h"
 #include "platform/ui/ScreenText.h"
 #include "viewer/controls/NumEdit.h"
 #include "viewer/window/DialogForm.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kJapanese = 17;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void TDepthSetDlg::SetDepthRange(double max, double min, double value)
 
 void TDepthSetDlg::SetLanguage(int languageId)
 {
-    CancelButton->setText(languageId == kJapanese
+    CancelButton->setText(platform::IsJapanese(languageId)
                               ? platform::ToScreenText("\xb7\xac\xdd\xbe\xd9(&C)")
                               : QStringLiteral("&Cancel"));
 }

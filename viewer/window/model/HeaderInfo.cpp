@@ -1,20 +1,7 @@
 #include "viewer/window/model/HeaderInfo.h"
 
-#include <cstring>
-
 #include "viewer/document/Helpers.h"
 #include "viewer/window/model/FloatPicture.h"
-
-namespace {
-
-// A header text field up to its first NUL, never past the field.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
-}  // namespace
 
 std::string FitPanelText(const std::string& text)
 {

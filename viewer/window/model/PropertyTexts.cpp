@@ -1,14 +1,14 @@
 #include "viewer/window/model/PropertyTexts.h"
 
+#include "platform/system/Language.h"
+#include "viewer/document/Helpers.h"
 #include "viewer/window/model/FloatPicture.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace {
 
-constexpr int kJapanese = 17;
 
 struct CaptionPair {
     const char* japanese;
@@ -55,21 +55,14 @@ const CaptionPair kPixelLineUnit = {" \xcb\xdf\xb8\xbe\xd9/\xd7\xb2\xdd", " Pixe
 
 const char* Pick(const CaptionPair& pair, int languageId)
 {
-    return languageId == kJapanese ? pair.japanese : pair.english;
-}
-
-// A header read from a file need not end its texts in NUL: stop at the field's end.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, ::strnlen(field, N));
+    return platform::IsJapanese(languageId) ? pair.japanese : pair.english;
 }
 
 }  // namespace
 
 std::string PropertyWindowCaption(int languageId)
 {
-    return languageId == kJapanese ? "\x89\xe6\x91\x9c\x82\xcc\xcc\xdf\xdb\xca\xdf\xc3\xa8"
+    return platform::IsJapanese(languageId) ? "\x89\xe6\x91\x9c\x82\xcc\xcc\xdf\xdb\xca\xdf\xc3\xa8"
                                    : "Image Property";
 }
 

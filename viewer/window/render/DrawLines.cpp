@@ -9,9 +9,9 @@
 #include <span>
 #include <unordered_map>
 
-#include "platform/system/CodePage932.h"
 #include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenText.h"
 #include "viewer/document/Length.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/document/Orientation.h"
@@ -94,11 +94,6 @@ platform::Color FromColorRef(int colorRef)
 std::string_view CommentText(const tagImageComment& comment)
 {
     return {comment.CommentText, ::strnlen(comment.CommentText, tagImageComment::kTextLength)};
-}
-
-std::size_t CharLength(std::string_view text, std::size_t index)
-{
-    return platform::IsCp932LeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
 }
 
 std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
@@ -341,7 +336,7 @@ std::vector<std::string_view> TDrawLines::CutTextLines(std::string_view text) co
         std::size_t fitted = canvas_ != nullptr ? canvas_->TextFit(rest, kTextCutWidth) : rest.size();
         // A character wider than the column still takes a row of its own.
         if (fitted == 0)
-            fitted = CharLength(rest, 0);
+            fitted = platform::Cp932CharLength(rest, 0);
         pieces.push_back(rest.substr(0, fitted));
         start += fitted;
     }
