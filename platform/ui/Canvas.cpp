@@ -13,15 +13,16 @@
 #include <span>
 
 namespace platform {
-namespace {
-
-// Dash phases are kept below a multiple of every pattern's period (24, 6, 24, 24).
-constexpr long long kDashPhaseWrap = 24 * 1024;
 
 QColor ToQColor(Color color)
 {
     return QColor(color.red, color.green, color.blue);
 }
+
+namespace {
+
+// Dash phases are kept below a multiple of every pattern's period (24, 6, 24, 24).
+constexpr long long kDashPhaseWrap = 24 * 1024;
 
 // On and off runs of the styled pens of width 1, in pixels.
 std::span<const int> DashPattern(PenStyle style)

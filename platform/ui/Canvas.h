@@ -31,6 +31,8 @@ inline int StretchSourceIndex(int sourceStart, int sourceLength, int offset, int
     return sourceStart + static_cast<int>(static_cast<long long>(offset) * sourceLength / destinationLength);
 }
 
+QColor ToQColor(Color color);
+
 class Canvas {
 public:
     // Paints on a widget (inside its paint event) or any other paint device.

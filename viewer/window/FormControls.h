@@ -72,3 +72,6 @@ private:
     int pressOffset_ = 0;
     int pressSize_ = 0;
 };
+
+// Fills the widget's background with the colour.
+void SetBackgroundColour(QWidget* widget, const QColor& colour);

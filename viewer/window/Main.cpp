@@ -105,14 +105,6 @@ QWidget* MakeSeparator(QWidget* parent, const char* name)
     return separator;
 }
 
-void SetSilver(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, kSilver);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 TMainFormStartup TMainFormStartup::FromProcess(int argc, char** argv)
@@ -473,11 +465,11 @@ void TMainForm::CreateView()
     ImageBox->setObjectName("ImageBox");
     ImageBox->setFrameShape(QFrame::NoFrame);
     ImageBox->setWidgetResizable(false);
-    SetSilver(ImageBox->viewport());
+    SetBackgroundColour(ImageBox->viewport(), kSilver);
     Image = new TPaintBox;
     Image->setObjectName("Image");
     Image->OnPaint = [this](platform::Canvas& canvas) { ImagePaint(canvas); };
-    SetSilver(Image);
+    SetBackgroundColour(Image, kSilver);
     ImageBox->setWidget(Image);
     Image->move(0, 0);
 

@@ -287,7 +287,6 @@ public:
     // Show data or auto scroll changed: the link buttons go and come back with the next draw.
     void OverlayLinksChanged();
     // The overlay buttons on the view, in the order they were made.
-    std::vector<QToolButton*> LinkButtons() const;
     void CreateLinkButton(int left, int top, const std::string& name, int link) override;
     void DeleteLinkButtons() override;
 

@@ -61,16 +61,20 @@ void TMainForm::FileListClick()
         if (auto row = MatchingGridIndex(FileList->ItemIndex(), FileList->Count(), MoxMoreList->rowCount()))
             MoxMoreList->selectRow(*row);
     }
-    if (FileList->ItemIndex() < 0 || ReadImageHeader(EntryPath(FileList->ItemIndex())) != 1)
+    if (FileList->ItemIndex() < 0)
         ClearInfoPanel();
+    else
+        ReadImageHeader(EntryPath(FileList->ItemIndex()));
 }
 
 void TMainForm::MoxMoreListSelectCell(int row)
 {
     const auto entry = MatchingGridIndex(row, FileList->Count(), MoxMoreList->rowCount());
     FileList->SetItemIndex(entry.value_or(-1));
-    if (!entry || ReadImageHeader(EntryPath(*entry)) != 1)
+    if (!entry)
         ClearInfoPanel();
+    else
+        ReadImageHeader(EntryPath(*entry));
 }
 
 void TMainForm::FileListDblClick()

@@ -45,11 +45,7 @@ void TMainForm::DepthScrollChange()
     if (!depth)
         return;
     Files.CurrentDepth = *depth;
-    ReadStripAt(*depth);
-    if (Files.Opening)
-        return;
-    InvalidateView();
-    platform::SetScreenCursor(platform::ScreenCursor::Default);
+    RereadAndShow();
 }
 
 void TMainForm::DepthScrollScroll(int scrollCode)

@@ -3,6 +3,7 @@
 // switches, notation and background colours.
 #include "viewer/window/Main.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Cursor.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
@@ -14,23 +15,6 @@
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QToolButton>
-
-namespace {
-
-QColor ToQColor(platform::Color colour)
-{
-    return QColor(colour.red, colour.green, colour.blue);
-}
-
-void SetBackground(QWidget* widget, platform::Color colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, ToQColor(colour));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-}  // namespace
 
 void TMainForm::InstallOverlays()
 {
@@ -151,11 +135,6 @@ void TMainForm::DeleteLinkButtons()
     linkButtons_.clear();
 }
 
-std::vector<QToolButton*> TMainForm::LinkButtons() const
-{
-    return linkButtons_;
-}
-
 void TMainForm::OnLinkButtonClick(int link)
 {
     if (mxrqManager_ != nullptr)
@@ -212,8 +191,8 @@ void TMainForm::BackColorClick(int choice)
 {
     Overlays.BackgroundChoice = choice;
     const TBackgroundColours colours = BackgroundForChoice(choice);
-    SetBackground(ImageBox->viewport(), colours.Box);
-    SetBackground(Image, colours.Image);
+    SetBackgroundColour(ImageBox->viewport(), platform::ToQColor(colours.Box));
+    SetBackgroundColour(Image, platform::ToQColor(colours.Image));
     SetTag(MenuItem("moBackGroundColor"), choice);
     if (drawLines_ != nullptr)
         drawLines_->SetTextColor(colours.Foreground);
