@@ -1,6 +1,8 @@
 #include "platform/system/File.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +157,17 @@ bool IsRegularFile(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void RemovePartialFile(const std::string& path)
+{
+    if (IsRegularFile(path))
+        std::remove(path.c_str());
+}
+
+std::string WriteErrorText(int error)
+{
+    return error != 0 ? std::strerror(error) : "the data could not be written completely";
 }
 
 }  // namespace platform

@@ -94,12 +94,11 @@ TEST(DepthNavigation, GoingToAGridDepthStartsTheViewThere)
         double chosen;
         int position;
         double viewTop;
-        bool reread;
     };
     const Row rows[] = {
-        {15.0, 27, 15.0, false},
-        {14.95, 26, 14.9, true},  // between grid depths: the grid depth above it
-        {12.345, 0, 12.3, true},
+        {15.0, 27, 15.0},
+        {14.95, 26, 14.9},  // between grid depths: the grid depth above it
+        {12.345, 0, 12.3},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.chosen);
@@ -107,16 +106,13 @@ TEST(DepthNavigation, GoingToAGridDepthStartsTheViewThere)
         EXPECT_EQ(keep, r.position);
         const TScrollRange range = UpdateScrollRange({12.345, 40.0, 0.1, 50, 650, keep});
         EXPECT_NEAR(range.CurrentDepth, r.viewTop, 1e-9);
-        // The strip was read at the chosen depth; the view must show its own.
-        EXPECT_EQ(StripNeedsReread(r.chosen, range.CurrentDepth), r.reread);
     }
 }
 
-TEST(DepthNavigation, ShortImageAfterAChosenDepthRereadsAtTheTop)
+TEST(DepthNavigation, ShortImageAfterAChosenDepthStartsAtTheTop)
 {
     const TScrollRange range = UpdateScrollRange({12.345, 12.5, 0.02, 40, 650, 5});
-    EXPECT_TRUE(StripNeedsReread(12.4, range.CurrentDepth));
-    EXPECT_FALSE(StripNeedsReread(12.345, range.CurrentDepth));
+    EXPECT_NEAR(range.CurrentDepth, 12.345, 1e-9);
 }
 
 TEST(DepthNavigation, PagingClampsToTheRange)

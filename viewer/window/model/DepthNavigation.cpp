@@ -91,12 +91,6 @@ std::optional<double> DepthForScrollChange(const TDepthGrid& grid, int position,
     return depth;
 }
 
-bool StripNeedsReread(double stripDepth, double currentDepth)
-{
-    // Below a nanometre the difference is rounding of the grid, not a move.
-    return !(std::fabs(stripDepth - currentDepth) <= 1e-9);
-}
-
 TScrollCodeAction DepthScrollAction(int scrollCode)
 {
     TScrollCodeAction action;

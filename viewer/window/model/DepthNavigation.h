@@ -64,9 +64,6 @@ std::optional<int> BottomPosition(const TDepthScrollState& scroll);
 std::optional<double> DepthForScrollChange(const TDepthGrid& grid, int position,
                                            double currentDepth, bool changeLocked);
 
-// The strip must be read again whenever the view's depth ended elsewhere than the strip's.
-bool StripNeedsReread(double stripDepth, double currentDepth);
-
 constexpr int kScrollThumbTrack = 5;
 constexpr int kScrollEndScroll = 8;
 

@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -27,19 +25,6 @@ ProjectionSpan SpanOf(int projectionMode)
     case 4: return {-180, 180};  // centred on west
     default: return {-180, 360};
     }
-}
-
-std::string ErrorText(int error)
-{
-    return error != 0 ? std::strerror(error) : "the data could not be written completely";
-}
-
-// Removes what a failed write left, but never anything that is not a plain file (a device
-// named as the target stays).
-void RemovePartialFile(const std::string& path)
-{
-    if (platform::IsRegularFile(path))
-        std::remove(path.c_str());
 }
 
 }  // namespace
@@ -103,14 +88,14 @@ TSaveResult WritePointFile(const std::string& path, const std::vector<tagMeasure
     platform::File file;
     errno = 0;
     if (!file.Open(path, platform::FileAccess::Write, platform::FileDisposition::CreateAlways))
-        return {false, ErrorText(errno)};
+        return {false, platform::WriteErrorText(errno)};
     errno = 0;
     // fsync reports the errors that a full disk or a network file system defers to the close.
     if (!file.Write(text.data(), text.size()) || ::fsync(file.Descriptor()) != 0) {
         const int error = errno;
         file.Close();
-        RemovePartialFile(path);
-        return {false, ErrorText(error)};
+        platform::RemovePartialFile(path);
+        return {false, platform::WriteErrorText(error)};
     }
     return {true, {}};
 }

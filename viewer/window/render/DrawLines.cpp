@@ -183,7 +183,7 @@ void TDrawLines::RenewLinkButtons()
 void TDrawLines::Clear()
 {
     items_.clear();
-    rowTable_.clear();
+    assignedRows_ = 0;
 }
 
 int TDrawLines::AddItem(TDrawItem item)
@@ -201,14 +201,9 @@ void TDrawLines::ShiftRecordIndices(int kind, int recordIndex)
 
 void TDrawLines::AssignRow(int number)
 {
-    auto free = std::find(rowTable_.begin(), rowTable_.end(), 0);
-    if (free == rowTable_.end()) {
-        if (rowTable_.size() >= kLabelRowTableSize)
-            return;
-        free = rowTable_.insert(rowTable_.end(), 0);
-    }
-    *free = number;
-    items_[number - 1].LabelRow = static_cast<int>(free - rowTable_.begin());
+    if (assignedRows_ >= kLabelRowTableSize)
+        return;
+    items_[number - 1].LabelRow = assignedRows_++;
 }
 
 int TDrawLines::AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& record, int link)

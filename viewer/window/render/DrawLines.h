@@ -156,7 +156,8 @@ private:
     int rowHeight_ = 14;
     std::vector<TDrawItem> items_;
     int rows_ = 0;
-    std::vector<int> rowTable_;  // rows taken by AssignRow
+    // Rows handed out by AssignRow; none is given back before Clear.
+    int assignedRows_ = 0;
     bool mirror_ = false;
     bool reverse_ = false;
     int widthDecimals_ = 1;

@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -16,18 +15,6 @@
 #endif
 
 namespace {
-
-std::string ErrorText(int error)
-{
-    return error != 0 ? std::strerror(error) : "the data could not be written completely";
-}
-
-// Removes what a failed write left, but never anything that is not a plain file.
-void RemovePartialFile(const std::string& path)
-{
-    if (platform::IsRegularFile(path))
-        std::remove(path.c_str());
-}
 
 // The extension as the class library finds it: from the last point after the last '/'.
 std::string_view ExtensionOf(std::string_view fileName)
@@ -130,9 +117,9 @@ bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string
     errno = 0;
     if (bitmap.SaveToFile(fileName, result))
         return true;
-    reason = ErrorText(errno);
+    reason = platform::WriteErrorText(errno);
     if (result == kBitmapWriteFailed)
-        RemovePartialFile(fileName);
+        platform::RemovePartialFile(fileName);
     return false;
 }
 
@@ -154,14 +141,14 @@ bool SaveJpegFile(const std::string& fileName, const QImage& view, int quality, 
     platform::File file;
     errno = 0;
     if (!file.Open(fileName, platform::FileAccess::Write, platform::FileDisposition::CreateAlways)) {
-        reason = ErrorText(errno);
+        reason = platform::WriteErrorText(errno);
         return false;
     }
     errno = 0;
     if (!file.Write(bytes.data(), bytes.size())) {
-        reason = ErrorText(errno);
+        reason = platform::WriteErrorText(errno);
         file.Close();
-        RemovePartialFile(fileName);
+        platform::RemovePartialFile(fileName);
         return false;
     }
     return true;
