@@ -1,5 +1,6 @@
 #include "platform/ui/DirectoryListBox.h"
 
+#include "platform/system/FolderEntries.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
@@ -31,19 +32,11 @@ std::string NormalFolderPath(const std::string& path)
 // Subfolders of `path`, hidden ones left out, sorted by name without regard to case.
 std::vector<std::string> SubfoldersOf(const std::string& path)
 {
-    std::error_code error;
-    fs::directory_iterator entries(path, error);
-    if (error)
+    std::optional<std::vector<std::string>> names = FolderEntryNames(path, EntryKind::Folder, false);
+    if (!names)
         throw DriveNotReady(path);
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : entries) {
-        std::string name = entry.path().filename().string();
-        std::error_code statusError;
-        if (!name.starts_with('.') && entry.is_directory(statusError))
-            names.push_back(std::move(name));
-    }
-    std::ranges::sort(names, NameLessIgnoringCase);
-    return names;
+    std::ranges::sort(*names, NameLessIgnoringCase);
+    return std::move(*names);
 }
 
 QString Shown(const std::string& name)

@@ -1,5 +1,6 @@
 #include "platform/ui/FileListBox.h"
 
+#include "platform/system/FolderEntries.h"
 #include "platform/ui/ScreenText.h"
 
 #include "platform/ui/DirectoryListBox.h"
@@ -119,17 +120,11 @@ bool FileListBox::Fill()
 {
     const std::string selected = ItemIndex() >= 0 ? Item(ItemIndex()) : std::string();
     clear();
-    std::error_code error;
-    fs::directory_iterator entries(directory_, error);
-    if (error)
+    std::optional<std::vector<std::string>> listed = FolderEntryNames(directory_, EntryKind::RegularFile, true);
+    if (!listed)
         return false;
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : entries) {
-        std::string name = entry.path().filename().string();
-        std::error_code statusError;
-        if (entry.is_regular_file(statusError) && MatchesMask(name, mask_))
-            names.push_back(std::move(name));
-    }
+    std::vector<std::string>& names = *listed;
+    std::erase_if(names, [this](const std::string& name) { return !MatchesMask(name, mask_); });
     std::ranges::sort(names, NameLessIgnoringCase);
     QSignalBlocker blocker(this);
     for (const std::string& name : names) {

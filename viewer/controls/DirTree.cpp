@@ -1,5 +1,6 @@
 #include "viewer/controls/DirTree.h"
 
+#include "platform/system/FolderEntries.h"
 #include "platform/system/PathLookup.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DriveComboBox.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 namespace {
 
@@ -75,16 +77,7 @@ std::string ChildPath(const std::string& base, const std::string& name)
 // when the folder cannot be read.
 std::vector<std::string> SubfoldersOf(const std::string& path)
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator entry(path, error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        std::error_code statusError;
-        if (!name.starts_with('.') && entry->is_directory(statusError))
-            names.push_back(std::move(name));
-    }
-    return names;
+    return platform::FolderEntryNames(path, platform::EntryKind::Folder, false).value_or(std::vector<std::string>{});
 }
 
 class CountScope {
@@ -189,13 +182,9 @@ void TVnFileList::ReadFileName(const std::string& dir)
     if (!IsDirectory(dir))
         return;
     directory_ = dir;
-    std::error_code error;
-    fs::directory_iterator entry(dir, error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        std::error_code statusError;
-        if (name.starts_with('.') || !entry->is_regular_file(statusError) ||
-            !platform::FileListBox::MatchesMask(name, mask_))
+    const auto names = platform::FolderEntryNames(dir, platform::EntryKind::RegularFile, false);
+    for (const std::string& name : names.value_or(std::vector<std::string>{})) {
+        if (!platform::FileListBox::MatchesMask(name, mask_))
             continue;
         auto* shown = new QListWidgetItem(Shown(name), this);
         shown->setData(Qt::UserRole, QByteArray::fromStdString(name));
@@ -414,13 +403,17 @@ void TDirecTree::MakeNode(const std::string& path, QTreeWidgetItem* node)
     if (HoldsOnlyPlaceholder(*node))
         delete node->takeChild(0);
     const int shown = node->childCount();
+    // The shown names looked up once, not by a walk over the children for every subfolder.
+    std::unordered_map<std::string, int> shownIndex;
+    for (int index = 0; index < shown; ++index)
+        shownIndex.emplace(NameOf(*node->child(index)), index);
     std::vector<bool> seen(static_cast<std::size_t>(shown), false);
     for (const std::string& name : SubfoldersOf(path)) {
-        const int index = SeekNode(node, name);
-        if (index < 0)
+        const auto found = shownIndex.find(name);
+        if (found == shownIndex.end())
             AddFolderNode(node, name);
-        else if (index < shown)
-            seen[static_cast<std::size_t>(index)] = true;
+        else
+            seen[static_cast<std::size_t>(found->second)] = true;
     }
     // From the highest index down, so the indices still to visit stay valid.
     for (int index = shown - 1; index >= 0; --index)
