@@ -1,52 +1,36 @@
 #include "tools/ClipSample.h"
 
 #include "platform/system/File.h"
+#include "platform/system/Jpeg.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <jpeglib.h>
+#include <string>
 
 namespace samplegen {
 
 namespace {
 
-// The generator encodes only pictures it made itself, so libjpeg's own error exit is kept.
+// A gradient with a light bar that moves 16 pixels a frame; nothing for a size a frame of the
+// clip may not have.
 std::vector<std::uint8_t> EncodeFrame(int width, int height, int quality, int frame)
 {
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
         return {};
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
     const int barLeft = frame * 16 % width;
-    while (info.next_scanline < info.image_height) {
-        const int y = static_cast<int>(info.next_scanline);
+    const auto rowAt = [&](int y) {
         for (int x = 0; x < width; ++x) {
             const bool bar = x >= barLeft && x < barLeft + 16;
             row[x * 3] = static_cast<std::uint8_t>(bar ? 250 : 40 + 160 * x / width);
             row[x * 3 + 1] = static_cast<std::uint8_t>(bar ? 250 : 60 + 140 * y / height);
             row[x * 3 + 2] = static_cast<std::uint8_t>(bar ? 40 : 150);
         }
-        JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&info, &rowPointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
+        return row.data();
+    };
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    platform::EncodeJpeg(width, height, rowAt, quality, bytes, error);
     return bytes;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/ui/PictureFile.h"
 
 #include "platform/system/File.h"
-#include "platform/ui/Jpeg.h"
+#include "platform/system/Jpeg.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 #include "viewer/window/render/Export.h"
 
 #include "platform/system/File.h"
-#include "platform/ui/Jpeg.h"
+#include "platform/system/Jpeg.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/system/AsciiCase.h"
 #include "platform/system/File.h"
-#include "platform/ui/Jpeg.h"
+#include "platform/system/Jpeg.h"
 #include "viewer/imaging/DIBitmap.h"
 
 #include <bit>

@@ -1,5 +1,5 @@
 // JPEG encoding and decoding through libjpeg: round trip, damaged data and size limits.
-#include "platform/ui/Jpeg.h"
+#include "platform/system/Jpeg.h"
 
 #include <gtest/gtest.h>
 

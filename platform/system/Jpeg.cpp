@@ -1,4 +1,4 @@
-#include "platform/ui/Jpeg.h"
+#include "platform/system/Jpeg.h"
 
 #include <algorithm>
 #include <csetjmp>
