@@ -54,17 +54,6 @@ void PrepareColours(RDIBitmap& strip, int rowsRead, const tagMoxImageHeader& hea
         colours.Monitor->Convert(strip);
 }
 
-void ReadStrip(TImageStrips& strips, RMoxImageFile& imageFile, const tagMoxImageHeader& header,
-               const TStripColours& colours, double depth)
-{
-    RDIBitmap* strip = strips.Strip();
-    if (strip == nullptr || !strip->HasPixels() || !imageFile.OpenHandle())
-        return;
-    const int rowsRead = imageFile.ReadDepth(StripDepthTag(depth, header.RecStart), *strip);
-    PrepareColours(*strip, rowsRead, header, colours);
-    strips.SetReadDepth(depth);
-}
-
 }  // namespace
 
 bool CreateViewBitmap(RDIBitmap& bitmap, int width, int height, int bitsPerPixel)
@@ -157,17 +146,28 @@ int LoadImageStrip(TImageStrips& strips, RMoxImageFile& imageFile, const std::st
     CylinderExtent(layout.ImageWidth, layout.ViewHeight, !choices.ProjectionEnabled, width, height);
     if (!CreateViewBitmap(strips.NewProjection(), width, height, bitsPerPixel))
         return 0;
-    ReadStrip(strips, imageFile, header, colours, currentDepth);
+    ReadStripQuietly(strips, imageFile, header, colours, currentDepth);
     if (choices.ViewMode != 0)
         SizeCylinder(strips.Cylinder(), layout.ImageWidth, layout.ViewHeight);
     return 1;
+}
+
+void ReadStripQuietly(TImageStrips& strips, RMoxImageFile& imageFile, const tagMoxImageHeader& header,
+                      const TStripColours& colours, double depth)
+{
+    RDIBitmap* strip = strips.Strip();
+    if (strip == nullptr || !strip->HasPixels() || !imageFile.OpenHandle())
+        return;
+    const int rowsRead = imageFile.ReadDepth(StripDepthTag(depth, header.RecStart), *strip);
+    PrepareColours(*strip, rowsRead, header, colours);
+    strips.SetReadDepth(depth);
 }
 
 void ReadStripAt(TImageStrips& strips, RMoxImageFile& imageFile, const tagMoxImageHeader& header,
                  const TStripColours& colours, double depth)
 {
     const platform::BusyCursorScope busy;
-    ReadStrip(strips, imageFile, header, colours, depth);
+    ReadStripQuietly(strips, imageFile, header, colours, depth);
 }
 
 void CloseImage(TImageStrips& strips, RMoxImageFile& imageFile)

@@ -97,5 +97,8 @@ int LoadImageStrip(TImageStrips& strips, RMoxImageFile& imageFile, const std::st
 // that finds no line leaves a background-coloured strip.
 void ReadStripAt(TImageStrips& strips, RMoxImageFile& imageFile, const tagMoxImageHeader& header,
                  const TStripColours& colours, double depth);
+// ReadStripAt without the busy cursor, for auto scroll, which keeps its own for its whole run.
+void ReadStripQuietly(TImageStrips& strips, RMoxImageFile& imageFile, const tagMoxImageHeader& header,
+                      const TStripColours& colours, double depth);
 // Closes the reader and deletes the three bitmaps.
 void CloseImage(TImageStrips& strips, RMoxImageFile& imageFile);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/ui/Cursor.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/render/ViewPainter.h"
 
@@ -10,19 +9,6 @@ using platform::Canvas;
 using platform::Rect;
 
 namespace {
-
-// A strip read shows the busy cursor and then the default one; auto scroll keeps the cursor it
-// set for its whole run.
-class KeepCursorScope {
-public:
-    KeepCursorScope() : cursor_(platform::CurrentScreenCursor()) {}
-    ~KeepCursorScope() { platform::SetScreenCursor(cursor_); }
-    KeepCursorScope(const KeepCursorScope&) = delete;
-    KeepCursorScope& operator=(const KeepCursorScope&) = delete;
-
-private:
-    platform::ScreenCursor cursor_;
-};
 
 TStripColours ScrollColours(TStripColours colours)
 {
@@ -69,8 +55,7 @@ bool TScrollRender::ReadStrip(double depth)
     if (source_.Strips == nullptr || source_.ImageFile == nullptr || !source_.Strips->HasPicture() ||
         !source_.ImageFile->OpenHandle())
         return false;
-    const KeepCursorScope cursor;
-    ReadStripAt(*source_.Strips, *source_.ImageFile, source_.Header, source_.Colours, depth);
+    ReadStripQuietly(*source_.Strips, *source_.ImageFile, source_.Header, source_.Colours, depth);
     return true;
 }
 
