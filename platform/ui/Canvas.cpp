@@ -352,10 +352,7 @@ Canvas::ThinPenTarget Canvas::ThinTarget() const
     ThinPenTarget target;
     target.on = &DashCycle(penStyle_);
     target.size = image_ != nullptr ? image_->size() : QSize(Extent().width, Extent().height);
-    const bool direct = image_ != nullptr && !painter_.hasClipping() && painter_.transform().isIdentity() &&
-                        (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32 ||
-                         image_->format() == QImage::Format_ARGB32_Premultiplied);
-    if (direct) {
+    if (WritesStraight()) {
         // The painter writes into the same buffer; bits() could detach a shared image from it.
         target.bits = const_cast<uchar*>(image_->constBits());
         target.stride = image_->bytesPerLine();
@@ -688,12 +685,13 @@ bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect&
         sourceColumns.push_back(StretchSourceIndex(source.left, sourceWidth, x - destination.left, destinationWidth));
     // Straight into the target image when nothing lies between (no transform, no clip);
     // otherwise through a block drawn by the painter.
-    const bool direct = DirectImage() != nullptr;
+    const bool direct = WritesStraight();
     QImage block;
     if (!direct)
         block = QImage(toX - fromX, toY - fromY, QImage::Format_RGB32);
+    // The painter writes into the same buffer; scanLine() could detach a shared image from it.
     auto outputRow = [&](int y) {
-        return direct ? reinterpret_cast<QRgb*>(image_->scanLine(y)) + fromX
+        return direct ? reinterpret_cast<QRgb*>(const_cast<uchar*>(image_->constScanLine(y))) + fromX
                       : reinterpret_cast<QRgb*>(block.scanLine(y - fromY));
     };
     const std::size_t rowBytes = sourceColumns.size() * sizeof(QRgb);
@@ -742,13 +740,16 @@ bool Canvas::CopyFrom(int x, int y, int width, int height, const Canvas& source,
     return true;
 }
 
+bool Canvas::WritesStraight() const
+{
+    return image_ != nullptr && !painter_.hasClipping() && painter_.worldTransform().isIdentity() &&
+           painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32_Premultiplied);
+}
+
 QImage* Canvas::DirectImage()
 {
-    const bool direct = image_ != nullptr && !painter_.hasClipping() && painter_.worldTransform().isIdentity() &&
-                        painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                        (image_->format() == QImage::Format_RGB32 ||
-                         image_->format() == QImage::Format_ARGB32_Premultiplied);
-    return direct ? image_ : nullptr;
+    return WritesStraight() ? image_ : nullptr;
 }
 
 Bitmap::Bitmap(int width, int height, Color fill)

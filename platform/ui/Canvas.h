@@ -116,6 +116,9 @@ public:
     QImage* DirectImage();
 
 private:
+    // True when pixels may be written straight into the image: no clip, no transform, plain
+    // drawing onto 32-bit pixels.
+    bool WritesStraight() const;
     void ApplyPen();
     void ApplyFont();
     struct ThinPenTarget;
