@@ -52,6 +52,8 @@ TEST(SkipRows, CountedFromTheScrollOriginWithTheDecimalNudge)
     EXPECT_EQ(SkipScreenRows(layout, 12.7, 12.7, 12.6), 0);  // at the top: nothing skipped
     EXPECT_EQ(SkipScreenRows(layout, 12.0, 12.7, 12.0), 600);  // never more than the picture
     EXPECT_EQ(SkipScreenRows(layout, 0.1, 0.3, 0.1), 400);  // 0.3 - 0.1 is just below 0.2
+    // A damaged header's absurd top depth saturates instead of overflowing the row count.
+    EXPECT_EQ(SkipScreenRows(layout, 0.0, 1e300, 0.0), 600);
 }
 
 TEST(SkipRows, BecomeSourceRowsOfTheStretchedSource)

@@ -1,5 +1,7 @@
 #include "viewer/window/model/PictureGeometry.h"
 
+#include "viewer/window/model/ViewNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -14,11 +16,10 @@ int Truncated(double value)
 }
 
 // Screen rows are a truncated decimal product: nudged first so 0.1 m at 1000 px/m is 100 rows.
+// Depths from a damaged header can make the product huge: it saturates.
 int TruncatedRows(double value)
 {
-    if (!std::isfinite(value))
-        return 0;
-    return Truncated(value + value * 1e-12);
+    return std::isfinite(value) ? TruncateNudged(value) : 0;
 }
 
 }  // namespace

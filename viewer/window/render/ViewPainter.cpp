@@ -20,7 +20,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr std::size_t kInfoHeaderBytes = 40;
 constexpr int kDisplayBitsPerPixel = 24;
 constexpr double kMetresPerFoot = 0.3048;
 constexpr int kAzimuthGap = 10;
@@ -259,7 +258,7 @@ platform::DibView DibViewOf(const RDIBitmap& bitmap)
     view.stride = bitmap.BytesPerLine();
     view.bits = bitmap.Bits();
     if (view.bitsPerPixel == 8) {
-        view.palette = bitmap.BlockData() + kInfoHeaderBytes;
+        view.palette = bitmap.BlockData() + sizeof(tagBitmapInfoHeader);
         view.paletteCount = 256;
     }
     return view;
