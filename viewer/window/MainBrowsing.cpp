@@ -20,7 +20,7 @@
 #include "viewer/window/model/LinkedPicture.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include <QFile>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolButton>
@@ -204,15 +204,10 @@ void TMainForm::mfOpenDataClick()
     std::optional<std::string> proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXE"));
     if (!proposal)
         proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXK"));
-    QFileDialog dialog(this, QString(), QFile::decodeName(platform::DirectoryOf(Files.ImagePath).c_str()));
-    dialog.setObjectName(OpenDataDialog.Name.c_str());
-    dialog.setNameFilters(QtNameFilters(OpenDataDialog.Filter));
-    dialog.setDefaultSuffix(OpenDataDialog.DefaultExt.c_str());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (proposal)
-        dialog.selectFile(QFile::decodeName(proposal->c_str()));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() && mxrqManager_ != nullptr)
-        mxrqManager_->LoadDocument(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    const auto chosen = AskOpenFile(this, OpenDataDialog, QFile::decodeName(platform::DirectoryOf(Files.ImagePath).c_str()),
+                                    proposal ? QFile::decodeName(proposal->c_str()) : QString());
+    if (chosen && mxrqManager_ != nullptr)
+        mxrqManager_->LoadDocument(*chosen);
     OverlayDocumentChanged();
     InvalidateView();
 }

@@ -51,19 +51,27 @@ QStringList QtNameFilters(const std::string& filter)
     return filters;
 }
 
+std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const QString& directory,
+                                       const QString& selection)
+{
+    QFileDialog dialog(owner, QString(), directory);
+    dialog.setObjectName(setup.Name.c_str());
+    dialog.setNameFilters(QtNameFilters(setup.Filter));
+    dialog.setDefaultSuffix(setup.DefaultExt.c_str());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!selection.isEmpty())
+        dialog.selectFile(selection);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+}
+
 void TMainForm::mfOpenMoxClick()
 {
     StopAutoScroll();
     const QString imagePath = QFile::decodeName(Files.ImagePath.c_str());
-    QFileDialog dialog(this, QString(), QFileInfo(imagePath).path());
-    dialog.setObjectName(OpenMoxDialog.Name.c_str());
-    dialog.setNameFilters(QtNameFilters(OpenMoxDialog.Filter));
-    dialog.setDefaultSuffix(OpenMoxDialog.DefaultExt.c_str());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!Files.ImagePath.empty())
-        dialog.selectFile(imagePath);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const std::string file = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+    if (const auto chosen = AskOpenFile(this, OpenMoxDialog, QFileInfo(imagePath).path(), imagePath)) {
+        const std::string& file = *chosen;
         OpenImageFile(file);
         DriveCombo->SetDrive(file);
         DirectoryTree->SetDrive(DriveCombo->Drive());
