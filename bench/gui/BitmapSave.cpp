@@ -1,5 +1,6 @@
 // Saving a 1000 x 1000 view as a BMP file (rows converted to blue, green, red, then written by
-// the program's bitmap), against writing the same bytes with one write.
+// the program's bitmap), against saving the same bytes with one write the same safe way (a new
+// file flushed and renamed over the old one).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/system/File.h"
+#include "platform/system/FileReplace.h"
 #include "tools/TempFolder.h"
 #include "viewer/window/render/Export.h"
 
@@ -33,15 +35,12 @@ void BM_SaveBitmap1000(benchmark::State& state)
         return;
     }
     const auto save = [&] { benchmark::DoNotOptimize(SaveBitmapFile(saved, view, reason)); };
-    const auto write = [&] {
-        platform::File file(raw, platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
-        benchmark::DoNotOptimize(file.Write(bytes.data(), bytes.size()));
-    };
+    const auto write = [&] { benchmark::DoNotOptimize(platform::ReplaceFileContents(raw, bytes.data(), bytes.size())); };
     for (auto _ : state)
         save();
     // The saved file has been replaced many times by now; the baseline's file is brought to the
-    // same state, since writing a new file skips truncating the old contents (waiting for their
-    // write-back) and would flatter the baseline.
+    // same state, since a save where no file was skips freeing the old contents and would flatter
+    // the baseline.
     for (int i = 0; i < 3; ++i)
         write();
     state.counters["ratio_to_write"] = FastestRatio(save, write, 100);

@@ -1,7 +1,6 @@
 #include "platform/system/File.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -157,12 +156,6 @@ bool IsRegularFile(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-void RemovePartialFile(const std::string& path)
-{
-    if (IsRegularFile(path))
-        std::remove(path.c_str());
 }
 
 std::string WriteErrorText(int error)

@@ -64,10 +64,6 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::int64_t 
 // True when the path names a regular file (not a folder, FIFO or device).
 bool IsRegularFile(const std::string& path);
 
-// Removes what a failed write left, but never anything that is not a plain file (a device
-// named as the target stays).
-void RemovePartialFile(const std::string& path);
-
 // The reason of a failed write for a message: the error's text, or a short write's.
 std::string WriteErrorText(int error);
 

@@ -2,12 +2,14 @@
 #include "viewer/window/model/Measurement.h"
 
 #include "platform/system/File.h"
+#include "platform/system/FileReplace.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,23 @@ TEST_F(PointFileSave, FailedWriteRemovesThePartialFileAndKeepsThePairs)
     // Another try, once the cause is gone, writes everything.
     ASSERT_TRUE(measure.SavePairs(path).Saved);
     EXPECT_EQ(Contents(path), kPointFile);
+}
+
+TEST_F(PointFileSave, FailedOverwriteKeepsTheOldFile)
+{
+    TMeasurement measure = CollectedTwoPairs();
+    const std::string path = folder.File("points.txt");
+    const std::string old = "1.000, 2.0, 3.000, 4.0\n";
+    ASSERT_TRUE(platform::ReplaceFileContents(path, old.data(), old.size()));
+    TSaveResult result;
+    {
+        const FileSizeLimit limit(40);
+        result = measure.SavePairs(path);
+    }
+    EXPECT_FALSE(result.Saved);
+    EXPECT_EQ(Contents(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_EQ(measure.Pairs().size(), 2u);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // Files open only when they are regular files, and never block on the way: a FIFO without a
-// writer (or, for writing, without a reader), a folder, a device.
+// writer (or, for writing, without a reader), a folder, a device. Saves replace a file whole or
+// leave it as it was.
 #include "platform/system/File.h"
+#include "platform/system/FileReplace.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "tests/support/BlockWatchdog.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
 
 namespace {
@@ -78,6 +83,115 @@ TEST(File, RegularFilesAreReadInBlockingMode)
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
     EXPECT_NE(::fcntl(file.Descriptor(), F_GETFD) & FD_CLOEXEC, 0);
+}
+
+class ReplacingFileTest : public testing::Test {
+protected:
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+    std::string Contents(const std::string& path) const
+    {
+        std::string contents;
+        EXPECT_TRUE(platform::ReadWholeFile(path, contents, 1 << 20)) << path;
+        return contents;
+    }
+    mode_t Mode(const std::string& path) const
+    {
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    }
+    samplegen::TempFolder folder;
+};
+
+TEST_F(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
+{
+    const std::string path = folder.File("points.txt");
+    ASSERT_TRUE(platform::ReplaceFileContents(path, "old contents", 12));
+    const std::string longer(4096, 'n');
+    {
+        const FileSizeLimit limit(100);
+        errno = 0;
+        EXPECT_FALSE(platform::ReplaceFileContents(path, longer.data(), longer.size()));
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_EQ(Contents(path), "old contents");
+    EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
+
+    // A save given up before its commit changes nothing either.
+    {
+        platform::ReplacingFile file;
+        ASSERT_TRUE(file.Begin(path));
+        ASSERT_TRUE(file.Write("new", 3));
+        EXPECT_EQ(Names().size(), 2u);
+    }
+    EXPECT_EQ(Contents(path), "old contents");
+    EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
+
+    ASSERT_TRUE(platform::ReplaceFileContents(path, longer.data(), longer.size()));
+    EXPECT_EQ(Contents(path), longer);
+    EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
+}
+
+TEST_F(ReplacingFileTest, PermissionsAsAPlainCreateGivesThem)
+{
+    const mode_t mask = ::umask(022);
+    const std::string fresh = folder.File("fresh.bmp");
+    const std::string kept = folder.File("kept.bmp");
+    ASSERT_TRUE(platform::ReplaceFileContents(fresh, "a", 1));
+    EXPECT_EQ(Mode(fresh), 0644u);
+    ASSERT_TRUE(platform::ReplaceFileContents(kept, "a", 1));
+    ASSERT_EQ(::chmod(kept.c_str(), 0660), 0);
+    ASSERT_TRUE(platform::ReplaceFileContents(kept, "b", 1));
+    EXPECT_EQ(Mode(kept), 0660u);
+    ::umask(mask);
+
+    // A file that may not be written is not replaced, as an overwrite in place would fail.
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(kept.c_str(), 0440), 0);
+        errno = 0;
+        EXPECT_FALSE(platform::ReplaceFileContents(kept, "c", 1));
+        EXPECT_EQ(errno, EACCES);
+        EXPECT_EQ(Contents(kept), "b");
+    }
+}
+
+TEST_F(ReplacingFileTest, LinkedTargetIsReplacedWhereTheLinkPoints)
+{
+    const std::string real = folder.File("real.jpg");
+    const std::string link = folder.File("link.jpg");
+    ASSERT_TRUE(platform::ReplaceFileContents(real, "old", 3));
+    ASSERT_EQ(::symlink("real.jpg", link.c_str()), 0);
+    ASSERT_TRUE(platform::ReplaceFileContents(link, "new", 3));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Contents(real), "new");
+    EXPECT_EQ(Names(), (std::set<std::string>{"link.jpg", "real.jpg"}));
+}
+
+TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
+{
+    const std::string fifo = folder.File("FIFO.BMP");
+    const std::string directory = folder.File("FOLDER.BMP");
+    const std::string device = folder.File("DEVICE.BMP");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    const BlockWatchdog watchdog("saving over files that are not regular", std::chrono::seconds(20));
+    for (const std::string& path : {fifo, directory, device}) {
+        platform::ReplacingFile file;
+        EXPECT_FALSE(file.Begin(path)) << path;
+        EXPECT_NE(file.Error(), 0) << path;
+    }
+    EXPECT_EQ(Names(), (std::set<std::string>{"DEVICE.BMP", "FIFO.BMP", "FOLDER.BMP"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(directory));
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
+    EXPECT_FALSE(platform::ReplaceFileContents(folder.File("missing/a.txt"), "a", 1));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "viewer/window/render/Export.h"
 
 #include "platform/system/File.h"
+#include "platform/system/FileReplace.h"
 #include "platform/system/Jpeg.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -152,6 +156,31 @@ TEST_F(ExportFiles, FailedWriteLeavesNoPartialFile)
         EXPECT_FALSE(saved) << name;
         EXPECT_FALSE(reason.empty()) << name;
         EXPECT_FALSE(platform::IsRegularFile(path)) << name;
+    }
+}
+
+// A save over an existing picture that runs out of room (here the file size limit) keeps the old
+// picture whole and leaves no other file in the folder.
+TEST_F(ExportFiles, FailedOverwriteKeepsTheOldFile)
+{
+    const QImage view = View(64, 64);
+    const std::string old = "an older picture";
+    for (const std::string name : {"view.bmp", "view.jpg"}) {
+        const std::string path = folder.File(name);
+        ASSERT_TRUE(platform::ReplaceFileContents(path, old.data(), old.size()));
+        std::string reason;
+        bool saved = true;
+        {
+            const FileSizeLimit limit(100);
+            saved = name == "view.bmp" ? SaveBitmapFile(path, view, reason) : SaveJpegFile(path, view, 100, reason);
+        }
+        EXPECT_FALSE(saved) << name;
+        EXPECT_EQ(reason, std::strerror(EFBIG)) << name;
+        std::string contents;
+        ASSERT_TRUE(platform::ReadWholeFile(path, contents, 1 << 20)) << name;
+        EXPECT_EQ(contents, old) << name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << name;
+        std::filesystem::remove(path);
     }
 }
 

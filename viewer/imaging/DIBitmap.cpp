@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/system/File.h"
+#include "platform/system/FileReplace.h"
 
 namespace {
 
@@ -278,8 +279,8 @@ bool RDIBitmap::SaveToFile(const std::string& path, int& result) const
         result = kBitmapNot24Bit;
         return false;
     }
-    platform::File file;
-    if (!file.Open(path, platform::FileAccess::Write, platform::FileDisposition::CreateAlways)) {
+    platform::ReplacingFile file;
+    if (!file.Begin(path)) {
         result = kBitmapCannotCreateFile;
         return false;
     }
@@ -289,7 +290,7 @@ bool RDIBitmap::SaveToFile(const std::string& path, int& result) const
     PutLittle32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize + rowBytes));
     PutLittle32(fileHeader + 10, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize));
     if (!file.Write(fileHeader, sizeof fileHeader) || !file.Write(Block.data(), kInfoSize) ||
-        !file.Write(Bits(), rowBytes))
+        !file.Write(Bits(), rowBytes) || !file.Commit())
         return false;
     result = kBitmapSuccess;
     return true;

@@ -63,7 +63,7 @@ public:
     // both lie wholly inside their bitmaps.
     void StretchFrom(int targetX, int targetY, int targetWidth, int targetHeight, const RDIBitmap& source,
                      int sourceX, int sourceY, int sourceWidth, int sourceHeight);
-    // Writes a 24-bit bitmap as a .BMP file.
+    // Writes a 24-bit bitmap as a .BMP file; a failed write leaves an existing file as it was.
     bool SaveToFile(const std::string& path, int& result) const;
 
     bool HasPixels() const { return !Block.empty(); }

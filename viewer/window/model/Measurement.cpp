@@ -1,12 +1,12 @@
 #include "viewer/window/model/Measurement.h"
 
 #include "platform/system/File.h"
+#include "platform/system/FileReplace.h"
 #include "platform/system/Numbers.h"
 #include "viewer/window/model/FloatPicture.h"
 
 #include <cerrno>
 #include <cmath>
-#include <unistd.h>
 
 namespace {
 
@@ -85,18 +85,8 @@ std::string PointFileText(const std::vector<tagMeasurePair>& pairs)
 TSaveResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs)
 {
     const std::string text = PointFileText(pairs);
-    platform::File file;
-    errno = 0;
-    if (!file.Open(path, platform::FileAccess::Write, platform::FileDisposition::CreateAlways))
+    if (!platform::ReplaceFileContents(path, text.data(), text.size()))
         return {false, platform::WriteErrorText(errno)};
-    errno = 0;
-    // fsync reports the errors that a full disk or a network file system defers to the close.
-    if (!file.Write(text.data(), text.size()) || ::fsync(file.Descriptor()) != 0) {
-        const int error = errno;
-        file.Close();
-        platform::RemovePartialFile(path);
-        return {false, platform::WriteErrorText(error)};
-    }
     return {true, {}};
 }
 

@@ -57,8 +57,7 @@ std::string SaveFailureText(const std::string& path, const std::string& reason);
 // "0.000" and angles as "0.0", each line ended by a single line feed.
 std::string PointFileText(const std::vector<tagMeasurePair>& pairs);
 
-// Creates or truncates the file and writes the pairs. On any failure after the file was created
-// the partial file is removed.
+// Writes the pairs as the whole file; on any failure an existing file stays as it was.
 TSaveResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs);
 
 // The measuring state behind Loc1, Loc2, RetryButton, AddButton (and ippAddDirec) and

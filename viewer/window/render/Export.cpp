@@ -2,6 +2,7 @@
 
 #include "platform/system/AsciiCase.h"
 #include "platform/system/File.h"
+#include "platform/system/FileReplace.h"
 #include "platform/system/Jpeg.h"
 #include "viewer/imaging/DIBitmap.h"
 
@@ -118,8 +119,6 @@ bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string
     if (bitmap.SaveToFile(fileName, result))
         return true;
     reason = platform::WriteErrorText(errno);
-    if (result == kBitmapWriteFailed)
-        platform::RemovePartialFile(fileName);
     return false;
 }
 
@@ -138,18 +137,8 @@ bool SaveJpegFile(const std::string& fileName, const QImage& view, int quality, 
             reason))
         return false;
 
-    platform::File file;
-    errno = 0;
-    if (!file.Open(fileName, platform::FileAccess::Write, platform::FileDisposition::CreateAlways)) {
-        reason = platform::WriteErrorText(errno);
-        return false;
-    }
-    errno = 0;
-    if (!file.Write(bytes.data(), bytes.size())) {
-        reason = platform::WriteErrorText(errno);
-        file.Close();
-        platform::RemovePartialFile(fileName);
-        return false;
-    }
-    return true;
+    if (platform::ReplaceFileContents(fileName, bytes.data(), bytes.size()))
+        return true;
+    reason = platform::WriteErrorText(errno);
+    return false;
 }
