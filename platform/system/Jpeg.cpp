@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace platform {
 
@@ -25,6 +26,8 @@ struct ErrorManager {
     // Kept here rather than in locals because libjpeg changes them between setjmp and longjmp.
     unsigned char* buffer = nullptr;
     unsigned long bufferSize = 0;
+    // Set once every row is decoded: data that ends then lacks only its closing marker.
+    bool rowsComplete = false;
 };
 
 [[noreturn]] void ExitByJump(j_common_ptr info)
@@ -35,6 +38,15 @@ struct ErrorManager {
 }
 
 void IgnoreWarning(j_common_ptr) {}
+
+// Warnings are ignored, except that the data ends before every row is decoded: libjpeg would
+// fill the missing rows with grey and report success.
+void StopAtCutData(j_common_ptr info, int level)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF && !errors->rowsComplete)
+        ExitByJump(info);
+}
 
 void LimitScans(j_common_ptr info)
 {
@@ -57,10 +69,52 @@ std::string SizeText(long long width, long long height)
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+bool IsCmyk(J_COLOR_SPACE space)
+{
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+void ReadRgbRows(jpeg_decompress_struct& info, RgbPicture& picture)
+{
+    const std::size_t stride = std::size_t{info.output_width} * 3;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.Pixels.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+}
+
+// Ink to light as libjpeg's own tools convert it: each colour is its ink times the black ink,
+// both as stored inverted (255 = no ink), rounded. Adobe's files store every ink inverted; the
+// others store it plainly and are inverted first.
+void ReadCmykRows(jpeg_decompress_struct& info, RgbPicture& picture)
+{
+    const int flip = info.saw_Adobe_marker ? 0 : 255;
+    // From libjpeg's pool, which its error exit frees with the rest.
+    JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                 info.output_width * 4, 1);
+    const std::size_t stride = std::size_t{info.output_width} * 3;
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* target = picture.Pixels.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, buffer, 1);
+        const JSAMPLE* source = buffer[0];
+        for (JDIMENSION x = 0; x < info.output_width; ++x, source += 4, target += 3) {
+            const int black = source[3] ^ flip;
+            for (int colour = 0; colour < 3; ++colour)
+                target[colour] = static_cast<std::uint8_t>(((source[colour] ^ flip) * black + 127) / 255);
+        }
+    }
+}
+
 }  // namespace
 
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height, std::uint64_t pixelLimit)
+{
+    return width > 0 && height > 0 && width <= kPictureMaxDimension && height <= kPictureMaxDimension &&
+           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= pixelLimit;
+}
+
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbPicture& picture, std::string& error,
-                std::size_t byteLimit)
+                std::uint64_t pixelLimit)
 {
     picture = {};
     if (data == nullptr || size == 0) {
@@ -77,32 +131,33 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbPicture& picture,
         return false;
     }
     jpeg_create_decompress(&info);
+    errors.base.emit_message = StopAtCutData;
     errors.progress.progress_monitor = LimitScans;
     info.progress = &errors.progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
 
-    const std::uint64_t bytes = std::uint64_t{info.image_width} * info.image_height * 3;
-    if (info.image_width == 0 || info.image_height == 0 || bytes > byteLimit) {
+    if (!PictureSizeAllowed(info.image_width, info.image_height, pixelLimit)) {
         error = "The picture size " + SizeText(info.image_width, info.image_height) + " is not supported";
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_RGB;
+    const bool cmyk = IsCmyk(info.jpeg_color_space);
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3) {
+    if (info.output_components != (cmyk ? 4 : 3)) {
         error = "The JPEG colour format is not supported";
         jpeg_destroy_decompress(&info);
         return false;
     }
     picture.Width = static_cast<int>(info.output_width);
     picture.Height = static_cast<int>(info.output_height);
-    const std::size_t stride = std::size_t{info.output_width} * 3;
-    picture.Pixels.resize(stride * info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.Pixels.data() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    picture.Pixels.resize(std::size_t{info.output_width} * 3 * info.output_height);
+    if (cmyk)
+        ReadCmykRows(info, picture);
+    else
+        ReadRgbRows(info, picture);
+    errors.rowsComplete = true;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;

@@ -12,8 +12,14 @@ namespace platform {
 
 // The largest width or height the JPEG format holds in libjpeg.
 inline constexpr int kJpegMaxDimension = 65500;
-// Decoded pictures beyond this many bytes (3 a pixel) are refused.
+
+// The one size rule for pictures read from files, BMP and JPEG alike, checked from the header
+// before any pixel memory is taken: each side at most kPictureMaxDimension, and the picture at
+// most kPictureByteLimit at 4 bytes a pixel (as it is shown).
 inline constexpr std::size_t kPictureByteLimit = std::size_t{256} << 20;
+inline constexpr int kPictureMaxDimension = 32767;
+inline constexpr std::uint64_t kPictureMaxPixels = kPictureByteLimit / 4;
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height, std::uint64_t pixelLimit = kPictureMaxPixels);
 
 // A picture of 3 bytes a pixel (red, green, blue), rows from the top without padding.
 struct RgbPicture {
@@ -22,10 +28,11 @@ struct RgbPicture {
     std::vector<std::uint8_t> Pixels;
 };
 
-// Decodes a whole JPEG file image. False, with the reason in `error`, for damaged data, an
-// unsupported colour space or a picture larger than `byteLimit`.
+// Decodes a whole JPEG file image; grey, YCbCr, RGB and CMYK (plain, YCCK and the inverted CMYK
+// that Adobe writes) come out as RGB. False, with the reason in `error`, for damaged or cut data,
+// an unsupported colour space or a picture beyond the size rule (`pixelLimit` pixels).
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbPicture& picture, std::string& error,
-                std::size_t byteLimit = kPictureByteLimit);
+                std::uint64_t pixelLimit = kPictureMaxPixels);
 
 // Encodes width x height pixels at a quality of 10 to 100 (others are brought into that range);
 // `rowAt(y)` gives row y from the top as red, green, blue bytes. False, with the reason, for a

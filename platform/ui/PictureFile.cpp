@@ -7,21 +7,144 @@
 #include <QByteArray>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
 namespace {
 
-bool SizeAllowed(int width, int height)
-{
-    return width > 0 && height > 0 && width <= kPictureMaxDimension && height <= kPictureMaxDimension &&
-           std::uint64_t(width) * std::uint64_t(height) * 4 <= kPictureByteLimit;
-}
-
 std::string SizeRefused(int width, int height)
 {
     return "The picture size " + std::to_string(width) + " x " + std::to_string(height) + " is not supported";
+}
+
+std::uint32_t Little32(const std::uint8_t* at)
+{
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+}
+
+std::uint16_t Little16(const std::uint8_t* at)
+{
+    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+}
+
+enum BmpCompression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
+
+// What a BMP's headers say of its pixel data: where it starts (after the headers, colour masks and
+// palette as the reader takes them, or later where the file header points) and its shape.
+struct BmpLayout {
+    std::uint64_t PixelStart = 0;
+    std::int64_t Width = 0;
+    std::int64_t Rows = 0;
+    int BitsPerPixel = 0;
+    std::uint32_t Compression = kRgb;
+};
+
+std::uint64_t MaskBytes(std::uint32_t infoSize, std::uint32_t compression)
+{
+    if (infoSize != 40)
+        return 0;
+    return compression == kBitFields ? 12 : compression == kAlphaBitFields ? 16 : 0;
+}
+
+// None when the headers are themselves cut or of a kind the reader refuses anyway.
+std::optional<BmpLayout> ReadBmpLayout(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kFileHeader = 14;
+    if (size < kFileHeader + 4 || data[0] != 'B' || data[1] != 'M')
+        return std::nullopt;
+    const std::uint32_t infoSize = Little32(data + kFileHeader);
+    const std::uint8_t* info = data + kFileHeader;
+    BmpLayout layout;
+    std::uint64_t colours = 0;
+    int paletteEntry = 4;
+    if (infoSize == 12 && size >= kFileHeader + 12) {
+        layout.Width = Little16(info + 4);
+        layout.Rows = Little16(info + 6);
+        layout.BitsPerPixel = Little16(info + 10);
+        paletteEntry = 3;
+    } else if (infoSize >= 40 && size >= kFileHeader + 40) {
+        layout.Width = static_cast<std::int32_t>(Little32(info + 4));
+        layout.Rows = std::abs(std::int64_t{static_cast<std::int32_t>(Little32(info + 8))});
+        layout.BitsPerPixel = Little16(info + 14);
+        layout.Compression = Little32(info + 16);
+        colours = Little32(info + 32);
+    } else {
+        return std::nullopt;
+    }
+    if (layout.BitsPerPixel <= 8) {
+        colours = colours != 0 ? colours : std::uint64_t{1} << layout.BitsPerPixel;
+        if (colours > 256)
+            return std::nullopt;
+    } else {
+        colours = 0;
+    }
+    const std::uint64_t headers =
+        kFileHeader + infoSize + MaskBytes(infoSize, layout.Compression) + colours * paletteEntry;
+    layout.PixelStart = std::max<std::uint64_t>(Little32(data + 10), headers);
+    return layout;
+}
+
+// Run-length data ends with an end mark, or once its line ends have passed every row.
+bool RunLengthDataComplete(const std::uint8_t* at, const std::uint8_t* end, bool fourBits, std::int64_t rows)
+{
+    std::int64_t row = 0;
+    while (row < rows) {
+        if (end - at < 2)
+            return false;
+        const int count = at[0];
+        const int code = at[1];
+        at += 2;
+        if (count != 0 || code == 0) {
+            row += count == 0;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (end - at < 2)
+                return false;
+            row += at[1];
+            at += 2;
+        } else {
+            std::ptrdiff_t literal = fourBits ? (code + 1) / 2 : code;
+            literal += literal & 1;
+            if (end - at < literal)
+                return false;
+            at += literal;
+        }
+    }
+    return true;
+}
+
+// The reader gives a picture even when the pixel data stops short, its missing rows holding
+// whatever the memory held: the data is measured against the headers first.
+std::optional<std::string> PixelDataShortfall(const std::uint8_t* data, std::size_t size)
+{
+    const std::optional<BmpLayout> layout = ReadBmpLayout(data, size);
+    if (!layout || layout->Width <= 0 || layout->BitsPerPixel == 0)
+        return std::nullopt;
+    const std::uint64_t present = layout->PixelStart < size ? size - layout->PixelStart : 0;
+    switch (layout->Compression) {
+    case kRgb:
+    case kBitFields:
+    case kAlphaBitFields: {
+        const std::uint64_t stride = (std::uint64_t(layout->Width) * std::uint64_t(layout->BitsPerPixel) + 31) / 32 * 4;
+        const std::uint64_t declared = stride * std::uint64_t(layout->Rows);
+        if (present >= declared)
+            return std::nullopt;
+        return "The bitmap's pixel data ends after " + std::to_string(present) + " of the " +
+               std::to_string(declared) + " bytes its header declares";
+    }
+    case kRle8:
+    case kRle4:
+        if (RunLengthDataComplete(data + (size - present), data + size, layout->Compression == kRle4, layout->Rows))
+            return std::nullopt;
+        return "The bitmap's compressed pixel data ends before its last row";
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -36,8 +159,12 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
     QImageReader reader(&buffer, "bmp");
     reader.setAllocationLimit(static_cast<int>(kPictureByteLimit >> 20));
     const QSize declared = reader.size();
-    if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) {
+    if (declared.isValid() && !PictureSizeAllowed(declared.width(), declared.height())) {
         error = SizeRefused(declared.width(), declared.height());
+        return false;
+    }
+    if (const std::optional<std::string> shortfall = PixelDataShortfall(data, size)) {
+        error = *shortfall;
         return false;
     }
     if (!reader.read(&picture)) {
@@ -54,10 +181,6 @@ bool DecodeJpegPicture(const std::uint8_t* data, std::size_t size, QImage& pictu
     RgbPicture decoded;
     if (!DecodeJpeg(data, size, decoded, error))
         return false;
-    if (!SizeAllowed(decoded.Width, decoded.Height)) {
-        error = SizeRefused(decoded.Width, decoded.Height);
-        return false;
-    }
     QImage image(decoded.Width, decoded.Height, QImage::Format_RGB888);
     if (image.isNull()) {
         error = SizeRefused(decoded.Width, decoded.Height);

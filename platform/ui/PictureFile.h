@@ -1,6 +1,7 @@
 #pragma once
 // Pictures read for display: BMP through Qt's reader with an allocation limit, JPEG through
-// libjpeg. Sizes are checked before the pixels are allocated; damaged data gives a reason.
+// libjpeg. Sizes are checked by one rule (PictureSizeAllowed) before the pixels are allocated;
+// damaged data, and pixel data shorter than the header declares, give a reason.
 
 #include <QImage>
 
@@ -9,9 +10,6 @@
 #include <string>
 
 namespace platform {
-
-// Pictures wider or higher than this are refused.
-inline constexpr int kPictureMaxDimension = 32767;
 
 bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& picture, std::string& error);
 bool DecodeJpegPicture(const std::uint8_t* data, std::size_t size, QImage& picture, std::string& error);

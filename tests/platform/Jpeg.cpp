@@ -1,11 +1,15 @@
-// JPEG encoding and decoding through libjpeg: round trip, damaged data and size limits.
+// JPEG encoding and decoding through libjpeg: round trip, damaged and cut data, the size rule
+// and CMYK pictures.
 #include "platform/system/Jpeg.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 using namespace platform;
 
@@ -109,18 +113,191 @@ TEST(Jpeg, SizeLimitIsCheckedBeforeDecoding)
     std::vector<std::uint8_t> bytes = Encoded(Gradient(16, 16), 75);
     RgbPicture picture;
     std::string error;
-    EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), picture, error, 16 * 16 * 3 - 1));
+    EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), picture, error, 16 * 16 - 1));
     EXPECT_NE(error.find("16 x 16"), std::string::npos);
 
-    // A frame header claiming the largest size: refused at once, nothing allocated for it.
+    // Frame headers claiming sizes beyond the picture rule (too many pixels, a side too long,
+    // the largest JPEG): refused from the header, before any row is decoded or allocated.
     const std::size_t frame = FrameHeaderAt(bytes);
     ASSERT_NE(frame, 0u);
-    for (const std::size_t at : {frame + 5, frame + 7}) {
-        bytes[at] = 0xFF;
-        bytes[at + 1] = 0xDC;
+    for (const auto& [height, width] : {std::pair{9000, 9000}, {16, 32768}, {65500, 65500}}) {
+        std::vector<std::uint8_t> claimed = bytes;
+        claimed[frame + 5] = static_cast<std::uint8_t>(height >> 8);
+        claimed[frame + 6] = static_cast<std::uint8_t>(height);
+        claimed[frame + 7] = static_cast<std::uint8_t>(width >> 8);
+        claimed[frame + 8] = static_cast<std::uint8_t>(width);
+        error.clear();
+        EXPECT_FALSE(DecodeJpeg(claimed.data(), claimed.size(), picture, error));
+        EXPECT_EQ(error, "The picture size " + std::to_string(width) + " x " + std::to_string(height) +
+                             " is not supported");
+        EXPECT_TRUE(picture.Pixels.empty());
     }
-    EXPECT_FALSE(DecodeJpeg(bytes.data(), bytes.size(), picture, error));
-    EXPECT_NE(error.find("65500 x 65500"), std::string::npos);
+}
+
+TEST(Jpeg, OneSizeRuleForEveryPicture)
+{
+    const struct {
+        std::int64_t width, height;
+        bool allowed;
+    } cases[] = {
+        {1, 1, true},         {32767, 2048, true},  {8192, 8192, true}, {8192, 8193, false},
+        {9000, 9000, false},  {32768, 1, false},    {1, 32768, false},  {0, 5, false},
+        {5, -1, false},       {65500, 65500, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureSizeAllowed(c.width, c.height), c.allowed) << c.width << " x " << c.height;
+    EXPECT_EQ(kPictureMaxPixels * 4, kPictureByteLimit);
+}
+
+// Data that ends before the last row is refused, as libjpeg would fill the rows it lacks with
+// grey; data that lacks only its closing marker still holds every pixel.
+TEST(Jpeg, CutDataIsRefused)
+{
+    RgbPicture noisy{64, 48, std::vector<std::uint8_t>(64 * 48 * 3)};
+    for (std::size_t i = 0; i < noisy.Pixels.size(); ++i)
+        noisy.Pixels[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    const std::vector<std::uint8_t> bytes = Encoded(noisy, 90);
+    RgbPicture whole;
+    std::string error;
+    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), whole, error)) << error;
+    for (const std::size_t cut : {bytes.size() / 2, bytes.size() - 10}) {
+        RgbPicture picture;
+        EXPECT_FALSE(DecodeJpeg(bytes.data(), cut, picture, error)) << cut;
+        EXPECT_EQ(error, "Premature end of JPEG file");
+        EXPECT_TRUE(picture.Pixels.empty());
+    }
+    RgbPicture withoutEnd;
+    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size() - 2, withoutEnd, error)) << error;
+    EXPECT_EQ(withoutEnd.Pixels, whole.Pixels);
+}
+
+// CMYK JPEGs as libjpeg writes them: CMYK or YCCK with Adobe's marker (inks stored inverted, as
+// Adobe's programs write them), or plain CMYK without the marker (inks stored as they are).
+enum class CmykKind { AdobeCmyk, AdobeYcck, PlainCmyk };
+
+constexpr int kCmykWidth = 37;
+constexpr int kCmykHeight = 23;
+
+std::vector<std::uint8_t> CmykSamples()
+{
+    std::vector<std::uint8_t> samples(std::size_t(kCmykWidth) * kCmykHeight * 4);
+    for (int y = 0; y < kCmykHeight; ++y) {
+        for (int x = 0; x < kCmykWidth; ++x) {
+            std::uint8_t* ink = &samples[(std::size_t(y) * kCmykWidth + x) * 4];
+            ink[0] = static_cast<std::uint8_t>(x * 7);
+            ink[1] = static_cast<std::uint8_t>(y * 11);
+            ink[2] = static_cast<std::uint8_t>((x + y) * 5);
+            ink[3] = static_cast<std::uint8_t>(255 - (x * y) % 97);
+        }
+    }
+    return samples;
+}
+
+std::vector<std::uint8_t> EncodedCmyk(const std::vector<std::uint8_t>& samples, CmykKind kind)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = kCmykWidth;
+    info.image_height = kCmykHeight;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+    info.write_Adobe_marker = kind != CmykKind::PlainCmyk;
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&samples[std::size_t(info.next_scanline) * kCmykWidth * 4]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// The inks as libjpeg decodes them, and the light that djpeg makes of them (its PPM writer:
+// each colour = ink x black / 255 + 0.5, in doubles, on inverted inks).
+std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes, bool invertedInks)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_CMYK;
+    jpeg_start_decompress(&info);
+    std::vector<std::uint8_t> ink(std::size_t(info.output_width) * 4);
+    std::vector<std::uint8_t> colours;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = ink.data();
+        jpeg_read_scanlines(&info, &row, 1);
+        for (std::size_t x = 0; x < info.output_width; ++x) {
+            const auto stored = [&](int channel) { return double(invertedInks ? ink[x * 4 + channel] : 255 - ink[x * 4 + channel]); };
+            for (int channel = 0; channel < 3; ++channel)
+                colours.push_back(static_cast<std::uint8_t>(stored(channel) * stored(3) / 255.0 + 0.5));
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return colours;
+}
+
+TEST(Jpeg, CmykIsDecodedToRgbAsDjpegDoes)
+{
+    const std::vector<std::uint8_t> samples = CmykSamples();
+    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::AdobeYcck, CmykKind::PlainCmyk}) {
+        const std::vector<std::uint8_t> bytes = EncodedCmyk(samples, kind);
+        RgbPicture picture;
+        std::string error;
+        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << int(kind) << ": " << error;
+        EXPECT_EQ(picture.Width, kCmykWidth);
+        EXPECT_EQ(picture.Height, kCmykHeight);
+        EXPECT_EQ(picture.Pixels, DjpegColours(bytes, kind != CmykKind::PlainCmyk)) << int(kind);
+    }
+}
+
+// Known colours, apart from the formula: inverted inks 255 are no ink (white), 0 full ink.
+TEST(Jpeg, CmykColoursComeOutRight)
+{
+    const struct {
+        std::uint8_t c, m, y, k;  // as Adobe stores them
+        std::uint8_t red, green, blue;
+    } cases[] = {
+        {255, 255, 255, 255, 255, 255, 255},  // paper
+        {0, 255, 255, 255, 0, 255, 255},      // cyan
+        {255, 0, 255, 255, 255, 0, 255},      // magenta
+        {255, 255, 0, 255, 255, 255, 0},      // yellow
+        {255, 255, 255, 0, 0, 0, 0},          // black
+        {255, 255, 255, 128, 128, 128, 128},  // half black
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> samples;
+        for (int i = 0; i < kCmykWidth * kCmykHeight; ++i)
+            samples.insert(samples.end(), {c.c, c.m, c.y, c.k});
+        for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::PlainCmyk}) {
+            std::vector<std::uint8_t> stored = samples;
+            if (kind == CmykKind::PlainCmyk) {
+                for (std::uint8_t& ink : stored)
+                    ink = static_cast<std::uint8_t>(255 - ink);
+            }
+            const std::vector<std::uint8_t> bytes = EncodedCmyk(stored, kind);
+            RgbPicture picture;
+            std::string error;
+            ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << error;
+            const std::uint8_t* middle = &picture.Pixels[(std::size_t(kCmykHeight / 2) * kCmykWidth + kCmykWidth / 2) * 3];
+            EXPECT_NEAR(middle[0], c.red, 2) << int(kind);
+            EXPECT_NEAR(middle[1], c.green, 2) << int(kind);
+            EXPECT_NEAR(middle[2], c.blue, 2) << int(kind);
+        }
+    }
 }
 
 }  // namespace
