@@ -71,6 +71,10 @@ bool ReplacingFile::Begin(const std::string& path)
 {
     Discard();
     error_ = 0;
+    if (path.empty()) {
+        errno = ENOENT;
+        return Fail();
+    }
     target_ = ResolvedTarget(path);
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;

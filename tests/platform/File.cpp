@@ -192,6 +192,7 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
     EXPECT_TRUE(std::filesystem::is_directory(directory));
     EXPECT_TRUE(std::filesystem::is_symlink(device));
     EXPECT_FALSE(platform::ReplaceFileContents(folder.File("missing/a.txt"), "a", 1));
+    EXPECT_FALSE(platform::ReplaceFileContents("", "a", 1));
 }
 
 }  // namespace
