@@ -1,13 +1,16 @@
-// Writes sample files: `seeds <dir>` a small file of every variant (the fuzz corpus),
-// `borehole <dir>` a realistic image for the viewer.
+// Writes sample files: `seeds <dir>` a small file of every variant (the fuzz corpus, linked
+// pictures among them), `borehole <dir>` a realistic image for the viewer.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 #include "platform/system/File.h"
 #include "tools/BoreholeDocument.h"
+#include "tools/ClipSample.h"
 #include "tools/DocumentSample.h"
 #include "viewer/document/MoxTemplate.h"
 #include "viewer/document/StandardTemplate.h"
@@ -61,6 +64,22 @@ bool WriteAttributeSeeds(const std::string& directory)
     return written;
 }
 
+// Linked pictures, small enough that the fuzzer mutates them quickly: odd sizes give BMP rows
+// padding and JPEG blocks cut at the edge.
+bool WritePictureSeeds(const std::string& directory)
+{
+    bool written = true;
+    for (const auto& [width, height] : {std::pair{8, 8}, std::pair{13, 5}}) {
+        const std::string name = directory + "/picture" + std::to_string(width) + "x" + std::to_string(height);
+        const std::vector<std::uint8_t> jpeg = samplegen::MakePictureJpeg(width, height);
+        const bool ok = !jpeg.empty() && samplegen::WriteBytes(name + ".JPG", jpeg) &&
+                        samplegen::WriteSampleFile(name + ".BMP", samplegen::MakePictureBmp(width, height));
+        std::printf("%s.JPG\n%s.BMP\n", name.c_str(), name.c_str());
+        written = ok && written;
+    }
+    return written;
+}
+
 int WriteSeeds(const std::string& directory)
 {
     bool written = true;
@@ -68,6 +87,7 @@ int WriteSeeds(const std::string& directory)
         written = WriteReported(directory, sample) && written;
     written = samplegen::WriteDocumentSeeds(directory) && written;
     written = WriteAttributeSeeds(directory) && written;
+    written = WritePictureSeeds(directory) && written;
     return written ? 0 : 1;
 }
 

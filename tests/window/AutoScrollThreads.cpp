@@ -1,8 +1,7 @@
 // The auto-scroll worker against the main thread: renders arrive on the main thread one at a
 // time, and a stop in any state - idle, render queued, inside the render, the window closing -
-// ends the worker at once and lets no render run after it. Most cases deliver through a queue
-// of the test's own, so that the sanitizer sees every hand-over; some go through Qt's queue as
-// the window's do.
+// ends the worker at once and lets no render run after it. Every case runs twice: through a
+// queue of the test's own, and through Qt's event queue as the window's renders go.
 #include "viewer/window/AutoScrl.h"
 
 #include <QCoreApplication>
@@ -136,7 +135,7 @@ public:
     void Pump()
     {
         if (context_)
-            QCoreApplication::sendPostedEvents(context_.get());
+            QCoreApplication::sendPostedEvents();
         else
             own_.RunQueued();
     }

@@ -1,4 +1,4 @@
-// Auto scroll started and stopped a thousand times through the main window at random moments:
+// Auto scroll started and stopped two hundred times through the main window at random moments:
 // right after the start with the first render still outstanding, while a render is queued, after
 // swaps, by clicks, menus, commands and by closing the window. No stop may hang, and no render
 // may run once auto scroll has stopped.
@@ -11,18 +11,38 @@
 
 namespace {
 
-class MainAutoScrollThreadsTest : public ImageFormTest {};
+class MainAutoScrollThreadsTest : public ImageFormTest {
+protected:
+    // A small view keeps each block render short; the image is written once for every window.
+    std::unique_ptr<TMainForm> ScrollingForm()
+    {
+        if (image_.empty())
+            image_ = WriteImage("BH.MOX");
+        auto form = MakeForm();
+        form->resize(420, 320);
+        ShowAndSettle(*form);
+        form->OpenImageFile(image_);
+        EXPECT_TRUE(form->Files.ImageOpen);
+        Trigger(*form, "mvsFast");
+        return form;
+    }
 
-TEST_F(MainAutoScrollThreadsTest, AThousandStartsAndStopsNeverHang)
+private:
+    std::string image_;
+};
+
+TEST_F(MainAutoScrollThreadsTest, RandomStartsAndStopsNeverHang)
 {
+    // Enough rounds for every way of stopping at every moment to come up many times, few enough
+    // to stay short under the thread sanitizer, which sees a race however rarely it is hit.
+    constexpr int kRounds = 200;
+    constexpr int kRoundsAWindow = 50;
     std::mt19937 random(20240613);
-    // A small view keeps each block render short.
-    auto form = OpenedForm(420, 320);
-    Trigger(*form, "mvsFast");
+    auto form = ScrollingForm();
     int stopsWhilePending = 0;
     int stopsAfterSwap = 0;
     int closes = 0;
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         Trigger(*form, "mvAutoScroll");
         ASSERT_TRUE(form->AutoScrolling()) << "round " << round;
         const double base = form->Motion.Scroll.ScrollBaseDepth;
@@ -39,8 +59,10 @@ TEST_F(MainAutoScrollThreadsTest, AThousandStartsAndStopsNeverHang)
         }
         stopsWhilePending += form->Motion.Scroll.RenderPending ? 1 : 0;
         stopsAfterSwap += form->Motion.Scroll.ScrollBaseDepth > base ? 1 : 0;
-        // Every 250th round ends by closing the window.
-        const int stop = round % 250 == 249 ? 5 : std::uniform_int_distribution<int>(0, 4)(random);
+        // Every 50th round ends by closing the window.
+        const int stop = round % kRoundsAWindow == kRoundsAWindow - 1
+                             ? 5
+                             : std::uniform_int_distribution<int>(0, 4)(random);
         switch (stop) {
         case 0:
             form->StopClick();
@@ -63,8 +85,7 @@ TEST_F(MainAutoScrollThreadsTest, AThousandStartsAndStopsNeverHang)
             EXPECT_FALSE(form->AutoScrolling());
             form.reset();
             ++closes;
-            form = OpenedForm(420, 320);
-            Trigger(*form, "mvsFast");
+            form = ScrollingForm();
             break;
         }
         ASSERT_FALSE(form->AutoScrolling()) << "round " << round;

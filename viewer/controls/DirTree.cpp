@@ -191,7 +191,7 @@ void TVnFileList::ReadFileName(const std::string& dir)
     }
 }
 
-TCheckThread::TCheckThread() = default;
+TCheckThread::TCheckThread() : post_(platform::QueuedCallsTo(&receiver_)) {}
 
 TCheckThread::~TCheckThread()
 {
@@ -271,18 +271,11 @@ void TCheckThread::CallCallback()
 {
     if (terminated_)
         return;
-    // Queued, not waited for: the main thread may be waiting for this thread to end. The call
-    // is posted under postMutex_, which the main thread takes before it runs and frees the
-    // call, so the order the queue gives is one a race detector can see as well.
-    std::lock_guard lock(postMutex_);
-    QMetaObject::invokeMethod(
-        &receiver_,
-        [this] {
-            { std::lock_guard posted(postMutex_); }
-            if (!terminated_ && callback_)
-                callback_(*this);
-        },
-        Qt::QueuedConnection);
+    // Queued, not waited for: the main thread may be waiting for this thread to end.
+    post_([this] {
+        if (!terminated_ && callback_)
+            callback_(*this);
+    });
 }
 
 TDirecTree::TDirecTree(QWidget* parent)

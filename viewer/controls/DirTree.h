@@ -5,6 +5,7 @@
 // list; the top node shows its path and paths split at '/'.
 
 #include "platform/system/DirectoryWatch.h"
+#include "platform/ui/QueuedCalls.h"
 
 #include <QListWidget>
 #include <QObject>
@@ -83,9 +84,9 @@ private:
     void CallCallback();
 
     QObject receiver_;  // lives on the main thread; queued callbacks die with it
+    platform::PostCall post_;
     Callback callback_;
     std::string watchDir_;
-    std::mutex postMutex_;
     std::mutex pendingMutex_;
     platform::DirectoryWatch pendingWatch_;  // guarded by pendingMutex_
     platform::WakeSignal wake_;

@@ -1,7 +1,6 @@
 #include "viewer/window/AutoScrl.h"
 
-#include <QMetaObject>
-#include <QObject>
+#include "platform/ui/QueuedCalls.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -83,9 +82,7 @@ void TAutoScrolling::Stop()
 
 TAutoScrolling::TPost TAutoScrolling::QueuedTo(QObject* context)
 {
-    return [context](std::function<void()> call) {
-        QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
-    };
+    return platform::QueuedCallsTo(context);
 }
 
 std::int64_t TAutoScrolling::MonotonicMilliseconds()

@@ -41,8 +41,9 @@ public:
     // renders still queued are dropped. The callbacks may call it too.
     void Stop();
 
-    // Posts through the event queue of `context`, a QObject of the main thread that outlives
-    // the worker; calls still queued when it is destroyed are dropped.
+    // Posts to `context`, a QObject of the main thread that outlives the worker, through a
+    // mailbox under a mutex that Qt's event queue only wakes; calls still queued when it is
+    // destroyed are dropped.
     static TPost QueuedTo(QObject* context);
     static std::int64_t MonotonicMilliseconds();
 
