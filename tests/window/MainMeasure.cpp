@@ -3,6 +3,8 @@
 // click that drops the pairs, and the view saved as BMP (the view's own pixels) and as JPEG.
 #include "ImageFormFixture.h"
 
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/FileListBox.h"
 #include "viewer/window/render/Export.h"
 
 #include <QFile>
@@ -106,11 +108,21 @@ TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
     EXPECT_TRUE(form->Measure.Pairs().empty());
 }
 
-TEST_F(MainMeasureTest, DoubleClickInTheFileListDropsThePairs)
+TEST_F(MainMeasureTest, DoubleClickInTheFileListDropsThePairsOnlyOnAnEntry)
 {
     const auto form = OpenedForm();
+    form->DirectoryTree->SetDirectory(programFolder.path().toStdString());
+    ASSERT_GT(form->FileList->Count(), 0);
     MeasureOnePair(*form);
     ASSERT_TRUE(form->MenuItem("mfSaveXY")->isEnabled());
+
+    // No entry selected: nothing happens.
+    form->FileList->SetItemIndex(-1);
+    form->FileListDblClick();
+    EXPECT_EQ(form->Measure.Pairs().size(), 1u);
+    EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled());
+
+    form->FileList->SetItemIndex(0);
     form->FileListDblClick();
     EXPECT_TRUE(form->Measure.Pairs().empty());
     EXPECT_FALSE(form->MenuItem("mfSaveXY")->isEnabled());

@@ -79,12 +79,12 @@ void TMainForm::MoxMoreListSelectCell(int row)
 
 void TMainForm::FileListDblClick()
 {
-    StopAutoScroll();
-    Measure.ClearPairs();
-    ShowMeasureState();
     const int entry = FileList->ItemIndex();
     if (entry < 0)
         return;
+    StopAutoScroll();
+    Measure.ClearPairs();
+    ShowMeasureState();
     const std::string path = EntryPath(entry);
     if (path != Files.ImagePath)
         OpenImageFile(path);
