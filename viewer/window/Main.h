@@ -105,8 +105,8 @@ bool IsDepthText(const std::string& text);
 std::optional<double> CommandLineStartDepth(const std::vector<std::string>& arguments);
 // Arguments joined from `start` with blanks until the text ends in ".MOX" (any case).
 std::string JoinPathArguments(const std::vector<std::string>& arguments, std::size_t start);
-// The first joined path that `exists` accepts; an argument starts a path when its second
-// character is ':' (a Windows path) or it is an absolute POSIX path.
+// The first joined path that `exists` accepts; any argument may start one: a Windows path
+// ("C:\...") or a POSIX path, absolute or relative.
 std::optional<std::string> CommandLineImagePath(
     const std::vector<std::string>& arguments,
     const std::function<bool(const std::string&)>& exists);
