@@ -3,6 +3,8 @@
 // the close.
 #include "MainFormFixture.h"
 
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tools/MoxSample.h"
@@ -278,6 +280,21 @@ TEST_F(MainFormTest, RelativeCommandLineImageIsFoundFromTheCurrentFolderInAnyCas
             EXPECT_NEAR(form->Files.CurrentDepth, 10.04, 1e-9);
     }
     QDir::setCurrent(previous);
+}
+
+TEST_F(MainFormTest, FolderListStartsAtTheCurrentFolder)
+{
+    const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, samplegen::MoxSampleOptions{}));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(programFolder.path()));
+    const auto form = MakeForm();
+    QDir::setCurrent(previous);
+    const std::string folder = QFileInfo(programFolder.path()).canonicalFilePath().toStdString();
+    EXPECT_EQ(form->DirectoryTree->Directory(), folder);
+    EXPECT_EQ(form->DriveCombo->Drive(), platform::DriveComboBox::DriveOfPath(form->DriveCombo->Drives(), folder));
+    ASSERT_EQ(form->FileList->Count(), 1);
+    EXPECT_EQ(form->FileList->Item(0), "HOLE1.MOX");
 }
 
 struct StartDepthCase {

@@ -442,6 +442,7 @@ void TMainForm::CreateBrowser()
     DirectoryTree = new platform::DirectoryListBox(Panel5);
     DirectoryTree->setObjectName("DirectoryTree");
     DirectoryTree->SetFileList(FileList);
+    DriveCombo->SetDrive(DirectoryTree->Directory());
     platform::SetFixedItemHeight(*DirectoryTree, 16);
     tree->addWidget(Panel2);
     tree->addWidget(DirectoryTree, 1);
