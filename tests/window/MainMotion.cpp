@@ -204,6 +204,34 @@ TEST_F(MainMotionTest, CommandsThatLayOutOrRereadTheViewStopAutoScrollFirst)
     }
 }
 
+TEST_F(MainMotionTest, PagingDuringAutoScrollStopsFirstAndPagesFromWhereTheViewStands)
+{
+    const auto form = OpenedForm();
+    const TDepthGrid grid{form->Scrolling.ScrollOrigin, form->View.Layout.DepthStep};
+    const int page = form->DepthScroll->pageStep();
+    ASSERT_GT(page, 0);
+    const std::vector<std::pair<const char*, std::function<void()>>> pages = {
+        {"next page", [&] { Trigger(*form, "mvNext"); }},
+        {"previous page", [&] { Trigger(*form, "mvPrevious"); }},
+        {"trough below the thumb", [&] { form->DepthScroll->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"trough above the thumb", [&] { form->DepthScroll->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+    };
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const auto& [name, command] = pages[i];
+        Trigger(*form, "mvTop");
+        ASSERT_NO_FATAL_FAILURE(StartAndSwap(*form));
+        // The scroll goes past the page that paging from the top would reach.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid.PositionAt(form->Files.CurrentDepth) > page + 2; }, 30000));
+        const int standing = grid.PositionAt(form->Files.CurrentDepth);
+        command();
+        EXPECT_FALSE(form->AutoScrolling()) << name;
+        const int expected = i % 2 == 0 ? std::min(standing + page, form->DepthScroll->maximum()) : standing - page;
+        EXPECT_EQ(form->DepthScroll->value(), expected) << name;
+        EXPECT_NEAR(form->Files.CurrentDepth, grid.DepthAt(expected), 1e-9) << name;
+        EXPECT_DOUBLE_EQ(*form->Opened.Strips.ReadDepth(), form->Files.CurrentDepth) << name;
+    }
+}
+
 TEST_F(MainMotionTest, ClosingTheWindowWhileItScrollsOrRotatesStopsEverything)
 {
     auto form = OpenedForm();

@@ -403,7 +403,11 @@ private:
     void RereadAndShow();
     TStripColours StripColours() const;
     TDepthScrollState ScrollState() const;
-    void MoveScrollTo(std::optional<int> position);
+    // Stops auto scroll first, so that `target` sees the position where the view stands.
+    void MoveScrollTo(std::optional<int> (*target)(const TDepthScrollState&));
+    // The scroll bar's own step or page action; during auto scroll it is taken from where the
+    // scroll stopped.
+    void DepthScrollActionTriggered(int action);
     void ConnectViewHandlers();
     std::string EntryPath(int entry) const;
     // Overlays (MainOverlays.cpp).

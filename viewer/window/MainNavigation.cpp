@@ -10,6 +10,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <map>
+
 TDepthScrollState TMainForm::ScrollState() const
 {
     return {DepthScroll->isEnabled(), DepthScroll->value(), DepthScroll->maximum(), DepthScroll->pageStep()};
@@ -68,31 +71,51 @@ void TMainForm::DepthScrollScroll(int scrollCode)
         DepthScrollChange();
 }
 
-void TMainForm::MoveScrollTo(std::optional<int> position)
+void TMainForm::DepthScrollActionTriggered(int action)
+{
+    const bool dragged = action == QAbstractSlider::SliderMove && DepthScroll->isSliderDown();
+    const bool scrolling = AutoScrolling();
+    DepthScrollScroll(dragged ? kScrollThumbTrack : 0);
+    if (!scrolling)
+        return;
+    // The bar took its step from a position that auto scroll never moved; the stop has set
+    // the position where the view stands, and the step is taken again from there.
+    const int value = DepthScroll->value();
+    const int single = DepthScroll->singleStep();
+    const int page = DepthScroll->pageStep();
+    const std::map<int, int> steps = {{QAbstractSlider::SliderSingleStepAdd, single},
+                                      {QAbstractSlider::SliderSingleStepSub, -single},
+                                      {QAbstractSlider::SliderPageStepAdd, page},
+                                      {QAbstractSlider::SliderPageStepSub, -page}};
+    if (const auto step = steps.find(action); step != steps.end())
+        DepthScroll->setSliderPosition(std::clamp(value + step->second, DepthScroll->minimum(), DepthScroll->maximum()));
+}
+
+void TMainForm::MoveScrollTo(std::optional<int> (*target)(const TDepthScrollState&))
 {
     StopAutoScroll();
-    if (position)
+    if (const auto position = target(ScrollState()))
         DepthScroll->setValue(*position);
 }
 
 void TMainForm::mvPreviousClick()
 {
-    MoveScrollTo(PreviousPagePosition(ScrollState()));
+    MoveScrollTo(PreviousPagePosition);
 }
 
 void TMainForm::mvNextClick()
 {
-    MoveScrollTo(NextPagePosition(ScrollState()));
+    MoveScrollTo(NextPagePosition);
 }
 
 void TMainForm::mvTopClick()
 {
-    MoveScrollTo(TopPosition(ScrollState()));
+    MoveScrollTo(TopPosition);
 }
 
 void TMainForm::mvBottomClick()
 {
-    MoveScrollTo(BottomPosition(ScrollState()));
+    MoveScrollTo(BottomPosition);
 }
 
 void TMainForm::mvDepthSetClick()
