@@ -99,6 +99,12 @@ TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
     EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled()) << "the pairs stay for another try";
     EXPECT_EQ(form->Measure.Pairs().size(), 1u);
 
+    // A folder named in code page 932 shows in the message as the file browser shows it.
+    form->SavePointData(programFolder.path().toStdString() + "/\x8c\x8a/points.txt");
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_NE(messages.texts[1].find("\x8c\x8a/points.txt"), std::string::npos) << messages.texts[1];
+    messages.texts.pop_back();
+
     MeasureOnePair(*form);
     const std::string path = FilePath("points.txt");
     form->SavePointData(path);
