@@ -1,9 +1,7 @@
 #include "platform/ui/DriveComboBox.h"
 
-#include "platform/ui/ScreenText.h"
-
 #include "platform/system/Drives.h"
-
+#include "platform/ui/ScreenText.h"
 
 #include <algorithm>
 #include <array>
