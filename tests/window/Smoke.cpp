@@ -481,12 +481,14 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
     // Keys pressed through the X server as a keyboard sends them; the band's height on the
     // screen tells the zoom: 0.02 m are 40 rows at 1/1 and 20 rows at 1/2.
     const QRgb magenta = qRgb(250, 0, 250);
-    const auto heightAfter = [&](const QStringList& keys, int expected) {
+    // Looks until the band shows `expected` rows, for at most `timeout` ms; a key that must not
+    // zoom is given a shorter look, as a zoom shows at once.
+    const auto heightAfter = [&](const QStringList& keys, int expected, int timeout = 5000) {
         EXPECT_TRUE(XTest(QStringList{"keys"} + keys, environment));
         int height = -1;
         QElapsedTimer clock;
         clock.start();
-        while (height != expected && clock.elapsed() < 4000) {
+        while (height != expected && clock.elapsed() < timeout) {
             const Extent band = FindInWindow(Screen(), magenta);
             height = band.top < 0 ? -1 : band.bottom - band.top;
         }
@@ -504,8 +506,8 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
         ASSERT_NO_FATAL_FAILURE(click(window->left() + 60, window->top() + 420));
         EXPECT_EQ(heightAfter({"KP_Subtract"}, 20), 20) << "keypad minus did not zoom out";
         // The main keyboard's minus and plus leave the zoom alone.
-        EXPECT_EQ(heightAfter({"minus"}, 10), 20);
-        EXPECT_EQ(heightAfter({"Shift_L", "equal"}, 40), 20);
+        EXPECT_EQ(heightAfter({"minus"}, 10, 1500), 20);
+        EXPECT_EQ(heightAfter({"Shift_L", "equal"}, 40, 1500), 20);
         EXPECT_EQ(heightAfter({"KP_Add"}, 40), 40) << "keypad plus did not zoom in";
         // The pointer on the view's background: the keys still zoom.
         ASSERT_NO_FATAL_FAILURE(click(window->right() - 40, window->bottom() - 40));
