@@ -473,7 +473,6 @@ TEST_F(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
     EXPECT_EQ(viewer.exitCode(), 0);
 }
 
-
 TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
 {
     if (!HasPython())
@@ -494,7 +493,9 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
         }
         return height;
     };
-    const auto click = [&](int x, int y) { ASSERT_TRUE(XTest({"click", QString::number(x), QString::number(y)}, environment)); };
+    const auto click = [&](int x, int y) {
+        ASSERT_TRUE(XTest({"click", QString::number(x), QString::number(y)}, environment));
+    };
 
     for (const char* locale : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
         SCOPED_TRACE(locale);
