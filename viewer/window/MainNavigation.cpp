@@ -11,7 +11,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <map>
 
 TDepthScrollState TMainForm::ScrollState() const
 {
@@ -75,20 +74,27 @@ void TMainForm::DepthScrollActionTriggered(int action)
 {
     const bool dragged = action == QAbstractSlider::SliderMove && DepthScroll->isSliderDown();
     const bool scrolling = AutoScrolling();
+    const int asked = DepthScroll->sliderPosition();
+    const int moved = asked - DepthScroll->value();
     DepthScrollScroll(dragged ? kScrollThumbTrack : 0);
-    if (!scrolling)
+    if (!scrolling || dragged)
         return;
-    // The bar took its step from a position that auto scroll never moved; the stop has set
-    // the position where the view stands, and the step is taken again from there.
+    // The bar took its action from a position that auto scroll never moved; the stop has set
+    // the position where the view stands, and the action is taken again from there.
     const int value = DepthScroll->value();
     const int single = DepthScroll->singleStep();
     const int page = DepthScroll->pageStep();
-    const std::map<int, int> steps = {{QAbstractSlider::SliderSingleStepAdd, single},
-                                      {QAbstractSlider::SliderSingleStepSub, -single},
-                                      {QAbstractSlider::SliderPageStepAdd, page},
-                                      {QAbstractSlider::SliderPageStepSub, -page}};
-    if (const auto step = steps.find(action); step != steps.end())
-        DepthScroll->setSliderPosition(std::clamp(value + step->second, DepthScroll->minimum(), DepthScroll->maximum()));
+    int target = value + moved;  // a wheel's move
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: target = value + single; break;
+    case QAbstractSlider::SliderSingleStepSub: target = value - single; break;
+    case QAbstractSlider::SliderPageStepAdd: target = value + page; break;
+    case QAbstractSlider::SliderPageStepSub: target = value - page; break;
+    case QAbstractSlider::SliderToMinimum:
+    case QAbstractSlider::SliderToMaximum: target = asked; break;
+    default: break;
+    }
+    DepthScroll->setSliderPosition(std::clamp(target, DepthScroll->minimum(), DepthScroll->maximum()));
 }
 
 void TMainForm::MoveScrollTo(std::optional<int> (*target)(const TDepthScrollState&))
