@@ -6,10 +6,10 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QMenu>
-#include <QMenuBar>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <stdexcept>
 
