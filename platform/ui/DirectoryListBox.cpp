@@ -8,7 +8,6 @@
 #include "platform/system/PathLookup.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -39,9 +38,19 @@ std::vector<std::string> SubfoldersOf(const std::string& path)
     return std::move(*names);
 }
 
+// Folder names decode as file names do: names copied from Windows keep code page 932 bytes.
 QString Shown(const std::string& name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return FileNameScreenText(name);
+}
+
+// The process's current folder, as the class library's folder list starts; the root when it
+// cannot be told.
+std::string CurrentFolder()
+{
+    std::error_code failed;
+    const fs::path current = fs::current_path(failed);
+    return failed || current.empty() ? std::string("/") : NormalFolderPath(current.string());
 }
 
 }  // namespace
@@ -50,9 +59,16 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::OpenEntry);
     try {
-        Fill(directory_);
+        const std::string current = CurrentFolder();
+        Fill(current);
+        directory_ = current;
+        drive_ = DriveComboBox::DriveOfPath(DriveComboBox::MachineDrives(), current);
     } catch (const DriveNotReady&) {
-        clear();
+        try {
+            Fill(directory_);
+        } catch (const DriveNotReady&) {
+            clear();
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The folder list of the file browser: the current folder's ancestors from the root down, the
-// current folder, then its subfolders. A double click (or Enter) opens the entry; the attached
-// file list follows the current folder.
+// current folder, then its subfolders. It starts at the process's current folder. A double
+// click (or Enter) opens the entry; the attached file list follows the current folder. Names
+// show as the file list shows them (UTF-8, else code page 932).
 
 #include <QListWidget>
 

@@ -1,8 +1,7 @@
 #include "platform/ui/DriveComboBox.h"
 
 #include "platform/system/Drives.h"
-
-#include <QFile>
+#include "platform/ui/ScreenText.h"
 
 #include <algorithm>
 #include <array>
@@ -93,7 +92,7 @@ void DriveComboBox::SetDrives(const std::vector<std::string>& drives)
     QSignalBlocker blocker(this);
     clear();
     for (const std::string& drive : drives_)
-        addItem(QFile::decodeName(QByteArray::fromStdString(drive)));
+        addItem(FileNameScreenText(drive));
     SetDrive(selected);
 }
 

@@ -70,6 +70,22 @@ TEST_F(DirTreeTest, ShowsSubfoldersAsExpandableChildrenAndMakesTheFolderCurrent)
     EXPECT_EQ(files_.Directory(), folder_.Path());
 }
 
+TEST_F(DirTreeTest, CodePage932NamesShowDecodedAndKeepTheirBytes)
+{
+    // "穴" as a folder copied from Windows holds it, with a file of the same name inside.
+    const std::string hole = "\x8c\x8a";
+    folder_.Folder(hole);
+    folder_.File(hole + "/" + hole + ".MOX");
+    tree_->UpdateDirec();
+    QTreeWidgetItem* node = Child(root_, hole);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QString::fromUtf8("\u7a74"));
+    tree_->SetDirectory(Path(hole));
+    EXPECT_EQ(files_.Directory(), Path(hole));
+    ASSERT_EQ(files_.count(), 1);
+    EXPECT_EQ(files_.item(0)->text(), QString::fromUtf8("\u7a74.MOX"));
+}
+
 TEST_F(DirTreeTest, ExpandingANodeReadsItMakesItCurrentAndMovesTheFileList)
 {
     QTreeWidgetItem* a = Child(root_, "A");

@@ -3,6 +3,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,37 @@ TEST_F(Folder, DirectoryListShowsAncestorsThenVisibleSubfoldersAndDrivesTheFileL
     EXPECT_EQ(folders.item(depth)->text().trimmed(), "abc");
     EXPECT_EQ(folders.item(depth + 1)->text().trimmed(), "sub1");
     EXPECT_EQ(folders.item(depth + 2)->text().trimmed(), "Sub2");
+}
+
+TEST_F(Folder, DirectoryListStartsAtTheCurrentFolderAndShowsCodePage932NamesAsTheFileListDoes)
+{
+    // "テスト" and "穴" as a folder copied from Windows holds them: code page 932 bytes.
+    const std::string katakana = "\x83\x65\x83\x58\x83\x67";
+    const std::string hole = "\x8c\x8a";
+    MakeFolder(katakana);
+    fs::create_directory(Root() + "/" + katakana + "/" + hole);
+    MakeFile(katakana + "/" + hole + ".MOX");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(Root())));
+    FileListBox files;
+    files.SetMask("*.MOX");
+    DirectoryListBox folders;
+    folders.SetFileList(&files);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(folders.Directory(), Root());
+    EXPECT_EQ(files.Directory(), Root());
+
+    folders.SetDirectory(Root() + "/" + katakana);
+    ASSERT_EQ(files.Count(), 1);
+    EXPECT_EQ(files.item(0)->text(), QString::fromUtf8("\u7a74.MOX"));
+    // The current folder, then its subfolder.
+    ASSERT_GE(folders.count(), 2);
+    EXPECT_EQ(folders.item(folders.count() - 2)->text().trimmed(), QString::fromUtf8("\u30c6\u30b9\u30c8"));
+    EXPECT_EQ(folders.item(folders.count() - 1)->text().trimmed(), QString::fromUtf8("\u7a74"));
+    folders.setCurrentRow(folders.count() - 1);
+    QTest::keyClick(&folders, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folders.Directory(), Root() + "/" + katakana + "/" + hole);
 }
 
 TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)

@@ -3,6 +3,8 @@
 // click that drops the pairs, and the view saved as BMP (the view's own pixels) and as JPEG.
 #include "ImageFormFixture.h"
 
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/FileListBox.h"
 #include "viewer/window/render/Export.h"
 
 #include <QFile>
@@ -97,6 +99,12 @@ TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
     EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled()) << "the pairs stay for another try";
     EXPECT_EQ(form->Measure.Pairs().size(), 1u);
 
+    // A folder named in code page 932 shows in the message as the file browser shows it.
+    form->SavePointData(programFolder.path().toStdString() + "/\x8c\x8a/points.txt");
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_NE(messages.texts[1].find("\x8c\x8a/points.txt"), std::string::npos) << messages.texts[1];
+    messages.texts.pop_back();
+
     MeasureOnePair(*form);
     const std::string path = FilePath("points.txt");
     form->SavePointData(path);
@@ -106,11 +114,21 @@ TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
     EXPECT_TRUE(form->Measure.Pairs().empty());
 }
 
-TEST_F(MainMeasureTest, DoubleClickInTheFileListDropsThePairs)
+TEST_F(MainMeasureTest, DoubleClickInTheFileListDropsThePairsOnlyOnAnEntry)
 {
     const auto form = OpenedForm();
+    form->DirectoryTree->SetDirectory(programFolder.path().toStdString());
+    ASSERT_GT(form->FileList->Count(), 0);
     MeasureOnePair(*form);
     ASSERT_TRUE(form->MenuItem("mfSaveXY")->isEnabled());
+
+    // No entry selected: nothing happens.
+    form->FileList->SetItemIndex(-1);
+    form->FileListDblClick();
+    EXPECT_EQ(form->Measure.Pairs().size(), 1u);
+    EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled());
+
+    form->FileList->SetItemIndex(0);
     form->FileListDblClick();
     EXPECT_TRUE(form->Measure.Pairs().empty());
     EXPECT_FALSE(form->MenuItem("mfSaveXY")->isEnabled());

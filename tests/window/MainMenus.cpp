@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
@@ -291,15 +290,16 @@ TEST_F(MainFormTest, UnknownMenuNamesFailAtOnceNamingTheItem)
     EXPECT_THROW(form->MenuItem("LocalityLabel"), std::logic_error);
 }
 
-TEST_F(MainFormTest, HiddenZoomItemsKeepTheirKeypadShortcuts)
+TEST_F(MainFormTest, KeypadKeysRunTheHiddenZoomItemsOnceAndOnlyInTheMainWindow)
 {
     const auto form = MakeForm();
-    for (const char* name : {"ZoomUpDumm", "ZoomDownDumm"}) {
-        auto* shortcut = form->findChild<QShortcut*>(QString(name) + "Shortcut");
-        ASSERT_NE(shortcut, nullptr);
-        EXPECT_EQ(shortcut->key(), form->MenuItem(name)->shortcut());
+    QWidget elsewhere;
+    for (const auto& [name, key] : {std::pair{"ZoomUpDumm", Qt::Key_Plus}, std::pair{"ZoomDownDumm", Qt::Key_Minus}}) {
         QSignalSpy triggered(form->MenuItem(name), &QAction::triggered);
-        emit shortcut->activated();
+        QTest::keyClick(form.get(), key, Qt::KeypadModifier);
+        EXPECT_EQ(triggered.count(), 1) << name;
+        QTest::keyClick(&elsewhere, key, Qt::KeypadModifier);
+        QTest::keyClick(form.get(), key, Qt::KeypadModifier | Qt::ControlModifier);
         EXPECT_EQ(triggered.count(), 1) << name;
     }
 }

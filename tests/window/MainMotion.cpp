@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -201,6 +202,52 @@ TEST_F(MainMotionTest, CommandsThatLayOutOrRereadTheViewStopAutoScrollFirst)
         const QImage shown = PaintView(*form);
         form->ReadStripAt(form->Files.CurrentDepth);
         EXPECT_EQ(PaintView(*form), shown) << name;
+    }
+}
+
+TEST_F(MainMotionTest, PagingDuringAutoScrollStopsFirstAndPagesFromWhereTheViewStands)
+{
+    const auto form = OpenedForm();
+    const TDepthGrid grid{form->Scrolling.ScrollOrigin, form->View.Layout.DepthStep};
+    const int page = form->DepthScroll->pageStep();
+    ASSERT_GT(page, 0);
+    const auto wheelDown = [&] {
+        const QPoint middle = form->DepthScroll->rect().center();
+        QWheelEvent wheel(middle, form->DepthScroll->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form->DepthScroll, &wheel);
+    };
+    const int lines = QApplication::wheelScrollLines();
+    struct Move {
+        const char* name;
+        std::function<void()> command;
+        int shift;  // from where the view stood
+    };
+    const std::vector<Move> moves = {
+        {"next page", [&] { Trigger(*form, "mvNext"); }, page},
+        {"previous page", [&] { Trigger(*form, "mvPrevious"); }, -page},
+        {"trough below the thumb", [&] { form->DepthScroll->triggerAction(QAbstractSlider::SliderPageStepAdd); },
+         page},
+        {"trough above the thumb", [&] { form->DepthScroll->triggerAction(QAbstractSlider::SliderPageStepSub); },
+         -page},
+        {"arrow below the thumb", [&] { form->DepthScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+         1},
+        {"wheel", wheelDown, lines},
+        {"bar's end", [&] { form->DepthScroll->triggerAction(QAbstractSlider::SliderToMaximum); },
+         form->DepthScroll->maximum()},
+    };
+    for (const auto& [name, command, shift] : moves) {
+        Trigger(*form, "mvTop");
+        ASSERT_NO_FATAL_FAILURE(StartAndSwap(*form));
+        // The scroll goes past the page that paging from the top would reach.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid.PositionAt(form->Files.CurrentDepth) > page + 2; }, 30000));
+        const int standing = grid.PositionAt(form->Files.CurrentDepth);
+        command();
+        EXPECT_FALSE(form->AutoScrolling()) << name;
+        const int expected = std::min(standing + shift, form->DepthScroll->maximum());
+        EXPECT_EQ(form->DepthScroll->value(), expected) << name;
+        EXPECT_NEAR(form->Files.CurrentDepth, grid.DepthAt(expected), 1e-9) << name;
+        EXPECT_DOUBLE_EQ(*form->Opened.Strips.ReadDepth(), form->Files.CurrentDepth) << name;
     }
 }
 

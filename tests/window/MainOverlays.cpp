@@ -304,4 +304,40 @@ TEST_F(MainOverlaysTest, OpenDataFileReplacesTheButtons)
     EXPECT_TRUE(ButtonsOnTheView(*form).empty()) << "the new document has no links";
 }
 
+TEST_F(MainOverlaysTest, OlderDataFileWithTheImageShowsWidthsWithOneDecimal)
+{
+    // The older data file holds no decimals of its own (0): opened with the image the widths
+    // still show one decimal, chosen through File > Open data file they show the file's own.
+    const samplegen::MoxSampleOptions image = BoreholeImage();
+    const std::string path = programFolder.filePath("HOLE2.MOX").toStdString();
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, image));
+    samplegen::MxkSampleOptions data;
+    data.startDepth = 5.0;
+    data.endDepth = 8.0;
+    const std::string mxk = programFolder.filePath("HOLE2.MXK").toStdString();
+    ASSERT_TRUE(samplegen::WriteSampleFile(mxk, samplegen::MakeMxkSample(data)));
+    auto form = MakeForm();
+    form->resize(900, 800);
+    ShowAndSettle(*form);
+    form->OpenImageFile(path);
+    ASSERT_EQ(MxrqManager->DocumentPath, mxk);
+    ASSERT_EQ(MxrqManager->DocWidthDecimals, 0);
+    EXPECT_EQ(form->Overlays.WidthDecimals, 1);
+
+    QTimer::singleShot(0, [mxk] {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [mxk, poll] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(QString::fromStdString(mxk));
+                static_cast<QDialog*>(dialog)->accept();
+            } else {
+                QTimer::singleShot(10, *poll);
+            }
+        };
+        (*poll)();
+    });
+    form->mfOpenDataClick();
+    EXPECT_EQ(form->Overlays.WidthDecimals, 0);
+}
+
 }  // namespace

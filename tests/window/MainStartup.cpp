@@ -3,6 +3,8 @@
 // the close.
 #include "MainFormFixture.h"
 
+#include "platform/ui/DirectoryListBox.h"
+#include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tools/MoxSample.h"
@@ -259,6 +261,42 @@ TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)
     EXPECT_DOUBLE_EQ(outside->Files.CurrentDepth, 10.0);
 }
 
+TEST_F(MainFormTest, RelativeCommandLineImageIsFoundFromTheCurrentFolderInAnyCase)
+{
+    const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 3000;
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(programFolder.path()));
+    const std::vector<std::vector<std::string>> commandLines = {{"HOLE1.MOX"}, {"/D", "10.05", "hole1.mox"},
+                                                                {"./Hole1.Mox"}};
+    for (const auto& arguments : commandLines) {
+        const auto form = MakeForm(arguments);
+        ShowAndSettle(*form);
+        EXPECT_EQ(form->Files.ImagePath, path) << arguments.back();
+        EXPECT_EQ(form->FileList->FileName(), path) << arguments.back();
+        if (arguments.size() > 1)
+            EXPECT_NEAR(form->Files.CurrentDepth, 10.04, 1e-9);
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST_F(MainFormTest, FolderListStartsAtTheCurrentFolder)
+{
+    const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, samplegen::MoxSampleOptions{}));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(programFolder.path()));
+    const auto form = MakeForm();
+    QDir::setCurrent(previous);
+    const std::string folder = QFileInfo(programFolder.path()).canonicalFilePath().toStdString();
+    EXPECT_EQ(form->DirectoryTree->Directory(), folder);
+    EXPECT_EQ(form->DriveCombo->Drive(), platform::DriveComboBox::DriveOfPath(form->DriveCombo->Drives(), folder));
+    ASSERT_EQ(form->FileList->Count(), 1);
+    EXPECT_EQ(form->FileList->Item(0), "HOLE1.MOX");
+}
+
 struct StartDepthCase {
     std::vector<std::string> arguments;
     std::optional<double> depth;
@@ -294,10 +332,9 @@ TEST(MainFormCommandLine, PathArgumentsJoinUntilTheImageExtension)
         return path == "C:\\scan data\\b1.mox";
     };
     EXPECT_EQ(CommandLineImagePath(split, exists), "C:\\scan data\\b1.mox");
-    // A relative name is never taken as a path.
-    asked.clear();
-    EXPECT_EQ(CommandLineImagePath({"p", "b1.MOX"}, exists), std::nullopt);
-    EXPECT_TRUE(asked.empty());
+    // A relative name is taken as a path as well.
+    const auto relative = [](const std::string& path) { return path == "data/b1.MOX"; };
+    EXPECT_EQ(CommandLineImagePath({"p", "/D", "7.3", "data/b1.MOX"}, relative), "data/b1.MOX");
     // A path that does not exist is passed over for the next one.
     const auto second = [](const std::string& path) { return path == "/data/b2.MOX"; };
     EXPECT_EQ(CommandLineImagePath({"p", "/data/b1.MOX", "/data/b2.MOX"}, second), "/data/b2.MOX");

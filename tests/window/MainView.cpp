@@ -501,4 +501,31 @@ TEST_F(MainViewTest, JapaneseWindowLoadsQtsOwnTranslations)
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
+TEST_F(MainViewTest, ZoomKeysAndButtonsMoveTheZoomMarkFromAnywhereInTheWindow)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("ZOOM.MOX"));
+    const auto shows = [&](const char* item, int step) {
+        EXPECT_EQ(form->View.Choices.ZoomStep, step) << item;
+        EXPECT_EQ(TMainForm::Tag(form->MenuItem("mvZoom")), step) << item;
+        for (const char* name : {"N211", "N111", "N121", "N151"})
+            EXPECT_EQ(form->MenuItem(name)->isChecked(), std::string(name) == item) << name;
+    };
+    QTest::mouseClick(form->ZoomDown, Qt::LeftButton);
+    shows("N121", 2);
+    QTest::mouseClick(form->ZoomUp, Qt::LeftButton);
+    shows("N111", 1);
+
+    // The keypad's keys zoom wherever the focus is; the main keyboard's plus and minus do not.
+    for (QWidget* focus : std::initializer_list<QWidget*>{form->FileList, form->DirectoryTree, form.get()}) {
+        QTest::keyClick(focus, Qt::Key_Minus, Qt::KeypadModifier);
+        shows("N121", 2);
+        QTest::keyClick(focus, Qt::Key_Minus);
+        QTest::keyClick(focus, Qt::Key_Plus, Qt::ShiftModifier);
+        shows("N121", 2);
+        QTest::keyClick(focus, Qt::Key_Plus, Qt::KeypadModifier);
+        shows("N111", 1);
+    }
+}
+
 }  // namespace

@@ -213,6 +213,22 @@ protected:
         ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
     }
 
+    // Starts the viewer on the image as a user of `locale` (a LANG value) starts it, with no
+    // language switch, and waits for the image's window; call through ASSERT_NO_FATAL_FAILURE.
+    void OpenImageAsUserOf(const QString& locale)
+    {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(name);
+        environment.insert("LANG", locale);
+        StorePlacement({20, 20, 720, 900});
+        viewer.setProcessEnvironment(environment);
+        viewer.setWorkingDirectory(work.path());
+        viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        viewer.start(program_, {image});
+        ASSERT_TRUE(viewer.waitForStarted(5000));
+        ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
+    }
+
     // Polls for the window titled `title` while the viewer runs, for at most `timeout` ms.
     bool WaitForWindow(const QString& title, int timeout)
     {
@@ -455,4 +471,51 @@ TEST_F(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
 
     ASSERT_NO_FATAL_FAILURE(TerminateViewer());
     EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    // Keys pressed through the X server as a keyboard sends them; the band's height on the
+    // screen tells the zoom: 0.02 m are 40 rows at 1/1 and 20 rows at 1/2.
+    const QRgb magenta = qRgb(250, 0, 250);
+    // Looks until the band shows `expected` rows, for at most `timeout` ms; a key that must not
+    // zoom is given a shorter look, as a zoom shows at once.
+    const auto heightAfter = [&](const QStringList& keys, int expected, int timeout = 5000) {
+        EXPECT_TRUE(XTest(QStringList{"keys"} + keys, environment));
+        int height = -1;
+        QElapsedTimer clock;
+        clock.start();
+        while (height != expected && clock.elapsed() < timeout) {
+            const Extent band = FindInWindow(Screen(), magenta);
+            height = band.top < 0 ? -1 : band.bottom - band.top;
+        }
+        return height;
+    };
+    const auto click = [&](int x, int y) {
+        ASSERT_TRUE(XTest({"click", QString::number(x), QString::number(y)}, environment));
+    };
+
+    for (const char* locale : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NO_FATAL_FAILURE(WriteImage("BANDS.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+        ASSERT_NO_FATAL_FAILURE(OpenImageAsUserOf(locale));
+        ASSERT_GE(WaitForColours({magenta}, 15000)[0].top, 0) << "the band is not on the screen";
+
+        // The focus in the file list, below its only entry.
+        ASSERT_NO_FATAL_FAILURE(click(window->left() + 60, window->top() + 420));
+        EXPECT_EQ(heightAfter({"KP_Subtract"}, 20), 20) << "keypad minus did not zoom out";
+        // The main keyboard's minus and plus leave the zoom alone.
+        EXPECT_EQ(heightAfter({"minus"}, 10, 1500), 20);
+        EXPECT_EQ(heightAfter({"Shift_L", "equal"}, 40, 1500), 20);
+        EXPECT_EQ(heightAfter({"KP_Add"}, 40), 40) << "keypad plus did not zoom in";
+        // The pointer on the view's background: the keys still zoom.
+        ASSERT_NO_FATAL_FAILURE(click(window->right() - 40, window->bottom() - 40));
+        EXPECT_EQ(heightAfter({"KP_Add"}, 80), 80) << "keypad plus did not zoom in";
+
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        window.reset();
+    }
 }

@@ -5,8 +5,8 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/ScreenText.h"
 
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QScopeGuard>
 
@@ -25,9 +25,10 @@ constexpr int kNameRole = Qt::UserRole;
 // expand button.
 const std::string kPlaceholder = ".";
 
+// Names copied from Windows keep code page 932 bytes; they show as the file browser shows them.
 QString Shown(const std::string& name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return platform::FileNameScreenText(name);
 }
 
 std::string NameOf(const QTreeWidgetItem& node)

@@ -442,6 +442,7 @@ void TMainForm::CreateBrowser()
     DirectoryTree = new platform::DirectoryListBox(Panel5);
     DirectoryTree->setObjectName("DirectoryTree");
     DirectoryTree->SetFileList(FileList);
+    DriveCombo->SetDrive(DirectoryTree->Directory());
     platform::SetFixedItemHeight(*DirectoryTree, 16);
     tree->addWidget(Panel2);
     tree->addWidget(DirectoryTree, 1);
@@ -536,10 +537,7 @@ void TMainForm::ConnectViewHandlers()
         connect(button, &QToolButton::clicked, this, &TMainForm::ShowChoiceMarks);
 
     connect(DepthScroll, &QScrollBar::valueChanged, this, &TMainForm::DepthScrollChange);
-    connect(DepthScroll, &QScrollBar::actionTriggered, this, [this](int action) {
-        const bool dragged = action == QAbstractSlider::SliderMove && DepthScroll->isSliderDown();
-        DepthScrollScroll(dragged ? kScrollThumbTrack : 0);
-    });
+    connect(DepthScroll, &QScrollBar::actionTriggered, this, &TMainForm::DepthScrollActionTriggered);
     connect(DepthScroll, &QScrollBar::sliderReleased, this, [this] { DepthScrollScroll(kScrollEndScroll); });
 
     for (QWidget* view : {static_cast<QWidget*>(Image), static_cast<QWidget*>(ImageBox)}) {

@@ -105,8 +105,8 @@ bool IsDepthText(const std::string& text);
 std::optional<double> CommandLineStartDepth(const std::vector<std::string>& arguments);
 // Arguments joined from `start` with blanks until the text ends in ".MOX" (any case).
 std::string JoinPathArguments(const std::vector<std::string>& arguments, std::size_t start);
-// The first joined path that `exists` accepts; an argument starts a path when its second
-// character is ':' (a Windows path) or it is an absolute POSIX path.
+// The first joined path that `exists` accepts; any argument may start one: a Windows path
+// ("C:\...") or a POSIX path, absolute or relative.
 std::optional<std::string> CommandLineImagePath(
     const std::vector<std::string>& arguments,
     const std::function<bool(const std::string&)>& exists);
@@ -403,7 +403,11 @@ private:
     void RereadAndShow();
     TStripColours StripColours() const;
     TDepthScrollState ScrollState() const;
-    void MoveScrollTo(std::optional<int> position);
+    // Stops auto scroll first, so that `target` sees the position where the view stands.
+    void MoveScrollTo(std::optional<int> (*target)(const TDepthScrollState&));
+    // The scroll bar's own step or page action; during auto scroll it is taken from where the
+    // scroll stopped.
+    void DepthScrollActionTriggered(int action);
     void ConnectViewHandlers();
     std::string EntryPath(int entry) const;
     // Overlays (MainOverlays.cpp).

@@ -79,12 +79,12 @@ void TMainForm::MoxMoreListSelectCell(int row)
 
 void TMainForm::FileListDblClick()
 {
-    StopAutoScroll();
-    Measure.ClearPairs();
-    ShowMeasureState();
     const int entry = FileList->ItemIndex();
     if (entry < 0)
         return;
+    StopAutoScroll();
+    Measure.ClearPairs();
+    ShowMeasureState();
     const std::string path = EntryPath(entry);
     if (path != Files.ImagePath)
         OpenImageFile(path);
@@ -206,8 +206,10 @@ void TMainForm::mfOpenDataClick()
         proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXK"));
     const auto chosen = AskOpenFile(this, OpenDataDialog, QFile::decodeName(platform::DirectoryOf(Files.ImagePath).c_str()),
                                     proposal ? QFile::decodeName(proposal->c_str()) : QString());
-    if (chosen && mxrqManager_ != nullptr)
+    if (chosen && mxrqManager_ != nullptr) {
         mxrqManager_->LoadDocument(*chosen);
+        Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
+    }
     OverlayDocumentChanged();
     InvalidateView();
 }
@@ -231,11 +233,15 @@ void TMainForm::OpenImage(const std::string& path)
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
         if (const auto mxe = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXE"))) {
             mxrqManager_->LoadDocument(*mxe);
+            Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
             ApplyPixelOption();
-        } else if (const auto mxk = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXK"))) {
-            mxrqManager_->LoadDocument(*mxk);
         } else {
-            mxrqManager_->CloseDocument();
+            // An older data file holds no decimals of its own: widths show one.
+            Overlays.WidthDecimals = 1;
+            if (const auto mxk = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXK")))
+                mxrqManager_->LoadDocument(*mxk);
+            else
+                mxrqManager_->CloseDocument();
         }
         OverlayDocumentChanged();
     }

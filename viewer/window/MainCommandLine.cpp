@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -27,11 +28,12 @@ std::string UpperExtension(const std::string& path)
     return platform::UpperAscii(path.substr(dot));
 }
 
-// A Windows path ("C:\...") or an absolute path of this system.
-bool StartsPath(const std::string& argument)
+// A relative path is taken from the current folder, so the file browser gets a whole path.
+std::string AbsolutePath(const std::string& path)
 {
-    return (argument.size() >= 2 && argument[1] == ':') ||
-           (!argument.empty() && argument[0] == '/');
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? path : absolute.lexically_normal().string();
 }
 
 bool IsRegularFileIgnoringCase(const std::string& path)
@@ -78,9 +80,9 @@ std::optional<std::string> CommandLineImagePath(
     const std::vector<std::string>& arguments,
     const std::function<bool(const std::string&)>& exists)
 {
+    // Besides a Windows path ("C:\..."), any path of this system, absolute or relative, may
+    // start at any argument; only an existing file ends the scan.
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (!StartsPath(arguments[i]))
-            continue;
         const std::string path = JoinPathArguments(arguments, i);
         if (exists(path))
             return path;
@@ -94,7 +96,7 @@ void TMainForm::OpenFromCommandLine()
     const auto named = CommandLineImagePath(startup_.Arguments, IsRegularFileIgnoringCase);
     if (!named)
         return;
-    const std::string path = platform::MapDocumentPath(*named);
+    const std::string path = AbsolutePath(platform::MapDocumentPath(*named));
     SelectFileInBrowser(path);
     if (ReadImageHeader(path) != 1)
         return;

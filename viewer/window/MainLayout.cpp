@@ -53,6 +53,7 @@ void TMainForm::ZoomClick(int step)
     ZoomUp->setEnabled(buttons->ZoomUpEnabled);
     ZoomDown->setEnabled(buttons->ZoomDownEnabled);
     View.Choices.ZoomStep = step;
+    ShowChoiceMarks();
     UpdateLayout();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);

@@ -26,7 +26,7 @@ namespace {
 void ShowSaveFailure(const std::string& path, const std::string& reason)
 {
     platform::Message message;
-    message.text = SaveFailureText(platform::FromScreenText(QFile::decodeName(path.c_str())), reason);
+    message.text = SaveFailureText(platform::FromScreenText(platform::FileNameScreenText(path)), reason);
     message.defaultCaption = true;
     message.icon = platform::MessageIcon::Error;
     platform::ShowMessage(message);

@@ -6,9 +6,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 
 #include <stdexcept>
 
@@ -164,6 +165,39 @@ const MenuRow kMenuRows[] = {
     On({"ippProperty", "ImagePopup"}, &TMainForm::PropertyClick),
 };
 
+// The keypad's plus and minus run the hidden zoom items wherever the focus is in the window.
+// The items' own shortcuts cannot do it: Qt turns off the shortcut of an invisible item, and on
+// X11 a shortcut that names the keypad never fires for keypad minus. A key event still carries
+// the keypad modifier, so the main keyboard's plus and minus stay with the focused control.
+class TKeypadZoomKeys : public QObject {
+public:
+    TKeypadZoomKeys(QWidget* window, QAction* zoomUp, QAction* zoomDown)
+        : QObject(window), window_(window), zoomUp_(zoomUp), zoomDown_(zoomDown)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->modifiers() != Qt::KeypadModifier)
+            return false;
+        QAction* item = key->key() == Qt::Key_Plus ? zoomUp_ : key->key() == Qt::Key_Minus ? zoomDown_ : nullptr;
+        if (item == nullptr)
+            return false;
+        item->trigger();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    QAction* zoomUp_;
+    QAction* zoomDown_;
+};
+
 }  // namespace
 
 QAction* TMainForm::FindMenuItem(const std::string& name) const
@@ -250,12 +284,5 @@ void TMainForm::CreateMenus()
         menuItems_[row.name] = action;
     }
 
-    // A hidden menu item keeps its keyboard shortcut, so that the keypad zooms without a
-    // visible item; Qt turns the shortcut of an invisible action off, so the form holds its own.
-    for (const char* name : {"ZoomUpDumm", "ZoomDownDumm"}) {
-        QAction* item = MenuItem(name);
-        auto* shortcut = new QShortcut(item->shortcut(), this);
-        shortcut->setObjectName(std::string(name).append("Shortcut").c_str());
-        connect(shortcut, &QShortcut::activated, item, &QAction::trigger);
-    }
+    qApp->installEventFilter(new TKeypadZoomKeys(this, MenuItem("ZoomUpDumm"), MenuItem("ZoomDownDumm")));
 }

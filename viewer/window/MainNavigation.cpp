@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 TDepthScrollState TMainForm::ScrollState() const
 {
     return {DepthScroll->isEnabled(), DepthScroll->value(), DepthScroll->maximum(), DepthScroll->pageStep()};
@@ -68,31 +70,58 @@ void TMainForm::DepthScrollScroll(int scrollCode)
         DepthScrollChange();
 }
 
-void TMainForm::MoveScrollTo(std::optional<int> position)
+void TMainForm::DepthScrollActionTriggered(int action)
+{
+    const bool dragged = action == QAbstractSlider::SliderMove && DepthScroll->isSliderDown();
+    const bool scrolling = AutoScrolling();
+    const int asked = DepthScroll->sliderPosition();
+    const int moved = asked - DepthScroll->value();
+    DepthScrollScroll(dragged ? kScrollThumbTrack : 0);
+    if (!scrolling || dragged)
+        return;
+    // The bar took its action from a position that auto scroll never moved; the stop has set
+    // the position where the view stands, and the action is taken again from there.
+    const int value = DepthScroll->value();
+    const int single = DepthScroll->singleStep();
+    const int page = DepthScroll->pageStep();
+    int target = value + moved;  // a wheel's move
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: target = value + single; break;
+    case QAbstractSlider::SliderSingleStepSub: target = value - single; break;
+    case QAbstractSlider::SliderPageStepAdd: target = value + page; break;
+    case QAbstractSlider::SliderPageStepSub: target = value - page; break;
+    case QAbstractSlider::SliderToMinimum:
+    case QAbstractSlider::SliderToMaximum: target = asked; break;
+    default: break;
+    }
+    DepthScroll->setSliderPosition(std::clamp(target, DepthScroll->minimum(), DepthScroll->maximum()));
+}
+
+void TMainForm::MoveScrollTo(std::optional<int> (*target)(const TDepthScrollState&))
 {
     StopAutoScroll();
-    if (position)
+    if (const auto position = target(ScrollState()))
         DepthScroll->setValue(*position);
 }
 
 void TMainForm::mvPreviousClick()
 {
-    MoveScrollTo(PreviousPagePosition(ScrollState()));
+    MoveScrollTo(PreviousPagePosition);
 }
 
 void TMainForm::mvNextClick()
 {
-    MoveScrollTo(NextPagePosition(ScrollState()));
+    MoveScrollTo(NextPagePosition);
 }
 
 void TMainForm::mvTopClick()
 {
-    MoveScrollTo(TopPosition(ScrollState()));
+    MoveScrollTo(TopPosition);
 }
 
 void TMainForm::mvBottomClick()
 {
-    MoveScrollTo(BottomPosition(ScrollState()));
+    MoveScrollTo(BottomPosition);
 }
 
 void TMainForm::mvDepthSetClick()

@@ -71,6 +71,7 @@ TOverlayView TMainForm::OverlayView() const
     view.ShowComment = Overlays.Switches.ShowComment();
     view.ShowCuttingLine = Overlays.Switches.ShowCuttingLine();
     view.Notation = Overlays.Notation;
+    view.WidthDecimals = Overlays.WidthDecimals;
     view.CurrentDepth = Files.CurrentDepth;
     view.ViewHeight = View.Layout.ViewHeight;
     view.DepthStep = View.Layout.DepthStep;

@@ -68,6 +68,7 @@ struct TOverlaySetup {
     TOverlaySwitches Switches;
     int Notation = 5;           // 5 strike/dip, 6 dip direction/dip, 7 right-hand strike
     int BackgroundChoice = 0;   // 0 grey, 1 white, 2 black
+    int WidthDecimals = 1;      // decimals of the width labels
     // A strip was read since the buttons were made: they go before the next repaint.
     bool StripReread = false;
 };

@@ -26,7 +26,7 @@ void TOverlayCollection::DrawOverlays(platform::Canvas& canvas, const TOverlayVi
     drawer_.SetTopDepth(view.CurrentDepth);
     drawer_.SetNotation(view.Notation);
     drawer_.SetShowTraces(view.ShowCuttingLine);
-    drawer_.SetWidthDecimals(front_.DocWidthDecimals);
+    drawer_.SetWidthDecimals(view.WidthDecimals);
     drawer_.SetCanvas(&canvas);
     Collect(view);
     drawer_.Draw();

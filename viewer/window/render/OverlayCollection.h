@@ -19,6 +19,7 @@ struct TOverlayView {
     bool ShowComment = true;
     bool ShowCuttingLine = false;
     int Notation = 5;
+    int WidthDecimals = 1;
     double CurrentDepth = 0.0;  // top of the view, metres
     int ViewHeight = 0;
     double DepthStep = 0.0;
