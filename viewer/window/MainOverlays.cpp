@@ -16,6 +16,14 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <algorithm>
+
+namespace {
+
+constexpr int kLinkButtonSize = 15;
+
+}  // namespace
+
 void TMainForm::InstallOverlays()
 {
     // The paint hands its canvas to each draw; between paints the drawer holds none.
@@ -106,11 +114,14 @@ void TMainForm::PlaceLinkButtons()
     for (QToolButton* button : linkButtons_)
         delete button;
     linkButtons_.clear();
+    // A button moved right of a long label may reach past the label column: the paint box
+    // grows to hold it.
+    int right = View.Layout.PaintBoxWidth();
     for (const TLinkButtonPlace& place : pendingLinkButtons_) {
         // On the paint box, so that the buttons scroll with the picture.
         auto* button = new QToolButton(Image);
         button->setObjectName(QString::fromStdString(place.Name));
-        button->setGeometry(place.Left, place.Top, 15, 15);
+        button->setGeometry(place.Left, place.Top, kLinkButtonSize, kLinkButtonSize);
         button->setIcon(GlyphSampleButton->icon());
         button->setIconSize(QSize(11, 11));
         button->setProperty("Tag", place.Link);
@@ -118,8 +129,11 @@ void TMainForm::PlaceLinkButtons()
         connect(button, &QToolButton::clicked, this, [this, link] { OnLinkButtonClick(link); });
         button->show();
         linkButtons_.push_back(button);
+        right = std::max(right, place.Left + kLinkButtonSize);
     }
     pendingLinkButtons_.clear();
+    if (right != Image->width())
+        Image->resize(right, Image->height());
 }
 
 void TMainForm::DeleteLinkButtons()
