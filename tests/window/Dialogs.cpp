@@ -124,8 +124,9 @@ TEST(PropertyDialog, EnglishForOtherLanguagesAndTheLanguageIsKept)
 
 TEST(PropertyDialog, Layout)
 {
+    // The Japanese captions fit the design's column: every position as designed.
     TPropertyDlg dialog(nullptr);
-    dialog.SetLanguage(kEnglish);
+    dialog.SetLanguage(kJapanese);
     dialog.SetProperty(SampleHeader());
     EXPECT_EQ(dialog.size(), QSize(281, 364));
     EXPECT_EQ(dialog.Bevel1->geometry(), QRect(0, 0, 82, 364));
@@ -148,6 +149,25 @@ TEST(PropertyDialog, Layout)
     EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(date->text()));
     EXPECT_EQ(dialog.BitBtn1->geometry(), QRect(112, 8, 75, 25));
     EXPECT_EQ(dialog.BitBtn1->text(), "OK");
+}
+
+TEST(PropertyDialog, CaptionColumnGrowsByWhatTheWidestCaptionNeeds)
+{
+    TPropertyDlg dialog(nullptr);
+    dialog.SetLanguage(kEnglish);
+    const QLabel* widest = dialog.findChild<QLabel*>("ExpandModeLabel");  // "Projection mode"
+    const int needed = widest->fontMetrics().horizontalAdvance(widest->text());
+    ASSERT_GT(needed, 80) << "this font sets the caption within the design's column";
+    const int grow = needed + 4 - 80;
+    for (const QLabel* caption : dialog.CaptionLabels)
+        EXPECT_EQ(caption->width(), 80 + grow) << caption->objectName().toStdString();
+    EXPECT_EQ(dialog.Bevel1->geometry(), QRect(0, 0, 82 + grow, 364));
+    EXPECT_EQ(dialog.Panel1->geometry(), QRect(82 + grow, 0, 199, 364));
+    EXPECT_EQ(dialog.size(), QSize(281 + grow, 364));
+    // Back to the design's column when the captions fit it again.
+    dialog.SetLanguage(kJapanese);
+    EXPECT_EQ(dialog.size(), QSize(281, 364));
+    EXPECT_EQ(dialog.Panel1->x(), 82);
 }
 
 // Header texts come from files: markup in them shows as typed, in the label and in its hint.
