@@ -173,9 +173,28 @@ TEST_F(LinkWindows, MediaWindowTakesTheClipsSizeWithButtonsCentred)
     EXPECT_EQ(form.size(), QSize(320, 240 + 33));
     EXPECT_EQ(form.ControlerPanel->height(), 33);
     EXPECT_EQ(form.windowTitle(), "MediaPlayerForm");
-    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (320 - 141) / 2; })) << form.Player->x();
+    // The buttons' row: the design's 141 pixels, or what their captions need in this font.
+    const int row = form.Player->width();
+    EXPECT_GE(row, 141);
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (320 - row) / 2; })) << form.Player->x();
     form.resize(501, 273);
-    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (501 - 141) / 2; })) << form.Player->x();
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (501 - row) / 2; })) << form.Player->x();
+}
+
+TEST_F(LinkWindows, MediaWindowForANarrowClipKeepsItsButtonsWhole)
+{
+    samplegen::ClipOptions narrow;
+    narrow.width = 64;
+    narrow.height = 48;
+    ASSERT_TRUE(samplegen::WriteBytes(folder.File("NARROW.AVI"), samplegen::MakeMjpegAvi(narrow)));
+    links.files[2] = folder.File("NARROW.AVI");
+    TMediaPlayerForm form(nullptr);
+    form.LinkNo = 2;
+    form.show();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_GE(form.Player->width(), 141);
+    EXPECT_EQ(form.size(), QSize(form.Player->width(), 48 + 33));
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == 0; })) << form.Player->x();
 }
 
 TEST_F(LinkWindows, MissingClipShowsItsErrorOnceAndTheEmptyWindow)
