@@ -112,8 +112,25 @@ QRect MediaPlayer::DisplayRect() const
 void MediaPlayer::Play() { player_->play(); }
 void MediaPlayer::Pause() { player_->pause(); }
 void MediaPlayer::Stop() { player_->stop(); }
-void MediaPlayer::Next() { player_->setPosition(player_->duration()); }
-void MediaPlayer::Prev() { player_->setPosition(0); }
+void MediaPlayer::Next()
+{
+    ShowFrames();
+    // The start of the last frame: a seek to the very end shows no frame at all.
+    player_->setPosition(std::max<qint64>(0, player_->duration() - FrameDuration()));
+}
+
+void MediaPlayer::Prev()
+{
+    ShowFrames();
+    player_->setPosition(0);
+}
+
+void MediaPlayer::ShowFrames()
+{
+    // A stopped player shows no frame; a paused one shows the frame it is sought to.
+    if (player_->playbackState() == QMediaPlayer::StoppedState)
+        player_->pause();
+}
 
 qint64 MediaPlayer::FrameDuration() const
 {

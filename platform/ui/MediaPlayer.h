@@ -35,7 +35,7 @@ public:
     void Play();
     void Pause();
     void Stop();
-    // To the end of the clip and back to its start.
+    // To the clip's last frame and back to its first, showing it also when stopped.
     void Next();
     void Prev();
     // One frame forward or back, paused.
@@ -44,6 +44,7 @@ public:
 
 private:
     qint64 FrameDuration() const;
+    void ShowFrames();
 
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
