@@ -42,6 +42,9 @@ public:
     void Step();
     void Back();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     qint64 FrameDuration() const;
     void ShowFrames();

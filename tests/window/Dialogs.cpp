@@ -278,6 +278,52 @@ TEST(DepthDialog, CancelAndOkButtons)
     EXPECT_EQ(AskDepth(&owner, kEnglish, 57.318, 12.5, 14.0), 14.0);
 }
 
+// Enter presses the button that has the focus; with the focus elsewhere only a default button
+// takes it (the depth dialog's OK), and the other dialogs stay open.
+TEST(DialogKeys, EnterPressesTheFocusedButton)
+{
+    QWidget owner;
+    auto focusAndEnter = [](QWidget* focus) {
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    for (const int language : {kEnglish, kJapanese}) {
+        WhenShown<TDepthSetDlg>([&](TDepthSetDlg& dialog) { focusAndEnter(dialog.CancelButton); });
+        EXPECT_FALSE(AskDepth(&owner, language, 57.318, 12.5, 14.0).has_value()) << language;
+        WhenShown<TDepthSetDlg>([&](TDepthSetDlg& dialog) { focusAndEnter(dialog.BitBtn1); });
+        EXPECT_EQ(AskDepth(&owner, language, 57.318, 12.5, 14.0), 14.0) << language;
+
+        int quality = 75;
+        WhenShown<TCmpJpegDlgForm>([&](TCmpJpegDlgForm& dialog) { focusAndEnter(dialog.CancelButton); });
+        EXPECT_FALSE(AskJpegQuality(&owner, language, quality)) << language;
+        WhenShown<TCmpJpegDlgForm>([&](TCmpJpegDlgForm& dialog) { focusAndEnter(dialog.OkButton); });
+        EXPECT_TRUE(AskJpegQuality(&owner, language, quality)) << language;
+        WhenShown<TCmpJpegDlgForm>([&](TCmpJpegDlgForm& dialog) {
+            focusAndEnter(dialog.CmpTrackBar);
+            EXPECT_TRUE(dialog.isVisible()) << "Enter on the bar ended the dialog";
+            dialog.CancelButton->click();
+        });
+        EXPECT_FALSE(AskJpegQuality(&owner, language, quality)) << language;
+    }
+
+    TKnMonitorA monitor;
+    monitor.SetGamma(2.2);
+    WhenShown<TMonsetForm>([&](TMonsetForm& dialog) {
+        dialog.GammaBar->setValue(25);
+        focusAndEnter(dialog.AbortButton);
+    });
+    EXPECT_FALSE(AskMonitorGamma(&owner, monitor));
+    EXPECT_DOUBLE_EQ(monitor.GetGamma(), 2.2);
+    WhenShown<TMonsetForm>([&](TMonsetForm& dialog) {
+        dialog.GammaBar->setValue(25);
+        focusAndEnter(dialog.GammaBar);
+        EXPECT_TRUE(dialog.isVisible()) << "Enter on the bar ended the dialog";
+        focusAndEnter(dialog.SetButton);
+    });
+    EXPECT_TRUE(AskMonitorGamma(&owner, monitor));
+    EXPECT_DOUBLE_EQ(monitor.GetGamma(), 2.5);
+}
+
 TEST(JpegQualityDialog, Form)
 {
     TCmpJpegDlgForm dialog(nullptr);

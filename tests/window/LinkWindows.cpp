@@ -245,6 +245,11 @@ TEST_F(LinkWindows, NextWhilePausedShowsTheClipsLastFrame)
     press("btNext");
     EXPECT_TRUE(WaitFor([&] { return std::abs(BarLeft(ShownFrame(form)) - 144) <= 2; }))
         << BarLeft(ShownFrame(form));
+    // Enter presses the focused button.
+    auto* previous = form.Player->findChild<QToolButton*>("btPrev");
+    previous->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(previous, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return BarLeft(ShownFrame(form)) == 0; })) << BarLeft(ShownFrame(form));
 }
 
 TEST_F(LinkWindows, MissingClipShowsItsErrorOnceAndTheEmptyWindow)
