@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -436,22 +437,45 @@ TEST_P(MainTextFit, LinkButtonsCoverNoLabel)
         form->ImagePaint(bitmap.GetCanvas());
         const QImage view = bitmap.Image().copy();
         QApplication::processEvents();
-        for (const QToolButton* button : form->Image->findChildren<QToolButton*>()) {
+        const QWidget* box = form->ImageBox->viewport();
+        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
             if (!button->objectName().startsWith("NoDE") || !button->isVisible())
                 continue;
             ++buttons;
             // The line under the label runs through the button's lower part; only letters count.
-            const QRect over = button->geometry().adjusted(0, 0, 0, -5) & view.rect();
+            const QRect onView = button->geometry().translated(-form->Image->pos());
+            const QRect over = onView.adjusted(0, 0, 0, -5) & view.rect();
             int letters = 0;
             for (int y = over.top(); y <= over.bottom(); ++y)
                 for (int x = over.left(); x <= over.right(); ++x)
                     letters += Inked(view, x, y) ? 1 : 0;
             EXPECT_EQ(letters, 0) << LanguageName(Language()) << ": the button " << button->objectName().toStdString()
                                   << " at " << button->x() << "," << button->y() << " covers a label";
-            EXPECT_LE(button->geometry().right(), form->Image->width() - 1) << "the button is cut by the view's edge";
+            EXPECT_TRUE(box->rect().contains(button->geometry())) << "the button is cut by the view's edge";
         }
     }
     EXPECT_GE(buttons, 3);
+}
+
+TEST_P(MainTextFit, LinkButtonsFollowTheScrolledView)
+{
+    const std::unique_ptr<TMainForm> form = OpenedForm();
+    // Narrower than the view: the scroll box scrolls it sideways.
+    form->resize(520, 1000);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QWidget* box = form->ImageBox->viewport();
+    std::map<const QToolButton*, QPoint> onView;
+    for (const QToolButton* button : box->findChildren<QToolButton*>())
+        if (button->objectName().startsWith("NoDE"))
+            onView[button] = button->pos() - form->Image->pos();
+    ASSERT_FALSE(onView.empty());
+    const QPoint before = form->Image->pos();
+    form->ImageBox->horizontalScrollBar()->setValue(form->ImageBox->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_NE(form->Image->pos(), before) << "the view did not scroll";
+    for (const auto& [button, place] : onView)
+        EXPECT_EQ(button->pos() - form->Image->pos(), place) << button->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, testing::Values(kEnglish, kJapanese),

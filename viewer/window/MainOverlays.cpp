@@ -12,15 +12,37 @@
 #include "viewer/window/render/OverlayCollection.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QToolButton>
 
-#include <algorithm>
 
 namespace {
 
 constexpr int kLinkButtonSize = 15;
+// A link button's place on the paint box.
+constexpr const char* kPlaceOnView = "PlaceOnView";
+
+// Keeps the link buttons over their places as the paint box moves in its scroll box.
+class LinkButtonsFollowView : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            auto* view = static_cast<QWidget*>(watched);
+            for (QToolButton* button : view->parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+                const QVariant place = button->property(kPlaceOnView);
+                if (place.isValid())
+                    button->move(view->pos() + place.toPoint());
+            }
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -30,6 +52,7 @@ void TMainForm::InstallOverlays()
     drawLines_ = std::make_unique<TDrawLines>(nullptr, this);
     overlayCollection_ = std::make_unique<TOverlayCollection>(*drawLines_, *mxrqManager_);
     DrawOverlays = [this](platform::Canvas& canvas) { PaintOverlays(canvas); };
+    Image->installEventFilter(new LinkButtonsFollowView(Image));
 }
 
 void TMainForm::ReleaseOverlays()
@@ -114,14 +137,13 @@ void TMainForm::PlaceLinkButtons()
     for (QToolButton* button : linkButtons_)
         delete button;
     linkButtons_.clear();
-    // A button moved right of a long label may reach past the label column: the paint box
-    // grows to hold it.
-    int right = View.Layout.PaintBoxWidth();
     for (const TLinkButtonPlace& place : pendingLinkButtons_) {
-        // On the paint box, so that the buttons scroll with the picture.
-        auto* button = new QToolButton(Image);
+        // On the scroll box, not on the paint box, which would cut a button moved right of a
+        // long label past the label column; the buttons follow the paint box as it scrolls.
+        auto* button = new QToolButton(ImageBox->viewport());
         button->setObjectName(QString::fromStdString(place.Name));
-        button->setGeometry(place.Left, place.Top, kLinkButtonSize, kLinkButtonSize);
+        button->setProperty(kPlaceOnView, QPoint(place.Left, place.Top));
+        button->setGeometry(QRect(Image->pos() + QPoint(place.Left, place.Top), QSize(kLinkButtonSize, kLinkButtonSize)));
         button->setIcon(GlyphSampleButton->icon());
         button->setIconSize(QSize(11, 11));
         button->setProperty("Tag", place.Link);
@@ -129,11 +151,8 @@ void TMainForm::PlaceLinkButtons()
         connect(button, &QToolButton::clicked, this, [this, link] { OnLinkButtonClick(link); });
         button->show();
         linkButtons_.push_back(button);
-        right = std::max(right, place.Left + kLinkButtonSize);
     }
     pendingLinkButtons_.clear();
-    if (right != Image->width())
-        Image->resize(right, Image->height());
 }
 
 void TMainForm::DeleteLinkButtons()
