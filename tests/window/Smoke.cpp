@@ -481,7 +481,9 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
     const QRgb magenta = qRgb(250, 0, 250);
     auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
     auto click = [&](int x, int y) { return XTest({"click", QString::number(x), QString::number(y)}, environment); };
-    for (const char* language : {"/US", "/JP"}) {
+    // File > Save Image has its own letter in each language.
+    const std::pair<const char*, const char*> languages[] = {{"/US", "i"}, {"/JP", "b"}};
+    for (const auto& [language, saveImageKey] : languages) {
         SCOPED_TRACE(language);
         window.reset();
         StorePlacement({20, 20, 720, 900});
@@ -548,6 +550,36 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
         // Two tabs: Abort keeps the gamma of 2.2; one tab: Set takes the bar's 2.2 + 0.2.
         ASSERT_NO_FATAL_FAILURE(gammaDialog(1, 2));
         ASSERT_NO_FATAL_FAILURE(gammaDialog(2, 1));
+
+        // File > Save Image as view.jpg in the current folder, then in the quality dialog Tab
+        // from the bar to a button and Return.
+        const QString saved = work.filePath("view.jpg");
+        auto jpegDialog = [&](int tabs) {
+            ASSERT_TRUE(focusWindow());
+            ASSERT_TRUE(keys({"Alt_L", "f"}));
+            ASSERT_TRUE(keys({saveImageKey}));
+            QThread::msleep(1500);
+            for (const char* key : {"v", "i", "e", "w", "period", "j", "p", "g", "Return"})
+                ASSERT_TRUE(keys({key}));
+            const std::optional<QRect> dialog = WaitForDialog("Jpeg compress dlg", true, 10000);
+            ASSERT_TRUE(dialog.has_value()) << "the quality dialog did not appear";
+            for (int tab = 0; tab < tabs; ++tab)
+                ASSERT_TRUE(keys({"Tab"}));
+            ASSERT_TRUE(keys({"Return"}));
+            EXPECT_FALSE(WaitForDialog("Jpeg compress dlg", false, 10000).has_value())
+                << "the quality dialog stayed open";
+        };
+        // Two tabs: Cancel saves nothing; one tab: OK saves the picture.
+        ASSERT_NO_FATAL_FAILURE(jpegDialog(2));
+        QThread::msleep(500);
+        EXPECT_FALSE(QFile::exists(saved)) << "Return on Cancel saved the picture";
+        ASSERT_NO_FATAL_FAILURE(jpegDialog(1));
+        QElapsedTimer written;
+        written.start();
+        while (!QFile::exists(saved) && written.elapsed() < 5000)
+            QThread::msleep(100);
+        EXPECT_TRUE(QFile::exists(saved)) << "Return on OK did not save the picture";
+        QFile::remove(saved);
 
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
