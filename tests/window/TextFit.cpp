@@ -215,7 +215,6 @@ std::optional<QRect> Cover(const QWidget& widget, const QWidget& window)
 
 std::string Describe(const QWidget& widget)
 {
-    const std::optional<TextPlace> place = PlaceOfText(widget);
     QString text;
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
         text = label->text();

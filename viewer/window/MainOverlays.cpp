@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-
 namespace {
 
 constexpr int kLinkButtonSize = 15;
@@ -34,7 +33,8 @@ protected:
     {
         if (event->type() == QEvent::Move) {
             auto* view = static_cast<QWidget*>(watched);
-            for (QToolButton* button : view->parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            const auto buttons = view->parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+            for (QToolButton* button : buttons) {
                 const QVariant place = button->property(kPlaceOnView);
                 if (place.isValid())
                     button->move(view->pos() + place.toPoint());
@@ -143,7 +143,8 @@ void TMainForm::PlaceLinkButtons()
         auto* button = new QToolButton(ImageBox->viewport());
         button->setObjectName(QString::fromStdString(place.Name));
         button->setProperty(kPlaceOnView, QPoint(place.Left, place.Top));
-        button->setGeometry(QRect(Image->pos() + QPoint(place.Left, place.Top), QSize(kLinkButtonSize, kLinkButtonSize)));
+        button->setGeometry(
+            QRect(Image->pos() + QPoint(place.Left, place.Top), QSize(kLinkButtonSize, kLinkButtonSize)));
         button->setIcon(GlyphSampleButton->icon());
         button->setIconSize(QSize(11, 11));
         button->setProperty("Tag", place.Link);
