@@ -5,6 +5,7 @@
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -50,12 +51,26 @@ MediaPlayer::MediaPlayer(QWidget* parent)
         tool->setObjectName(button.name);
         tool->setText(button.text);
         tool->setAutoRaise(false);
+        tool->installEventFilter(this);
         row->addWidget(tool);
         connect(tool, &QToolButton::clicked, this, button.action);
     }
 }
 
 MediaPlayer::~MediaPlayer() = default;
+
+bool MediaPlayer::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter presses the focused button, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QToolButton*>(watched)->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void MediaPlayer::SetDisplay(QWidget* display)
 {
@@ -112,8 +127,25 @@ QRect MediaPlayer::DisplayRect() const
 void MediaPlayer::Play() { player_->play(); }
 void MediaPlayer::Pause() { player_->pause(); }
 void MediaPlayer::Stop() { player_->stop(); }
-void MediaPlayer::Next() { player_->setPosition(player_->duration()); }
-void MediaPlayer::Prev() { player_->setPosition(0); }
+void MediaPlayer::Next()
+{
+    ShowFrames();
+    // The start of the last frame: a seek to the very end shows no frame at all.
+    player_->setPosition(std::max<qint64>(0, player_->duration() - FrameDuration()));
+}
+
+void MediaPlayer::Prev()
+{
+    ShowFrames();
+    player_->setPosition(0);
+}
+
+void MediaPlayer::ShowFrames()
+{
+    // A stopped player shows no frame; a paused one shows the frame it is sought to.
+    if (player_->playbackState() == QMediaPlayer::StoppedState)
+        player_->pause();
+}
 
 qint64 MediaPlayer::FrameDuration() const
 {

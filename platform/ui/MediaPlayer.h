@@ -35,15 +35,19 @@ public:
     void Play();
     void Pause();
     void Stop();
-    // To the end of the clip and back to its start.
+    // To the clip's last frame and back to its first, showing it also when stopped.
     void Next();
     void Prev();
     // One frame forward or back, paused.
     void Step();
     void Back();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     qint64 FrameDuration() const;
+    void ShowFrames();
 
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;

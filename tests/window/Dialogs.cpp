@@ -124,8 +124,9 @@ TEST(PropertyDialog, EnglishForOtherLanguagesAndTheLanguageIsKept)
 
 TEST(PropertyDialog, Layout)
 {
+    // The Japanese captions fit the design's column: every position as designed.
     TPropertyDlg dialog(nullptr);
-    dialog.SetLanguage(kEnglish);
+    dialog.SetLanguage(kJapanese);
     dialog.SetProperty(SampleHeader());
     EXPECT_EQ(dialog.size(), QSize(281, 364));
     EXPECT_EQ(dialog.Bevel1->geometry(), QRect(0, 0, 82, 364));
@@ -148,6 +149,25 @@ TEST(PropertyDialog, Layout)
     EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(date->text()));
     EXPECT_EQ(dialog.BitBtn1->geometry(), QRect(112, 8, 75, 25));
     EXPECT_EQ(dialog.BitBtn1->text(), "OK");
+}
+
+TEST(PropertyDialog, CaptionColumnGrowsByWhatTheWidestCaptionNeeds)
+{
+    TPropertyDlg dialog(nullptr);
+    dialog.SetLanguage(kEnglish);
+    const QLabel* widest = dialog.findChild<QLabel*>("ExpandModeLabel");  // "Projection mode"
+    const int needed = widest->fontMetrics().horizontalAdvance(widest->text());
+    ASSERT_GT(needed, 80) << "this font sets the caption within the design's column";
+    const int grow = needed + 4 - 80;
+    for (const QLabel* caption : dialog.CaptionLabels)
+        EXPECT_EQ(caption->width(), 80 + grow) << caption->objectName().toStdString();
+    EXPECT_EQ(dialog.Bevel1->geometry(), QRect(0, 0, 82 + grow, 364));
+    EXPECT_EQ(dialog.Panel1->geometry(), QRect(82 + grow, 0, 199, 364));
+    EXPECT_EQ(dialog.size(), QSize(281 + grow, 364));
+    // Back to the design's column when the captions fit it again.
+    dialog.SetLanguage(kJapanese);
+    EXPECT_EQ(dialog.size(), QSize(281, 364));
+    EXPECT_EQ(dialog.Panel1->x(), 82);
 }
 
 // Header texts come from files: markup in them shows as typed, in the label and in its hint.
@@ -256,6 +276,52 @@ TEST(DepthDialog, CancelAndOkButtons)
 
     WhenShown<TDepthSetDlg>([](TDepthSetDlg& dialog) { dialog.BitBtn1->click(); });
     EXPECT_EQ(AskDepth(&owner, kEnglish, 57.318, 12.5, 14.0), 14.0);
+}
+
+// Enter presses the button that has the focus; with the focus elsewhere only a default button
+// takes it (the depth dialog's OK), and the other dialogs stay open.
+TEST(DialogKeys, EnterPressesTheFocusedButton)
+{
+    QWidget owner;
+    auto focusAndEnter = [](QWidget* focus) {
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    for (const int language : {kEnglish, kJapanese}) {
+        WhenShown<TDepthSetDlg>([&](TDepthSetDlg& dialog) { focusAndEnter(dialog.CancelButton); });
+        EXPECT_FALSE(AskDepth(&owner, language, 57.318, 12.5, 14.0).has_value()) << language;
+        WhenShown<TDepthSetDlg>([&](TDepthSetDlg& dialog) { focusAndEnter(dialog.BitBtn1); });
+        EXPECT_EQ(AskDepth(&owner, language, 57.318, 12.5, 14.0), 14.0) << language;
+
+        int quality = 75;
+        WhenShown<TCmpJpegDlgForm>([&](TCmpJpegDlgForm& dialog) { focusAndEnter(dialog.CancelButton); });
+        EXPECT_FALSE(AskJpegQuality(&owner, language, quality)) << language;
+        WhenShown<TCmpJpegDlgForm>([&](TCmpJpegDlgForm& dialog) { focusAndEnter(dialog.OkButton); });
+        EXPECT_TRUE(AskJpegQuality(&owner, language, quality)) << language;
+        WhenShown<TCmpJpegDlgForm>([&](TCmpJpegDlgForm& dialog) {
+            focusAndEnter(dialog.CmpTrackBar);
+            EXPECT_TRUE(dialog.isVisible()) << "Enter on the bar ended the dialog";
+            dialog.CancelButton->click();
+        });
+        EXPECT_FALSE(AskJpegQuality(&owner, language, quality)) << language;
+    }
+
+    TKnMonitorA monitor;
+    monitor.SetGamma(2.2);
+    WhenShown<TMonsetForm>([&](TMonsetForm& dialog) {
+        dialog.GammaBar->setValue(25);
+        focusAndEnter(dialog.AbortButton);
+    });
+    EXPECT_FALSE(AskMonitorGamma(&owner, monitor));
+    EXPECT_DOUBLE_EQ(monitor.GetGamma(), 2.2);
+    WhenShown<TMonsetForm>([&](TMonsetForm& dialog) {
+        dialog.GammaBar->setValue(25);
+        focusAndEnter(dialog.GammaBar);
+        EXPECT_TRUE(dialog.isVisible()) << "Enter on the bar ended the dialog";
+        focusAndEnter(dialog.SetButton);
+    });
+    EXPECT_TRUE(AskMonitorGamma(&owner, monitor));
+    EXPECT_DOUBLE_EQ(monitor.GetGamma(), 2.5);
 }
 
 TEST(JpegQualityDialog, Form)

@@ -15,10 +15,15 @@
 #include <QFrame>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -173,9 +178,78 @@ TEST_F(LinkWindows, MediaWindowTakesTheClipsSizeWithButtonsCentred)
     EXPECT_EQ(form.size(), QSize(320, 240 + 33));
     EXPECT_EQ(form.ControlerPanel->height(), 33);
     EXPECT_EQ(form.windowTitle(), "MediaPlayerForm");
-    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (320 - 141) / 2; })) << form.Player->x();
+    // The buttons' row: the design's 141 pixels, or what their captions need in this font.
+    const int row = form.Player->width();
+    EXPECT_GE(row, 141);
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (320 - row) / 2; })) << form.Player->x();
     form.resize(501, 273);
-    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (501 - 141) / 2; })) << form.Player->x();
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == (501 - row) / 2; })) << form.Player->x();
+}
+
+TEST_F(LinkWindows, MediaWindowForANarrowClipKeepsItsButtonsWhole)
+{
+    samplegen::ClipOptions narrow;
+    narrow.width = 64;
+    narrow.height = 48;
+    ASSERT_TRUE(samplegen::WriteBytes(folder.File("NARROW.AVI"), samplegen::MakeMjpegAvi(narrow)));
+    links.files[2] = folder.File("NARROW.AVI");
+    TMediaPlayerForm form(nullptr);
+    form.LinkNo = 2;
+    form.show();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_GE(form.Player->width(), 141);
+    EXPECT_EQ(form.size(), QSize(form.Player->width(), 48 + 33));
+    EXPECT_TRUE(WaitFor([&] { return form.Player->x() == 0; })) << form.Player->x();
+}
+
+// The frame the clip window shows now; null before the first.
+QImage ShownFrame(const TMediaPlayerForm& form)
+{
+    const auto* video = form.DisplayPanel->findChild<QVideoWidget*>();
+    return video != nullptr ? video->videoSink()->videoFrame().toImage() : QImage();
+}
+
+// The left edge of the sample clip's light bar in a frame, or -1.
+int BarLeft(const QImage& frame)
+{
+    if (frame.isNull())
+        return -1;
+    const int y = frame.height() / 2;
+    for (int x = 0; x < frame.width(); ++x) {
+        const QColor colour = frame.pixelColor(x, y);
+        if (colour.red() > 220 && colour.green() > 220 && colour.blue() < 100)
+            return x;
+    }
+    return -1;
+}
+
+TEST_F(LinkWindows, NextWhilePausedShowsTheClipsLastFrame)
+{
+    // Ten frames whose bar stands 16 pixels further right in each: the last at 144.
+    ASSERT_TRUE(samplegen::WriteBytes(folder.File("CLIP.AVI"), samplegen::MakeMjpegAvi()));
+    links.files[2] = folder.File("CLIP.AVI");
+    TMediaPlayerForm form(nullptr);
+    form.LinkNo = 2;
+    form.show();
+    ASSERT_TRUE(errors.empty());
+    auto press = [&](const char* name) { form.Player->findChild<QToolButton*>(name)->click(); };
+    press("btPause");
+    EXPECT_TRUE(WaitFor([&] { return BarLeft(ShownFrame(form)) == 0; })) << BarLeft(ShownFrame(form));
+    press("btNext");
+    EXPECT_TRUE(WaitFor([&] { return std::abs(BarLeft(ShownFrame(form)) - 144) <= 2; }))
+        << BarLeft(ShownFrame(form));
+    press("btPrev");
+    EXPECT_TRUE(WaitFor([&] { return BarLeft(ShownFrame(form)) == 0; })) << BarLeft(ShownFrame(form));
+    // From a stopped player too.
+    press("btStop");
+    press("btNext");
+    EXPECT_TRUE(WaitFor([&] { return std::abs(BarLeft(ShownFrame(form)) - 144) <= 2; }))
+        << BarLeft(ShownFrame(form));
+    // Enter presses the focused button.
+    auto* previous = form.Player->findChild<QToolButton*>("btPrev");
+    previous->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(previous, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return BarLeft(ShownFrame(form)) == 0; })) << BarLeft(ShownFrame(form));
 }
 
 TEST_F(LinkWindows, MissingClipShowsItsErrorOnceAndTheEmptyWindow)

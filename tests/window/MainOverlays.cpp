@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,7 +43,7 @@ QImage PaintView(TMainForm& form)
 std::vector<QToolButton*> ButtonsOnTheView(TMainForm& form)
 {
     std::vector<QToolButton*> buttons;
-    for (QToolButton* button : form.Image->findChildren<QToolButton*>())
+    for (QToolButton* button : form.ImageBox->viewport()->findChildren<QToolButton*>())
         if (button->objectName().startsWith("NoDE"))
             buttons.push_back(button);
     return buttons;

@@ -69,9 +69,10 @@ QString RunTool(const QString& program, const QStringList& arguments, const QPro
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-// The window's rectangle on the root window, from the tree that xwininfo prints.
+// The window's rectangle on the root window, from the tree that xwininfo prints; windows
+// smaller than `minimumSize` either way do not count.
 std::optional<QRect> FindWindow(const QString& xwininfo, const QString& title,
-                                const QProcessEnvironment& environment)
+                                const QProcessEnvironment& environment, int minimumSize = 100)
 {
     const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
     const QRegularExpression line("\"" + QRegularExpression::escape(title) +
@@ -81,7 +82,7 @@ std::optional<QRect> FindWindow(const QString& xwininfo, const QString& title,
         return std::nullopt;
     const QRect rect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
                      match.captured(2).toInt());
-    if (rect.width() < 100 || rect.height() < 100)
+    if (rect.width() < minimumSize || rect.height() < minimumSize)
         return std::nullopt;
     return rect;
 }
@@ -174,6 +175,20 @@ protected:
     }
 
     QString SettingsPath() const { return work.filePath("config/Vorn/VovazIvidod32.conf"); }
+
+    // Polls until a window titled `title` is shown (or, with `shown` false, until none is), for
+    // at most `timeout` ms; the window's rectangle when one is shown.
+    std::optional<QRect> WaitForDialog(const QString& title, bool shown, int timeout)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<QRect> found = FindWindow(xwininfo_, title, environment, 10);
+        while (found.has_value() != shown && clock.elapsed() < timeout && viewer.state() == QProcess::Running) {
+            QThread::msleep(100);
+            found = FindWindow(xwininfo_, title, environment, 10);
+        }
+        return found;
+    }
 
     void StorePlacement(const Placement& placement) const
     {
@@ -517,5 +532,122 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
         window.reset();
+    }
+}
+
+TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    // 1 m from 10 m at 1 mm a line with a magenta band from 10.10 m.
+    ASSERT_NO_FATAL_FAILURE(WriteImage("KEYS.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    const QRgb magenta = qRgb(250, 0, 250);
+    auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
+    auto click = [&](int x, int y) { return XTest({"click", QString::number(x), QString::number(y)}, environment); };
+    // File > Save Image has its own letter in each language.
+    const std::pair<const char*, const char*> languages[] = {{"/US", "i"}, {"/JP", "b"}};
+    for (const auto& [language, saveImageKey] : languages) {
+        SCOPED_TRACE(language);
+        window.reset();
+        StorePlacement({20, 20, 720, 900});
+        ASSERT_NO_FATAL_FAILURE(StartViewer({language, image}));
+        ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
+        const int still = WaitForColours({magenta}, 15000)[0].top;
+        ASSERT_GE(still, 0) << "the band is not on the screen";
+        // The focus back on the main window after a dialog: nothing else gives it back without
+        // a window manager.
+        auto focusWindow = [&] { return click(window->left() + 80, window->top() + 300); };
+
+        // View > Depth, 10.05 typed into the field, then Tab to a button and Return.
+        auto depthDialog = [&](int tabs) {
+            ASSERT_TRUE(focusWindow());
+            ASSERT_TRUE(keys({"Alt_L", "v"}));
+            ASSERT_TRUE(keys({"d"}));
+            const std::optional<QRect> dialog = WaitForDialog("Depth...", true, 10000);
+            ASSERT_TRUE(dialog.has_value()) << "the depth dialog did not appear";
+            ASSERT_TRUE(click(dialog->left() + 40, dialog->top() + 18));
+            ASSERT_TRUE(keys({"End"}));
+            ASSERT_TRUE(keys({"Shift_L", "Home"}));
+            for (const char* key : {"1", "0", "period", "0", "5"})
+                ASSERT_TRUE(keys({key}));
+            for (int tab = 0; tab < tabs; ++tab)
+                ASSERT_TRUE(keys({"Tab"}));
+            ASSERT_TRUE(keys({"Return"}));
+            EXPECT_FALSE(WaitForDialog("Depth...", false, 10000).has_value()) << "the depth dialog stayed open";
+        };
+        // Two tabs: Cancel. The view stays.
+        ASSERT_NO_FATAL_FAILURE(depthDialog(2));
+        QThread::msleep(1000);
+        EXPECT_EQ(FindInWindow(Screen(), magenta).top, still) << "Return on Cancel moved the view";
+        // One tab: OK. The view moves about 0.05 m (100 rows) down the borehole.
+        ASSERT_NO_FATAL_FAILURE(depthDialog(1));
+        int moved = still;
+        QElapsedTimer clock;
+        clock.start();
+        while (moved == still && clock.elapsed() < 10000)
+            moved = FindInWindow(Screen(), magenta).top;
+        // The view stands on its depth grid at or above 10.05 m.
+        EXPECT_GE(still - moved, 50) << "Return on OK did not move the view to the typed depth";
+        EXPECT_LE(still - moved, 100);
+
+        // Option > Monitor setting > Gamma, past its advice; the bar moved right, then Tab to a
+        // button and Return.
+        auto gammaDialog = [&](int rights, int tabs) {
+            ASSERT_TRUE(focusWindow());
+            ASSERT_TRUE(keys({"Alt_L", "o"}));
+            ASSERT_TRUE(keys({"m"}));
+            // The submenu opens on its first item, Gamma.
+            ASSERT_TRUE(keys({"Return"}));
+            QThread::msleep(1500);
+            ASSERT_TRUE(keys({"Return"}));
+            const std::optional<QRect> dialog = WaitForDialog("Gamma setting", true, 10000);
+            ASSERT_TRUE(dialog.has_value()) << "the gamma dialog did not appear";
+            ASSERT_TRUE(click(dialog->left() + 70, dialog->top() + 70));
+            for (int right = 0; right < rights; ++right)
+                ASSERT_TRUE(keys({"Right"}));
+            for (int tab = 0; tab < tabs; ++tab)
+                ASSERT_TRUE(keys({"Tab"}));
+            ASSERT_TRUE(keys({"Return"}));
+            EXPECT_FALSE(WaitForDialog("Gamma setting", false, 10000).has_value()) << "the gamma dialog stayed open";
+        };
+        // Two tabs: Abort keeps the gamma of 2.2; one tab: Set takes the bar's 2.2 + 0.2.
+        ASSERT_NO_FATAL_FAILURE(gammaDialog(1, 2));
+        ASSERT_NO_FATAL_FAILURE(gammaDialog(2, 1));
+
+        // File > Save Image as view.jpg in the current folder, then in the quality dialog Tab
+        // from the bar to a button and Return.
+        const QString saved = work.filePath("view.jpg");
+        auto jpegDialog = [&](int tabs) {
+            ASSERT_TRUE(focusWindow());
+            ASSERT_TRUE(keys({"Alt_L", "f"}));
+            ASSERT_TRUE(keys({saveImageKey}));
+            QThread::msleep(1500);
+            for (const char* key : {"v", "i", "e", "w", "period", "j", "p", "g", "Return"})
+                ASSERT_TRUE(keys({key}));
+            const std::optional<QRect> dialog = WaitForDialog("Jpeg compress dlg", true, 10000);
+            ASSERT_TRUE(dialog.has_value()) << "the quality dialog did not appear";
+            for (int tab = 0; tab < tabs; ++tab)
+                ASSERT_TRUE(keys({"Tab"}));
+            ASSERT_TRUE(keys({"Return"}));
+            EXPECT_FALSE(WaitForDialog("Jpeg compress dlg", false, 10000).has_value())
+                << "the quality dialog stayed open";
+        };
+        // Two tabs: Cancel saves nothing; one tab: OK saves the picture.
+        ASSERT_NO_FATAL_FAILURE(jpegDialog(2));
+        QThread::msleep(500);
+        EXPECT_FALSE(QFile::exists(saved)) << "Return on Cancel saved the picture";
+        ASSERT_NO_FATAL_FAILURE(jpegDialog(1));
+        QElapsedTimer written;
+        written.start();
+        while (!QFile::exists(saved) && written.elapsed() < 5000)
+            QThread::msleep(100);
+        EXPECT_TRUE(QFile::exists(saved)) << "Return on OK did not save the picture";
+        QFile::remove(saved);
+
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        EXPECT_DOUBLE_EQ(settings.value("Gamma").toDouble(), 2.4);
+        QFile::remove(SettingsPath());
     }
 }

@@ -18,7 +18,8 @@ inline constexpr int mrAbort = 3;
 void SetUpDialogForm(QDialog& form, const char* name, int clientWidth, int clientHeight);
 
 // A push button at `bounds` that ends `form` with `modalResult` when clicked (0: does not end
-// it). The OK and cancel kinds carry the style's OK and cancel glyphs.
+// it); Enter presses it while it has the focus. The OK and cancel kinds carry the style's OK
+// and cancel glyphs; the OK kind is the dialog's default button.
 enum class ButtonKind { Plain, Ok, Cancel };
 QPushButton* MakeDialogButton(QDialog& form, QWidget* parent, const char* name,
                               const QString& caption, const QRect& bounds, int modalResult,

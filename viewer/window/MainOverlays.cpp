@@ -12,9 +12,39 @@
 #include "viewer/window/render/OverlayCollection.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QToolButton>
+
+namespace {
+
+constexpr int kLinkButtonSize = 15;
+// A link button's place on the paint box.
+constexpr const char* kPlaceOnView = "PlaceOnView";
+
+// Keeps the link buttons over their places as the paint box moves in its scroll box.
+class LinkButtonsFollowView : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            auto* view = static_cast<QWidget*>(watched);
+            const auto buttons = view->parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+            for (QToolButton* button : buttons) {
+                const QVariant place = button->property(kPlaceOnView);
+                if (place.isValid())
+                    button->move(view->pos() + place.toPoint());
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 void TMainForm::InstallOverlays()
 {
@@ -22,6 +52,7 @@ void TMainForm::InstallOverlays()
     drawLines_ = std::make_unique<TDrawLines>(nullptr, this);
     overlayCollection_ = std::make_unique<TOverlayCollection>(*drawLines_, *mxrqManager_);
     DrawOverlays = [this](platform::Canvas& canvas) { PaintOverlays(canvas); };
+    Image->installEventFilter(new LinkButtonsFollowView(Image));
 }
 
 void TMainForm::ReleaseOverlays()
@@ -108,10 +139,13 @@ void TMainForm::PlaceLinkButtons()
         delete button;
     linkButtons_.clear();
     for (const TLinkButtonPlace& place : pendingLinkButtons_) {
-        // On the paint box, so that the buttons scroll with the picture.
-        auto* button = new QToolButton(Image);
+        // On the scroll box, not on the paint box, which would cut a button moved right of a
+        // long label past the label column; the buttons follow the paint box as it scrolls.
+        auto* button = new QToolButton(ImageBox->viewport());
         button->setObjectName(QString::fromStdString(place.Name));
-        button->setGeometry(place.Left, place.Top, 15, 15);
+        button->setProperty(kPlaceOnView, QPoint(place.Left, place.Top));
+        button->setGeometry(
+            QRect(Image->pos() + QPoint(place.Left, place.Top), QSize(kLinkButtonSize, kLinkButtonSize)));
         button->setIcon(GlyphSampleButton->icon());
         button->setIconSize(QSize(11, 11));
         button->setProperty("Tag", place.Link);

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +19,7 @@ QPointer<TMediaPlayerForm> MediaPlayerForm;
 namespace {
 
 constexpr int kControlerPanelHeight = 33;
+constexpr int kPlayerWidth = 141;
 
 }  // namespace
 
@@ -35,7 +38,9 @@ TMediaPlayerForm::TMediaPlayerForm(QWidget* owner) : QDialog(owner, Qt::Dialog |
     ControlerPanel->installEventFilter(this);
     Player = new platform::MediaPlayer(ControlerPanel);
     Player->setObjectName("Player");
-    Player->setGeometry(156, 5, 141, 20);
+    // The buttons' captions need more than the design's width in this font: the row grows by
+    // what they need and stays centred.
+    Player->setGeometry(156, 5, std::max(kPlayerWidth, Player->sizeHint().width()), 20);
     Player->SetDisplay(DisplayPanel);
 
     auto* layout = new QVBoxLayout(this);
@@ -72,7 +77,8 @@ void TMediaPlayerForm::FormShow()
     // A clip without video keeps the window's first size.
     if (rect.isEmpty())
         return;
-    resize(rect.width(), rect.height() + ControlerPanel->height());
+    // A clip narrower than the player's buttons leaves them whole.
+    resize(std::max(rect.width(), Player->width()), rect.height() + ControlerPanel->height());
 }
 
 void TMediaPlayerForm::Button1Click()

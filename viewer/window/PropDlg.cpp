@@ -8,11 +8,17 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kClientWidth = 281;
 constexpr int kClientHeight = 364;
 constexpr int kCaptionColumnWidth = 82;
+constexpr int kCaptionWidth = 80;
+// Room left beside a caption that needs more than the design's width, so that it does not
+// touch the column's line.
+constexpr int kCaptionMargin = 4;
 constexpr std::size_t kLocalityRow = 2;
 constexpr std::size_t kBoringRow = 3;
 
@@ -90,7 +96,7 @@ TPropertyDlg::TPropertyDlg(QWidget* owner) : QDialog(owner)
     Bevel1->setGeometry(0, 0, kCaptionColumnWidth, kClientHeight);
     for (std::size_t row = 0; row < kPropertyRowCount; ++row)
         CaptionLabels[row] =
-            MakeLabel(this, kCaptionNames[row], 0, kRowTops[row], 80, Qt::AlignHCenter);
+            MakeLabel(this, kCaptionNames[row], 0, kRowTops[row], kCaptionWidth, Qt::AlignHCenter);
 
     Panel1 = new TPanel(this);
     Panel1->setObjectName("Panel1");
@@ -111,6 +117,22 @@ void TPropertyDlg::SetLanguage(int languageId)
     const TPropertyTexts captions = PropertyCaptions(languageId);
     for (std::size_t row = 0; row < kPropertyRowCount; ++row)
         CaptionLabels[row]->setText(platform::ToScreenText(captions[row]));
+    FitCaptionColumn();
+}
+
+void TPropertyDlg::FitCaptionColumn()
+{
+    int widest = 0;
+    for (const QLabel* label : CaptionLabels)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()));
+    // The design's column unless a caption needs more in this font; the value column and the
+    // dialog move and grow by as much.
+    const int grow = widest > kCaptionWidth ? widest + kCaptionMargin - kCaptionWidth : 0;
+    for (QLabel* label : CaptionLabels)
+        label->resize(kCaptionWidth + grow, label->height());
+    Bevel1->setGeometry(0, 0, kCaptionColumnWidth + grow, kClientHeight);
+    Panel1->move(kCaptionColumnWidth + grow, 0);
+    setFixedSize(kClientWidth + grow, kClientHeight);
 }
 
 void TPropertyDlg::SetProperty(const tagMoxImageHeader& header)

@@ -29,6 +29,9 @@ public:
     TPanel* Panel1 = nullptr;
     std::array<QLabel*, kPropertyRowCount> ValueLabels{};    // moxDate ... PixelLine
     QPushButton* BitBtn1 = nullptr;
+
+private:
+    void FitCaptionColumn();
 };
 
 // File > Property and the pop-ups' Property: shows `header` modally (the open image's or the

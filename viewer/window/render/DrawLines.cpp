@@ -23,6 +23,11 @@ constexpr double kRadiansPerDegree = 0.01745329252;
 // Label text is cut into pieces of at most this width (the column is 80 wide).
 constexpr int kTextCutWidth = 77;
 constexpr int kButtonOffset = 60;
+// A link button that would cover its row's text stands this far right of the text instead.
+constexpr int kButtonGap = 2;
+// Label texts start this far into the label column; a paired width's value further in.
+constexpr int kLabelIndent = 6;
+constexpr int kPairedLabelIndent = 16;
 // Projected positions are kept within this many pixels, so that the clipping products stay
 // inside 64 bits.
 constexpr double kCoordinateLimit = 1e9;
@@ -580,12 +585,27 @@ void TDrawLines::DrawTextLines(int number, int firstRow)
         TextAt(imageWidth_ + gap_, row++ * rowHeight_, piece);
 }
 
-void TDrawLines::AddLinkButton(int x, int y, int link)
+void TDrawLines::AddLinkButton(int x, int y, int link, int textEnd)
 {
     if (buttons_ == nullptr)
         return;
     const std::string name = "NoDE" + std::to_string(y) + "x" + std::to_string(link);
-    buttons_->CreateLinkButton(x + imageLeft_ + kButtonOffset, y + imageTop_, name, link);
+    // The layout's place assumes narrower Latin letters than this font's; the text stays whole.
+    const int offset = std::max(kButtonOffset, textEnd + kButtonGap);
+    buttons_->CreateLinkButton(x + imageLeft_ + offset, y + imageTop_, name, link);
+}
+
+int TDrawLines::RowTextEnd(const TDrawItem& item, std::string_view text) const
+{
+    int end = text.empty() ? 0 : (item.Partner >= 0 ? kLabelIndent : kPairedLabelIndent) + canvas_->TextWidth(text);
+    const auto* comment = std::get_if<tagImageComment>(&item.Record);
+    // Comments of these types start their own text in the label's row.
+    if (comment != nullptr && comment->CommentType >= 0 && comment->CommentType <= 2) {
+        const std::vector<std::string_view> pieces = CutTextLines(CommentText(*comment));
+        if (!pieces.empty())
+            end = std::max(end, canvas_->TextWidth(pieces.front()));
+    }
+    return end;
 }
 
 void TDrawLines::ApplyPen(const TDrawItem& item)
@@ -647,13 +667,13 @@ void TDrawLines::DrawItem(int number)
         DrawCommentMark(item, number, text);
     }
     if (makeButtons_ && item.Link >= 0)
-        AddLinkButton(labelX, y - rowHeight_, item.Link);
+        AddLinkButton(labelX, y - rowHeight_, item.Link, RowTextEnd(item, text));
     if (item.Partner >= 0) {
-        TextAt(labelX + 6, y - rowHeight_, text);
+        TextAt(labelX + kLabelIndent, y - rowHeight_, text);
         if (item.LinkedComment != 0)
             DrawTextLines(item.LinkedComment, item.LabelRow + (item.Partner > 0 ? 2 : 1));
     } else {
-        TextAt(labelX + 16, y - rowHeight_ - 1, text);
+        TextAt(labelX + kPairedLabelIndent, y - rowHeight_ - 1, text);
     }
 }
 

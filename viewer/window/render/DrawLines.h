@@ -131,7 +131,9 @@ private:
     void DrawSegmentAt(double depth1, double angle1, double depth2, double angle2);
     void TextAt(int x, int y, std::string_view text);
     int RowBottom(const TDrawItem& item) const { return (item.LabelRow + 1) * rowHeight_; }
-    void AddLinkButton(int x, int y, int link);
+    // `textEnd`: how far into the label column the text of the button's row reaches.
+    void AddLinkButton(int x, int y, int link, int textEnd);
+    int RowTextEnd(const TDrawItem& item, std::string_view text) const;
     void ApplyPen(const TDrawItem& item);
 
     platform::Canvas* canvas_ = nullptr;

@@ -1,0 +1,485 @@
+// Every text of the viewer's windows and dialogs can be read, in English and in Japanese: each
+// label, button, check box, group caption and panel caption fits the space it has in its own
+// font, nothing else stands over it, and no link button on the view covers a label.
+#include "MainFormFixture.h"
+#include "platform/system/Library.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/MediaPlayer.h"
+#include "tools/BoreholeDocument.h"
+#include "tools/ClipSample.h"
+#include "tools/MoxSample.h"
+#include "tools/TempFolder.h"
+#include "viewer/document/LinkWindowFactory.h"
+#include "viewer/document/MxrqManager.h"
+#include "viewer/imaging/KnMonitorA.h"
+#include "viewer/window/CmpJpegDlg.h"
+#include "viewer/window/DepthDlg.h"
+#include "viewer/window/FormControls.h"
+#include "viewer/window/LinkWindows.h"
+#include "viewer/window/MdaPly.h"
+#include "viewer/window/MonSet.h"
+#include "viewer/window/PropDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionToolButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kJapanese = 17;
+constexpr int kEnglish = 9;
+
+// Where a control writes its text and the space it has for it, in its own coordinates.
+struct TextPlace {
+    QRect text;
+    QRect space;
+};
+
+QRect ButtonTextRect(const QRect& space, const QFontMetrics& metrics, const QString& text, int iconWidth)
+{
+    int width = metrics.boundingRect(space, Qt::AlignCenter | Qt::TextShowMnemonic, text).width();
+    if (iconWidth > 0)
+        width += iconWidth + 4;  // the style's gap between glyph and text
+    return {space.x() + (space.width() - width) / 2, space.center().y() - metrics.height() / 2, width,
+            metrics.height()};
+}
+
+std::optional<TextPlace> PushButtonPlace(const QPushButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    const QRect space = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const int iconWidth = button.icon().isNull() ? 0 : button.iconSize().width();
+    return TextPlace{ButtonTextRect(space, button.fontMetrics(), button.text(), iconWidth), space};
+}
+
+std::optional<TextPlace> ToolButtonPlace(const QToolButton& button)
+{
+    const bool glyphOnly = !button.icon().isNull() && button.toolButtonStyle() == Qt::ToolButtonIconOnly;
+    if (glyphOnly || button.text().isEmpty())
+        return std::nullopt;
+    QStyleOptionToolButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.toolButtonStyle = button.toolButtonStyle();
+    option.subControls = QStyle::SC_ToolButton;
+    QRect space = button.style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, &button);
+    const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &button);
+    space.adjust(frame, frame, -frame, -frame);
+    const int iconWidth = button.icon().isNull() ? 0 : button.iconSize().width();
+    return TextPlace{ButtonTextRect(space, button.fontMetrics(), button.text(), iconWidth), space};
+}
+
+std::optional<TextPlace> CheckPlace(const QAbstractButton& button, QStyle::SubElement contents)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QRect space = button.style()->subElementRect(contents, &option, &button);
+    const QRect text = button.fontMetrics().boundingRect(
+        space, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, button.text());
+    return TextPlace{text, space};
+}
+
+std::optional<TextPlace> GroupPlace(const QGroupBox& group)
+{
+    if (group.title().isEmpty())
+        return std::nullopt;
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.lineWidth = 1;
+    option.textAlignment = group.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    // The label's rect carries the style's margins; the text is as wide as the metrics say.
+    const int width = group.fontMetrics().boundingRect(label, Qt::TextShowMnemonic, group.title()).width();
+    const QRect text(label.x() + (label.width() - width) / 2, label.y(), width, label.height());
+    return TextPlace{text, group.rect()};
+}
+
+std::optional<TextPlace> LabelPlace(const QLabel& label)
+{
+    if (label.text().isEmpty())
+        return std::nullopt;
+    const int margin = label.margin();
+    const QRect space = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+    return TextPlace{label.fontMetrics().boundingRect(space, flags, label.text()), space};
+}
+
+std::optional<TextPlace> PlaceOfText(const QWidget& widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return LabelPlace(*label);
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget))
+        return PushButtonPlace(*button);
+    if (const auto* button = qobject_cast<const QToolButton*>(&widget))
+        return ToolButtonPlace(*button);
+    if (const auto* box = qobject_cast<const QCheckBox*>(&widget))
+        return CheckPlace(*box, QStyle::SE_CheckBoxContents);
+    if (const auto* radio = qobject_cast<const QRadioButton*>(&widget))
+        return CheckPlace(*radio, QStyle::SE_RadioButtonContents);
+    if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+        return GroupPlace(*group);
+    if (const auto* panel = qobject_cast<const TPanel*>(&widget)) {
+        if (panel->Caption().isEmpty())
+            return std::nullopt;
+        const QRect space = panel->contentsRect();
+        return TextPlace{panel->fontMetrics().boundingRect(space, Qt::AlignCenter, panel->Caption()), space};
+    }
+    return std::nullopt;
+}
+
+QRect InWindow(const QWidget& widget, const QRect& rect, const QWidget& window)
+{
+    return {widget.mapTo(&window, rect.topLeft()), rect.size()};
+}
+
+// The part of the window where the widget can show anything: its rectangle clipped by every
+// ancestor's.
+QRect VisibleArea(const QWidget& widget, const QWidget& window)
+{
+    QRect area = InWindow(widget, widget.rect(), window);
+    for (const QWidget* ancestor = widget.parentWidget(); ancestor != nullptr && ancestor != &window;
+         ancestor = ancestor->parentWidget())
+        area &= InWindow(*ancestor, ancestor->rect(), window);
+    return area & window.rect();
+}
+
+// The chain from the window down to the widget.
+std::vector<const QObject*> Lineage(const QWidget& widget, const QWidget& window)
+{
+    std::vector<const QObject*> chain;
+    for (const QObject* at = &widget; at != nullptr && at != &window; at = at->parent())
+        chain.insert(chain.begin(), at);
+    return chain;
+}
+
+// True when `upper` is painted after `lower` and neither holds the other.
+bool PaintedOver(const QWidget& upper, const QWidget& lower, const QWidget& window)
+{
+    const std::vector<const QObject*> up = Lineage(upper, window);
+    const std::vector<const QObject*> down = Lineage(lower, window);
+    std::size_t common = 0;
+    while (common < up.size() && common < down.size() && up[common] == down[common])
+        ++common;
+    if (common == up.size() || common == down.size())
+        return false;
+    const QObject* parent = up[common]->parent();
+    const QObjectList& siblings = parent->children();
+    return siblings.indexOf(up[common]) > siblings.indexOf(down[common]);
+}
+
+bool Related(const QWidget& a, const QWidget& b)
+{
+    return a.isAncestorOf(&b) || b.isAncestorOf(&a) || &a == &b;
+}
+
+// What a widget paints over the widgets under it: containers and labels without a background
+// only their text; every other control its whole rectangle.
+std::optional<QRect> Cover(const QWidget& widget, const QWidget& window)
+{
+    static const std::set<std::string> transparent = {"QWidget", "QFrame", "TPanel", "QGroupBox", "QLabel"};
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    const bool hasPicture = label != nullptr && !label->pixmap().isNull();
+    if (widget.autoFillBackground() || hasPicture || !transparent.contains(widget.metaObject()->className()))
+        return VisibleArea(widget, window);
+    if (const auto place = PlaceOfText(widget))
+        return InWindow(widget, place->text, window) & VisibleArea(widget, window);
+    return std::nullopt;
+}
+
+std::string Describe(const QWidget& widget)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+        text = button->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+        text = group->title();
+    else if (const auto* panel = qobject_cast<const TPanel*>(&widget))
+        text = panel->Caption();
+    return (widget.window()->objectName() + "." + widget.objectName() + " \"" + text + "\"").toStdString();
+}
+
+// Every text of the shown window that is cut or stood over.
+std::vector<std::string> TextProblems(const QWidget& window)
+{
+    struct Shown {
+        const QWidget* widget;
+        QRect text;  // in window coordinates
+    };
+    std::vector<Shown> texts;
+    std::vector<std::string> problems;
+    const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(&window) || widget->isWindow())
+            continue;
+        const std::optional<TextPlace> place = PlaceOfText(*widget);
+        if (!place)
+            continue;
+        const QRect text = InWindow(*widget, place->text, window);
+        const QRect area = VisibleArea(*widget, window);
+        if (place->text.left() < place->space.left() || place->text.right() > place->space.right() ||
+            text.left() < area.left() || text.right() > area.right())
+            problems.push_back(Describe(*widget) + " is cut: it needs " + std::to_string(place->text.width()) +
+                               " pixels, it has " + std::to_string(std::min(place->space.width(), area.width())));
+        texts.push_back({widget, text});
+    }
+    for (const Shown& shown : texts) {
+        for (const QWidget* other : widgets) {
+            if (!other->isVisibleTo(&window) || other->isWindow() || Related(*other, *shown.widget))
+                continue;
+            const std::optional<QRect> cover = Cover(*other, window);
+            const bool over = PaintedOver(*other, *shown.widget, window) || PlaceOfText(*other).has_value();
+            if (over && cover && cover->intersects(shown.text))
+                problems.push_back(Describe(*shown.widget) + " is overlapped by " + Describe(*other));
+        }
+    }
+    return problems;
+}
+
+// Runs `open`, which shows a modal dialog; checks the dialog's texts once it is up and closes it.
+std::vector<std::string> ProblemsOfModal(const std::function<void()>& open)
+{
+    std::vector<std::string> problems = {"no dialog appeared"};
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        poll.stop();
+        // Let the dialog finish its first show (the media window sizes itself then).
+        QTimer::singleShot(200, dialog, [&problems, dialog] {
+            problems = TextProblems(*dialog);
+            dialog->done(0);
+        });
+    });
+    poll.start();
+    open();
+    return problems;
+}
+
+tagMoxImageHeader SampleHeader()
+{
+    tagMoxImageHeader header{};
+    std::strcpy(header.Date, "2024/05/17");
+    std::strcpy(header.Time, "13:45:10");
+    std::strcpy(header.Locality, "Sample quarry");
+    std::strcpy(header.Boring, "HOLE1");
+    std::strcpy(header.OpName, "Operator");
+    header.Diameter = 76;
+    header.RecStart = 5;
+    header.RecEnd = 24.999;
+    header.ProbeDir = 270;
+    header.ProbeInc = -90;
+    header.MagDec = -7.5;
+    header.MagInc = 49.5;
+    header.DirCtrlMode = 1;
+    header.ScanDir = 0;
+    header.ExpandMode = 4;
+    header.Span = 1000;
+    header.EncPrec = 0.25;
+    header.PixelLine = 720;
+    return header;
+}
+
+std::string LanguageName(int language)
+{
+    return language == kJapanese ? "Japanese" : "English";
+}
+
+class TextFit : public MainFormTest, public testing::WithParamInterface<int> {
+protected:
+    int Language() const { return GetParam(); }
+};
+
+TEST_P(TextFit, DialogsShowEveryTextWhole)
+{
+    const int language = Language();
+    const tagMoxImageHeader header = SampleHeader();
+    std::map<std::string, std::vector<std::string>> problems;
+    problems["property"] = ProblemsOfModal([&] { ShowImageProperty(nullptr, language, header); });
+    problems["depth"] = ProblemsOfModal([&] { AskDepth(nullptr, language, 57.318, 12.5, 20); });
+    int quality = 75;
+    problems["jpeg"] = ProblemsOfModal([&] { AskJpegQuality(nullptr, language, quality); });
+    TKnMonitorA monitor;
+    problems["gamma"] = ProblemsOfModal([&] { AskMonitorGamma(nullptr, monitor); });
+    for (const auto& [dialog, found] : problems)
+        for (const std::string& problem : found)
+            ADD_FAILURE() << LanguageName(language) << " " << dialog << ": " << problem;
+}
+
+TEST_P(TextFit, MediaWindowShowsItsButtonsWhole)
+{
+    platform::ChooseMediaBackend();
+    samplegen::TempFolder folder;
+    ASSERT_TRUE(samplegen::WriteBytes(folder.File("CLIP.AVI"), samplegen::MakeMjpegAvi()));
+    class Clip : public TMxrqManager {
+    public:
+        explicit Clip(std::string path) : TMxrqManager(nullptr), path_(std::move(path)) {}
+        int GetLinkFileName(int, std::string& fileName) const override
+        {
+            fileName = path_;
+            return 1;
+        }
+
+    private:
+        std::string path_;
+    };
+    // A clip with its video, and one that cannot be opened (the window keeps its first size).
+    for (const std::string& path : {folder.File("CLIP.AVI"), folder.File("missing.avi")}) {
+        Clip links(path);
+        TMxrqManager* const previous = std::exchange(MxrqManager, &links);
+        TLinkWindowFactory* const factory = InstallLinkWindows();
+        const LinkErrorReporter reporter = InstallLinkErrorReporter([](const QString&) {});
+        for (const std::string& problem :
+             ProblemsOfModal([] { InstalledLinkWindowFactory()->ShowMediaWindow(nullptr, 1); }))
+            ADD_FAILURE() << LanguageName(Language()) << " " << path << ": " << problem;
+        InstallLinkErrorReporter(reporter);
+        InstallLinkWindowFactory(factory);
+        MxrqManager = previous;
+    }
+}
+
+TEST_P(TextFit, AboutBoxShowsEveryTextWhole)
+{
+    void* library = platform::LoadLibrary("Corvana.DLL");
+    ASSERT_NE(library, nullptr);
+    using AboutFunction = int (*)(const char*, int, void*, QWidget*, void*);
+    const auto about = reinterpret_cast<AboutFunction>(platform::FindSymbol(library, "vnShowMoxsAboutDialog"));
+    ASSERT_NE(about, nullptr);
+    const std::string program = QCoreApplication::applicationDirPath().toStdString() + "/sorbix32";
+    const int language = Language();
+    const std::vector<std::string> problems =
+        ProblemsOfModal([&] { about(program.c_str(), language, nullptr, nullptr, library); });
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << LanguageName(language) << " about box: " << problem;
+    platform::FreeLibrary(library);
+}
+
+// The main window with the sample borehole and its document open at its first metres.
+class MainTextFit : public TextFit {
+protected:
+    std::unique_ptr<TMainForm> OpenedForm()
+    {
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 5.0;
+        options.lineCount = 3000;
+        const std::string folder = programFolder.path().toStdString();
+        const std::string path = folder + "/HOLE1.MOX";
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        EXPECT_TRUE(
+            samplegen::WriteBoreholeDocumentFiles(folder, "HOLE1.MOX", samplegen::SampleHeaderRecord(options)));
+        auto form = MakeForm({}, Language() == kJapanese ? 0x0411 : 0x0409);
+        form->resize(900, 1000);
+        ShowAndSettle(*form);
+        form->OpenImageFile(path);
+        EXPECT_TRUE(form->Files.ImageOpen);
+        return form;
+    }
+};
+
+TEST_P(MainTextFit, PanelsShowEveryTextWhole)
+{
+    const std::unique_ptr<TMainForm> form = OpenedForm();
+    QApplication::processEvents();
+    for (const std::string& problem : TextProblems(*form))
+        ADD_FAILURE() << LanguageName(Language()) << " main window: " << problem;
+}
+
+// True where the view shows a letter: a dark pixel on the silver label column.
+bool Inked(const QImage& view, int x, int y)
+{
+    const QColor colour = view.pixelColor(x, y);
+    return colour.red() < 140 && colour.green() < 140 && colour.blue() < 140;
+}
+
+TEST_P(MainTextFit, LinkButtonsCoverNoLabel)
+{
+    const std::unique_ptr<TMainForm> form = OpenedForm();
+    // The view's first metres hold a picture link on a joint's label, a clip link on a width's
+    // value and one on a comment.
+    int buttons = 0;
+    const int page = std::max(1, form->DepthScroll->pageStep());
+    for (int at = form->DepthScroll->minimum(); at <= form->DepthScroll->maximum() && at < 6 * page; at += page) {
+        form->DepthScroll->setValue(at);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        platform::Bitmap bitmap(form->Image->width(), form->Image->height(), platform::colors::Silver);
+        form->ImagePaint(bitmap.GetCanvas());
+        const QImage view = bitmap.Image().copy();
+        QApplication::processEvents();
+        const QWidget* box = form->ImageBox->viewport();
+        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
+            if (!button->objectName().startsWith("NoDE") || !button->isVisible())
+                continue;
+            ++buttons;
+            // The line under the label runs through the button's lower part; only letters count.
+            const QRect onView = button->geometry().translated(-form->Image->pos());
+            const QRect over = onView.adjusted(0, 0, 0, -5) & view.rect();
+            int letters = 0;
+            for (int y = over.top(); y <= over.bottom(); ++y)
+                for (int x = over.left(); x <= over.right(); ++x)
+                    letters += Inked(view, x, y) ? 1 : 0;
+            EXPECT_EQ(letters, 0) << LanguageName(Language()) << ": the button " << button->objectName().toStdString()
+                                  << " at " << button->x() << "," << button->y() << " covers a label";
+            EXPECT_TRUE(box->rect().contains(button->geometry())) << "the button is cut by the view's edge";
+        }
+    }
+    EXPECT_GE(buttons, 3);
+}
+
+TEST_P(MainTextFit, LinkButtonsFollowTheScrolledView)
+{
+    const std::unique_ptr<TMainForm> form = OpenedForm();
+    // Narrower than the view: the scroll box scrolls it sideways.
+    form->resize(520, 1000);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QWidget* box = form->ImageBox->viewport();
+    std::map<const QToolButton*, QPoint> onView;
+    for (const QToolButton* button : box->findChildren<QToolButton*>())
+        if (button->objectName().startsWith("NoDE"))
+            onView[button] = button->pos() - form->Image->pos();
+    ASSERT_FALSE(onView.empty());
+    const QPoint before = form->Image->pos();
+    form->ImageBox->horizontalScrollBar()->setValue(form->ImageBox->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_NE(form->Image->pos(), before) << "the view did not scroll";
+    for (const auto& [button, place] : onView)
+        EXPECT_EQ(button->pos() - form->Image->pos(), place) << button->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, testing::Values(kEnglish, kJapanese),
+                         [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, MainTextFit, testing::Values(kEnglish, kJapanese),
+                         [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
+
+}  // namespace
