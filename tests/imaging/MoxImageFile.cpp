@@ -341,6 +341,30 @@ TEST_F(ImageFileTest, StripTallerThanTheLinesLeft)
     }
 }
 
+// A strip whose top lies a whole line or more below the last line holds no line; the seek alone
+// still finds the last line there.
+TEST_F(ImageFileTest, DepthPastTheLastLineFillsNoRow)
+{
+    for (const MoxSampleOptions& options : {Options(3.20, 1, MoxPixelFormat::Bgr, 20), Options(3.20, -1, MoxPixelFormat::Bgr, 20),
+                                            Options(5.00, 1, MoxPixelFormat::Rgb, 20), Options(5.00, -1, MoxPixelFormat::Rgb, 20)}) {
+        const std::string name = std::to_string(options.version) + " scan " + std::to_string(options.scanDir);
+        RMoxImageFile file;
+        ASSERT_TRUE(file.Open(Write("END.MOX", options), false)) << name;
+        RDIBitmap strip = Strip(file.GetWidth(), 4);
+        const std::int32_t step = file.GetHeader().TagStep;
+        EXPECT_EQ(file.ReadDepth(DepthOfRow(file, 19) + step - 1, strip), 1) << name;
+        EXPECT_EQ(RowOf(strip, 0), ExpectedRow(options, options.scanDir == 1 ? 19 : 0, file.GetWidth())) << name;
+        strip.FillRows(0, 4, 1, 2, 3);
+        for (const std::int32_t depth : {DepthOfRow(file, 20), DepthOfRow(file, 25), INT32_MAX}) {
+            EXPECT_EQ(file.ReadDepth(depth, strip), 0) << name << " " << depth;
+            EXPECT_EQ(strip.ScanLine(0)[0], 3) << name;
+            EXPECT_EQ(strip.TopTag, depth);
+            EXPECT_EQ(strip.ReadMark, 0);
+        }
+        EXPECT_TRUE(file.SeekDepth(DepthOfRow(file, 25))) << name;
+    }
+}
+
 // More lines than one read takes, up to the end of the file, in both directions.
 TEST_F(ImageFileTest, LongStripsReadToTheEndOfTheFile)
 {
