@@ -416,9 +416,10 @@ TEST_F(ImageFileTest, LongStripsHoldEveryLineInReadingOrder)
                         for (std::size_t row = 0; row < lines.size(); ++row)
                             ASSERT_EQ(RowOf(strip, static_cast<int>(row)), ExpectedRow(options, lines[row], width))
                                 << name << " row " << row;
-                        if (pattern == MoxLinePattern::Regular)
+                        if (pattern == MoxLinePattern::Regular) {
                             for (int row = static_cast<int>(lines.size()); row < height; ++row)
                                 ASSERT_EQ(strip.ScanLine(row)[3 * width - 1], 1) << name << " row " << row;
+                        }
                     }
 }
 

@@ -455,7 +455,6 @@ bool RMoxImageFile::ReadRunInPlace(RDIBitmap& strip, std::int64_t firstInFile, i
 template <typename Pixels, typename Row>
 void RMoxImageFile::ShiftRunIntoRows(int count, Pixels pixels, Row row)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(Width) * 3;
     for (int i = count - 1; i >= 0; --i)
         MoveLine(pixels(i), row(i));
 }

@@ -32,7 +32,8 @@ public:
     // Fills the strip from its top row with the lines from the depth tag (0.01 mm) on; the rows
     // filled, or -1 for a grey file, a strip of 8 bits or fewer, or no line at that depth. A depth
     // a whole tag step or more below the last line fills no row (0), where a seek would give
-    // the last line.
+    // the last line. Rows past those filled are the caller's to paint: they keep what they held
+    // unless the lines of a run with empty lines passed through them.
     std::int32_t ReadDepth(std::int32_t depthTag, RDIBitmap& strip);
     // True when the depth tag lies a whole tag step or more below the image's last line.
     bool IsPastLastLine(std::int32_t depthTag) const;
