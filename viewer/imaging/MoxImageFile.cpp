@@ -5,7 +5,6 @@
 #include <bit>
 #include <climits>
 #include <cstring>
-#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -20,10 +19,6 @@ namespace {
 constexpr std::int32_t kEmptyTag = -1;
 // A fill reads up to this many bytes of consecutive lines with one call.
 constexpr std::int64_t kReadRunBytes = 128 << 10;
-// Runs read in place take up to this many bytes, and at least this many lines, else lines go
-// through the buffer.
-constexpr std::int64_t kInPlaceRunBytes = 256 << 10;
-constexpr std::int64_t kMinInPlaceRun = 32;
 
 std::int32_t Saturate(std::int64_t value)
 {
@@ -37,45 +32,48 @@ std::int32_t BigEndianTag(const std::uint8_t* bytes)
                                      static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3]);
 }
 
-// Red-first pixels turned blue-first five at a time with a byte shuffle, where the processor has
-// it; the pixels done. Each step stores 16 bytes, the last the next pixel's first byte as it
-// stands, which the next step stores over: `to` must not overlap `from`.
+// Red-first pixels turned blue-first 16 at a time with byte shuffles, where the processor has
+// them; the pixels done.
 #if defined(__x86_64__)
-[[gnu::target("ssse3")]] int SwapRedBlueBy5(const std::uint8_t* from, std::uint8_t* to, int pixels)
-{
-    const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
-    int done = 0;
-    for (; done + 6 <= pixels; done += 5, from += 15, to += 15)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), swap));
-    return done;
-}
+// Output vector k of a 48-byte block takes from input vector m the bytes kShuffles[3k + m]
+// name (-128: none).
+constexpr std::array<std::array<std::int8_t, 16>, 9> kRedBlueShuffles = [] {
+    std::array<std::array<std::int8_t, 16>, 9> shuffles{};
+    for (int k = 0; k < 3; ++k)
+        for (int m = 0; m < 3; ++m)
+            for (int i = 0; i < 16; ++i) {
+                const int j = 16 * k + i;
+                const int source = j % 3 == 0 ? j + 2 : j % 3 == 2 ? j - 2 : j;
+                const int inVector = source - 16 * m;
+                shuffles[3 * k + m][i] = static_cast<std::int8_t>(inVector >= 0 && inVector < 16 ? inVector : -128);
+            }
+    return shuffles;
+}();
 
-// Twenty-one pixels a step with one byte permutation over 64 bytes; the 64th byte, the next
-// pixel's first as it stands, is stored over by the next step.
-[[gnu::target("avx512f,avx512bw,avx512vbmi")]] int SwapRedBlueBy21(const std::uint8_t* from, std::uint8_t* to,
-                                                                   int pixels)
+[[gnu::target("ssse3")]] int SwapRedBlueBy16(const std::uint8_t* from, std::uint8_t* to, int pixels)
 {
-    alignas(64) static constexpr std::array<std::uint8_t, 64> kOrder = [] {
-        std::array<std::uint8_t, 64> order{};
-        for (int i = 0; i < 64; ++i)
-            order[i] = static_cast<std::uint8_t>(i == 63 ? 63 : i % 3 == 0 ? i + 2 : i % 3 == 2 ? i - 2 : i);
-        return order;
-    }();
-    const __m512i order = _mm512_load_si512(kOrder.data());
+    __m128i shuffles[9];
+    for (int i = 0; i < 9; ++i)
+        shuffles[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kRedBlueShuffles[i].data()));
     int done = 0;
-    for (; done + 22 <= pixels; done += 21, from += 63, to += 63)
-        _mm512_storeu_si512(to, _mm512_permutexvar_epi8(order, _mm512_loadu_si512(from)));
+    for (; done + 16 <= pixels; done += 16, from += 48, to += 48) {
+        __m128i in[3];
+        for (int m = 0; m < 3; ++m)
+            in[m] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * m));
+        for (int k = 0; k < 3; ++k) {
+            __m128i out = _mm_setzero_si128();
+            for (int m = std::max(0, k - 1); m <= std::min(2, k + 1); ++m)
+                out = _mm_or_si128(out, _mm_shuffle_epi8(in[m], shuffles[3 * k + m]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), out);
+        }
+    }
     return done;
 }
 
 int SwapRedBlueWide(const std::uint8_t* from, std::uint8_t* to, int pixels)
 {
-    static const bool permutes = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (permutes)
-        return SwapRedBlueBy21(from, to, pixels);
-    return shuffles ? SwapRedBlueBy5(from, to, pixels) : 0;
+    return shuffles ? SwapRedBlueBy16(from, to, pixels) : 0;
 }
 #else
 int SwapRedBlueWide(const std::uint8_t*, std::uint8_t*, int)
@@ -130,7 +128,6 @@ void RMoxImageFile::Reset()
     Path.clear();
     File.Close();
     LineBuffer = {};
-    InPlace = {};
     Writable = false;
     TagsAreDepths = false;
     LastDepth = 0;
@@ -327,178 +324,46 @@ bool RMoxImageFile::IsPastLastLine(std::int32_t depthTag) const
     return std::int64_t{depthTag} - lastDepth >= Header.TagStep;
 }
 
-// Runs of lines are read with one call each. Where a row holds exactly a line's pixels, a run
-// is read straight into the rows it fills, starting 4 bytes a line below them, and each line is
-// then moved over its tag into place (reversed for a file scanned down, whose first line is the
-// top row and lies highest in the bottom-up strip), swapping red and blue as it goes. Else a run
-// lands in a buffer and each line is copied into its row.
 std::int32_t RMoxImageFile::ReadLines(RDIBitmap& strip)
 {
     const int rows = strip.Height();
     const int rowPixels = std::min(Width, strip.Width());
     const int direction = ScanUp() ? -1 : 1;
-    const std::int64_t inPlaceLines = InPlaceRunLines(strip);
     std::int64_t runLines = std::max<std::int64_t>(1, kReadRunBytes / LineSize);
     std::int64_t next = CurrentLine;
-    RunFill fill;
-    while (fill.filled < rows && next >= 0 && next < WholeLines) {
+    int filled = 0;
+    std::int32_t lastStored = 0;
+    while (filled < rows && next >= 0 && next < WholeLines) {
         // The next lines in reading order, stopping at either end of the file.
         const std::int64_t available = direction > 0 ? WholeLines - next : next + 1;
-        const std::int64_t wanted = std::min<std::int64_t>(available, rows - fill.filled);
-        // In place, the run needs 4 bytes a line of rows still to fill below it.
-        const std::int64_t fitsInPlace = runLines > 1 ? std::min(inPlaceLines, InPlaceFit(strip, rows - fill.filled)) : 0;
-        const bool inPlace = fitsInPlace >= 2;
-        const std::int64_t count = std::min(wanted, inPlace ? fitsInPlace : runLines);
+        const std::int64_t count = std::min<std::int64_t>({runLines, available, rows - filled});
         const std::int64_t firstInFile = direction > 0 ? next : next - count + 1;
-        const bool read = inPlace ? ReadRunInPlace(strip, firstInFile, static_cast<int>(count), fill)
-                                  : ReadRunBuffered(strip, firstInFile, static_cast<int>(count), rowPixels, fill);
-        if (!read) {
+        const auto bytes = static_cast<std::size_t>(count * LineSize);
+        if (LineBuffer.size() < bytes)
+            LineBuffer.resize(bytes);
+        if (!File.ReadAt(kFirstLinePos + firstInFile * LineSize, LineBuffer.data(), bytes)) {
             if (count == 1)
                 break;
             // Line by line from here, up to the line that cannot be read.
             runLines = 1;
             continue;
         }
-        next += direction * count;
+        for (std::int64_t i = 0; i < count && filled < rows; ++i) {
+            const std::int64_t index = direction > 0 ? i : count - 1 - i;
+            const std::uint8_t* line = LineBuffer.data() + index * LineSize;
+            next += direction;
+            const std::int32_t stored = BigEndianTag(line);
+            if (stored == kEmptyTag)
+                continue;
+            CopyLine(line + 4, strip.ScanLine(filled), rowPixels);
+            lastStored = stored;
+            ++filled;
+        }
     }
     CurrentLine = next;
-    if (fill.filled > 0)
-        LastDepth = FileTagToDepth(FileOrderTag(fill.lastStored));
-    return fill.filled;
-}
-
-// Lines a run read in place may hold: 0 unless a row is exactly a line's pixels and wide enough
-// for runs worth the moves. Each line's move passes at most 4 bytes a line of the run over the
-// next line's start; a quarter row keeps that within one row.
-std::int64_t RMoxImageFile::InPlaceRunLines(const RDIBitmap& strip) const
-{
-    const std::int64_t rowBytes = std::int64_t{Width} * 3;
-    if (strip.Width() != Width || strip.BytesPerLine() != rowBytes || rowBytes / 4 < kMinInPlaceRun)
-        return 0;
-    return std::min<std::int64_t>(rowBytes / 4, kInPlaceRunBytes / LineSize);
-}
-
-// Lines of a run read in place that the last `rowsLeft` rows hold with their tags.
-std::int64_t RMoxImageFile::InPlaceFit(const RDIBitmap& strip, std::int64_t rowsLeft) const
-{
-    const std::int64_t rowBytes = strip.BytesPerLine();
-    return rowsLeft * rowBytes / (rowBytes + 4);
-}
-
-bool RMoxImageFile::ReadRunBuffered(RDIBitmap& strip, std::int64_t firstInFile, int count, int rowPixels,
-                                    RunFill& fill)
-{
-    const auto bytes = static_cast<std::size_t>(count) * LineSize;
-    if (LineBuffer.size() < bytes)
-        LineBuffer.resize(bytes);
-    if (!File.ReadAt(kFirstLinePos + firstInFile * LineSize, LineBuffer.data(), bytes))
-        return false;
-    CopyRunLines(strip, LineBuffer.data(), count, rowPixels, fill);
-    return true;
-}
-
-// Lines of a run in file order at `run`, into the rows from fill.filled on in reading order,
-// empty lines passed over.
-void RMoxImageFile::CopyRunLines(RDIBitmap& strip, const std::uint8_t* run, int count, int rowPixels, RunFill& fill)
-{
-    for (int i = 0; i < count && fill.filled < strip.Height(); ++i) {
-        const std::uint8_t* line = run + static_cast<std::size_t>(ScanUp() ? count - 1 - i : i) * LineSize;
-        const std::int32_t stored = BigEndianTag(line);
-        if (stored == kEmptyTag)
-            continue;
-        CopyLine(line + 4, strip.ScanLine(fill.filled), rowPixels);
-        fill.lastStored = stored;
-        ++fill.filled;
-    }
-}
-
-bool RMoxImageFile::ReadRunInPlace(RDIBitmap& strip, std::int64_t firstInFile, int count, RunFill& fill)
-{
-    const std::size_t rowBytes = static_cast<std::size_t>(Width) * 3;
-    const std::size_t tagBytes = static_cast<std::size_t>(count) * 4;
-    // The run's rows from its lowest in memory up; the tags push its start into the row below.
-    std::uint8_t* const lowest = strip.ScanLine(fill.filled + count - 1);
-    std::uint8_t* const start = lowest - tagBytes;
-    InPlace.below.assign(start, lowest);
-    const auto restoreBelow = [&] { std::memcpy(start, InPlace.below.data(), tagBytes); };
-    if (!File.ReadAt(kFirstLinePos + firstInFile * LineSize, start, static_cast<std::size_t>(count) * LineSize)) {
-        restoreBelow();
-        return false;
-    }
-    bool anyEmpty = false;
-    for (int i = 0; i < count; ++i)
-        anyEmpty = anyEmpty || BigEndianTag(start + static_cast<std::size_t>(i) * LineSize) == kEmptyTag;
-    if (anyEmpty) {
-        // Rare: the lines are copied out and placed one by one, the empty ones passed over.
-        const std::size_t bytes = static_cast<std::size_t>(count) * LineSize;
-        if (LineBuffer.size() < bytes)
-            LineBuffer.resize(bytes);
-        std::memcpy(LineBuffer.data(), start, bytes);
-        restoreBelow();
-        CopyRunLines(strip, LineBuffer.data(), count, Width, fill);
-        return true;
-    }
-    const int lastInReadingOrder = ScanUp() ? 0 : count - 1;
-    fill.lastStored = BigEndianTag(start + static_cast<std::size_t>(lastInReadingOrder) * LineSize);
-    const auto pixels = [&](int i) { return start + static_cast<std::size_t>(i) * LineSize + 4; };
-    const auto row = [&](int i) { return lowest + static_cast<std::size_t>(ScanUp() ? i : count - 1 - i) * rowBytes; };
-    if (ScanUp())
-        ShiftRunIntoRows(count, pixels, row);
-    else
-        ReverseRunIntoRows(count, pixels, row);
-    restoreBelow();
-    fill.filled += count;
-    return true;
-}
-
-// File order is memory order: from the highest line down, each moves up over the tags below it.
-template <typename Pixels, typename Row>
-void RMoxImageFile::ShiftRunIntoRows(int count, Pixels pixels, Row row)
-{
-    for (int i = count - 1; i >= 0; --i)
-        MoveLine(pixels(i), row(i));
-}
-
-// File order is reversed memory order: lines swap places in pairs from both ends of the run
-// inward. Writing the lower line of a pair passes over the start of the next line up, which is
-// kept aside first; nothing else of a line still to move is written over.
-template <typename Pixels, typename Row>
-void RMoxImageFile::ReverseRunIntoRows(int count, Pixels pixels, Row row)
-{
-    const std::size_t rowBytes = static_cast<std::size_t>(Width) * 3;
-    InPlace.line.resize(rowBytes);
-    InPlace.head.resize(rowBytes);
-    std::size_t headBytes = 0;
-    for (int low = 0, high = count - 1; low <= high; ++low, --high) {
-        std::memcpy(InPlace.line.data(), pixels(low), rowBytes);
-        std::memcpy(InPlace.line.data(), InPlace.head.data(), headBytes);
-        if (low == high) {
-            CopyLine(InPlace.line.data(), row(low), Width);
-            break;
-        }
-        headBytes = low + 1 < high ? std::min(rowBytes, std::size_t{4} * (count - 2 - low)) : 0;
-        std::memcpy(InPlace.head.data(), pixels(low + 1), headBytes);
-        // Apart from its row unless the pair is the innermost two lines.
-        if (high - low >= 2)
-            CopyLine(pixels(high), row(high), Width);
-        else
-            MoveLine(pixels(high), row(high));
-        CopyLine(InPlace.line.data(), row(low), Width);
-    }
-}
-
-// A line's pixels into a row that may overlap them; red-first lines go through a copy, as the
-// swap reads each byte before any store reaches it only when they lie apart.
-void RMoxImageFile::MoveLine(const std::uint8_t* pixels, std::uint8_t* row)
-{
-    const std::size_t rowBytes = static_cast<std::size_t>(Width) * 3;
-    if (ChannelB == 0) {
-        std::memmove(row, pixels, rowBytes);
-        return;
-    }
-    InPlace.moving.resize(rowBytes);
-    std::memcpy(InPlace.moving.data(), pixels, rowBytes);
-    CopyLine(InPlace.moving.data(), row, Width);
+    if (filled > 0)
+        LastDepth = FileTagToDepth(FileOrderTag(lastStored));
+    return filled;
 }
 
 void RMoxImageFile::CopyLine(const std::uint8_t* pixels, std::uint8_t* row, int rowPixels) const
@@ -509,7 +374,7 @@ void RMoxImageFile::CopyLine(const std::uint8_t* pixels, std::uint8_t* row, int 
         return;
     }
     static_assert(std::endian::native == std::endian::little);
-    // Red first: each pixel's three bytes reversed, five pixels at a time where the processor
+    // Red first: each pixel's three bytes reversed, sixteen pixels at a time where the processor
     // can, then four bytes at a time while the fourth still belongs to the line and to the row
     // (the next pixel then overwrites it).
     int x = SwapRedBlueWide(pixels, row, rowPixels);

@@ -32,8 +32,7 @@ public:
     // Fills the strip from its top row with the lines from the depth tag (0.01 mm) on; the rows
     // filled, or -1 for a grey file, a strip of 8 bits or fewer, or no line at that depth. A depth
     // a whole tag step or more below the last line fills no row (0), where a seek would give
-    // the last line. Rows past those filled are the caller's to paint: they keep what they held
-    // unless the lines of a run with empty lines passed through them.
+    // the last line.
     std::int32_t ReadDepth(std::int32_t depthTag, RDIBitmap& strip);
     // True when the depth tag lies a whole tag step or more below the image's last line.
     bool IsPastLastLine(std::int32_t depthTag) const;
@@ -73,35 +72,12 @@ private:
     TaggedLines TaggedLinesFromHeader() const;
     TagSeekRequest SeekRequestFor(std::int32_t fileTag) const;
     std::int64_t FinishSeek(const TagSeekResult& found);
-    // Rows filled so far by a strip read and the stored tag of the last line copied.
-    struct RunFill {
-        int filled = 0;
-        std::int32_t lastStored = 0;
-    };
     std::int32_t ReadLines(RDIBitmap& strip);
-    std::int64_t InPlaceRunLines(const RDIBitmap& strip) const;
-    std::int64_t InPlaceFit(const RDIBitmap& strip, std::int64_t rowsLeft) const;
-    bool ReadRunBuffered(RDIBitmap& strip, std::int64_t firstInFile, int count, int rowPixels, RunFill& fill);
-    bool ReadRunInPlace(RDIBitmap& strip, std::int64_t firstInFile, int count, RunFill& fill);
-    void CopyRunLines(RDIBitmap& strip, const std::uint8_t* run, int count, int rowPixels, RunFill& fill);
-    template <typename Pixels, typename Row>
-    void ShiftRunIntoRows(int count, Pixels pixels, Row row);
-    template <typename Pixels, typename Row>
-    void ReverseRunIntoRows(int count, Pixels pixels, Row row);
-    void MoveLine(const std::uint8_t* pixels, std::uint8_t* row);
     void CopyLine(const std::uint8_t* line, std::uint8_t* row, int rowPixels) const;
 
     std::string Path;
     platform::File File;
     std::vector<std::uint8_t> LineBuffer;  // a run of consecutive lines
-    // What a run read in place keeps aside: the bytes below its rows that its tags pass
-    // through, one line, the start of the next line up, and a line on its way to its row.
-    struct {
-        std::vector<std::uint8_t> below;
-        std::vector<std::uint8_t> line;
-        std::vector<std::uint8_t> head;
-        std::vector<std::uint8_t> moving;
-    } InPlace;
     bool Writable = false;
     bool TagsAreDepths = false;  // versions 1 to 3: line tags are depths, not distances
     std::int32_t LastDepth = 0;
