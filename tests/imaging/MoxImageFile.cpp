@@ -341,6 +341,30 @@ TEST_F(ImageFileTest, StripTallerThanTheLinesLeft)
     }
 }
 
+// A strip whose top lies a whole line or more below the last line holds no line; the seek alone
+// still finds the last line there.
+TEST_F(ImageFileTest, DepthPastTheLastLineFillsNoRow)
+{
+    for (const MoxSampleOptions& options : {Options(3.20, 1, MoxPixelFormat::Bgr, 20), Options(3.20, -1, MoxPixelFormat::Bgr, 20),
+                                            Options(5.00, 1, MoxPixelFormat::Rgb, 20), Options(5.00, -1, MoxPixelFormat::Rgb, 20)}) {
+        const std::string name = std::to_string(options.version) + " scan " + std::to_string(options.scanDir);
+        RMoxImageFile file;
+        ASSERT_TRUE(file.Open(Write("END.MOX", options), false)) << name;
+        RDIBitmap strip = Strip(file.GetWidth(), 4);
+        const std::int32_t step = file.GetHeader().TagStep;
+        EXPECT_EQ(file.ReadDepth(DepthOfRow(file, 19) + step - 1, strip), 1) << name;
+        EXPECT_EQ(RowOf(strip, 0), ExpectedRow(options, options.scanDir == 1 ? 19 : 0, file.GetWidth())) << name;
+        strip.FillRows(0, 4, 1, 2, 3);
+        for (const std::int32_t depth : {DepthOfRow(file, 20), DepthOfRow(file, 25), INT32_MAX}) {
+            EXPECT_EQ(file.ReadDepth(depth, strip), 0) << name << " " << depth;
+            EXPECT_EQ(strip.ScanLine(0)[0], 3) << name;
+            EXPECT_EQ(strip.TopTag, depth);
+            EXPECT_EQ(strip.ReadMark, 0);
+        }
+        EXPECT_TRUE(file.SeekDepth(DepthOfRow(file, 25))) << name;
+    }
+}
+
 // More lines than one read takes, up to the end of the file, in both directions.
 TEST_F(ImageFileTest, LongStripsReadToTheEndOfTheFile)
 {
@@ -353,6 +377,50 @@ TEST_F(ImageFileTest, LongStripsReadToTheEndOfTheFile)
         const int lastLine = scanDir == 1 ? 299 : 0;
         EXPECT_EQ(RowOf(strip, 289), ExpectedRow(options, lastLine, 360)) << scanDir;
     }
+}
+
+// Every row of long strips against the lines in reading order, for both scan directions and
+// pixel orders: rows as wide as the lines (read straight into the strip) and padded rows (read
+// through a buffer), with and without empty lines, strips shorter and taller than the lines left.
+TEST_F(ImageFileTest, LongStripsHoldEveryLineInReadingOrder)
+{
+    constexpr int kLines = 700;
+    constexpr int kTop = 2;
+    for (const int scanDir : {1, -1})
+        for (const MoxPixelFormat format : {MoxPixelFormat::Rgb, MoxPixelFormat::Bgr})
+            for (const MoxLinePattern pattern : {MoxLinePattern::Regular, MoxLinePattern::EmptyLines})
+                for (const int width : {360, 362})
+                    for (const int height : {300, kLines}) {
+                        MoxSampleOptions options = Options(5.00, scanDir, format, kLines, width);
+                        options.pattern = pattern;
+                        const std::string name = std::to_string(scanDir) + (format == MoxPixelFormat::Rgb ? " rgb " : " bgr ") +
+                                                 (pattern == MoxLinePattern::Regular ? "regular " : "holes ") +
+                                                 std::to_string(width) + "x" + std::to_string(height);
+                        RMoxImageFile file;
+                        ASSERT_TRUE(file.Open(Write("LONG.MOX", options), false)) << name;
+                        RDIBitmap strip = Strip(width, height);
+                        strip.FillRows(0, height, 1, 2, 3);
+                        const int rows = file.ReadDepth(DepthOfRow(file, kTop), strip);
+                        // The seek's line (near the top line when lines around it are empty),
+                        // then the lines after it in reading order.
+                        int first = kTop;
+                        while (first < kTop + 3 && RowOf(strip, 0) != ExpectedRow(options, scanDir == 1 ? first : kLines - 1 - first, width))
+                            ++first;
+                        std::vector<int> lines;
+                        for (int n = first; n < kLines && static_cast<int>(lines.size()) < height; ++n) {
+                            const int index = scanDir == 1 ? n : kLines - 1 - n;
+                            if (samplegen::SampleLineTag(options, index) != -1)
+                                lines.push_back(index);
+                        }
+                        ASSERT_EQ(rows, static_cast<int>(lines.size())) << name;
+                        for (std::size_t row = 0; row < lines.size(); ++row)
+                            ASSERT_EQ(RowOf(strip, static_cast<int>(row)), ExpectedRow(options, lines[row], width))
+                                << name << " row " << row;
+                        if (pattern == MoxLinePattern::Regular) {
+                            for (int row = static_cast<int>(lines.size()); row < height; ++row)
+                                ASSERT_EQ(strip.ScanLine(row)[3 * width - 1], 1) << name << " row " << row;
+                        }
+                    }
 }
 
 TEST_F(ImageFileTest, EmptyLinesAreSkippedInTheStrip)

@@ -109,6 +109,18 @@ protected:
         return true;
     }
 
+    // The colour a pixel of the strip shows, through the palette of an 8-bit one.
+    static platform::Color ShownColour(RDIBitmap& bitmap, int x, int row)
+    {
+        platform::Color colour;
+        const std::uint8_t* line = bitmap.ScanLine(row);
+        if (bitmap.BitsPerPixel() == 8)
+            PaletteColour(line[x], colour.red, colour.green, colour.blue);
+        else
+            colour = {line[3 * x + 2], line[3 * x + 1], line[3 * x]};
+        return colour;
+    }
+
     double LineDepth(int line) const { return samplegen::SampleLineDepth(options, line); }
 
     RMoxImageFile file;
@@ -148,6 +160,36 @@ TEST_F(StripsFixture, RowsPastTheLastLineTakeTheBackground)
     EXPECT_EQ(StripRow(13), LineRow(63));
     EXPECT_TRUE(RowIsBackground(14));
     EXPECT_TRUE(RowIsBackground(39));
+}
+
+// A window that starts a whole line or more past the last line holds no line of the image; one
+// that starts within the last line's step still shows it.
+TEST_F(StripsFixture, WindowWhollyPastTheLastLineIsAllBackground)
+{
+    for (const int line : {64, 70, 200}) {
+        ASSERT_EQ(Load(LineDepth(line)), 1) << line;
+        for (int row : {0, 1, 39})
+            EXPECT_TRUE(RowIsBackground(row)) << line << " row " << row;
+    }
+    ASSERT_EQ(Load(LineDepth(63) + 0.0004), 1);
+    EXPECT_EQ(StripRow(0), LineRow(63));
+    EXPECT_TRUE(RowIsBackground(1));
+}
+
+// Grey lines are not read; their strip shows the view's background exactly, as any row without a
+// line does, not the nearest colour of an 8-bit palette.
+TEST_F(StripsFixture, GreyImageShowsTheBackgroundColour)
+{
+    options.pixelFormat = samplegen::MoxPixelFormat::Grey;
+    ASSERT_NO_FATAL_FAILURE(WriteSample("GREY.MOX"));
+    for (const int viewMode : {0, 1}) {
+        choices.ViewMode = viewMode;
+        ASSERT_EQ(Load(LineDepth(10)), 1);
+        ASSERT_TRUE(strips.HasProjection());
+        for (int row : {0, 39})
+            EXPECT_EQ(ShownColour(*strips.Strip(), 180, row), kBackground) << viewMode << " row " << row;
+        EXPECT_EQ(strips.Projection()->BitsPerPixel(), strips.Strip()->BitsPerPixel());
+    }
 }
 
 TEST_F(StripsFixture, OffsetsAreTheHeadersPlusBrightnessClamped)

@@ -177,6 +177,20 @@ TEST_F(ScrollRender, RowsPastTheImagesEndShowBackground)
         EXPECT_EQ(target.Image().pixel(200, row), Rgb(kBackground)) << row;
 }
 
+// A half that starts past the image's last line shows no copy of that line: it is background
+// from its first row, as the static view shows rows past the end.
+TEST_F(ScrollRender, HalfWhollyPastTheImagesEndIsBackground)
+{
+    const int first = options.lineCount - 150;
+    Load(1, samplegen::SampleLineDepth(options, first));
+    Render({1, samplegen::SampleLineDepth(options, first)});
+    const platform::Bitmap& target = *bitmaps[1];
+    ExpectLineAt(target, 149, options.lineCount - 1);
+    for (int row : {150, kViewHeight - 1, kViewHeight, kViewHeight + 1, 2 * kViewHeight - 1})
+        for (int x : {0, 200, 359})
+            EXPECT_EQ(target.Image().pixel(x, row), Rgb(kBackground)) << "row " << row << " x " << x;
+}
+
 // The scroll paint's frames: each clears what the last left in the scale and label columns.
 class ScrollFrames : public testing::Test {
 protected:

@@ -308,12 +308,20 @@ std::int32_t RMoxImageFile::ReadDepth(std::int32_t depthTag, RDIBitmap& strip)
     if (strip.BitsPerPixel() <= 8 || Header.BytesPerPixel != 3 || !IsOpen())
         return -1;
     std::int32_t rows = -1;
-    if (OpenHandle() && SeekDepth(depthTag))
+    if (IsPastLastLine(depthTag))
+        rows = 0;
+    else if (OpenHandle() && SeekDepth(depthTag))
         rows = ReadLines(strip);
     strip.TopTag = depthTag;
     strip.Dirty = false;
     strip.ReadMark = rows > 0 ? 1 : 0;
     return rows;
+}
+
+bool RMoxImageFile::IsPastLastLine(std::int32_t depthTag) const
+{
+    const std::int32_t lastDepth = FileTagToDepth(ScanUp() ? FileT0 : FileT1);
+    return std::int64_t{depthTag} - lastDepth >= Header.TagStep;
 }
 
 std::int32_t RMoxImageFile::ReadLines(RDIBitmap& strip)

@@ -136,7 +136,9 @@ int LoadImageStrip(TImageStrips& strips, RMoxImageFile& imageFile, const std::st
     if (!imageFile.Open(imagePath, false))
         return 0;
     const int rows = StripRows(choices, layout.ProjectionHeight, imageFile.GetHeader());
-    const int bitsPerPixel = 8 * imageFile.GetPixelBytes();
+    // Only colour lines are read, and rows without a line must show the background exactly,
+    // which no 8-bit palette colour does: the bitmaps are 24-bit for grey images too.
+    constexpr int bitsPerPixel = 24;
 
     strips.NewSpare();
     if (!CreateViewBitmap(strips.NewStrip(), imageFile.GetWidth(), rows, bitsPerPixel))
