@@ -12,11 +12,27 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
 
 constexpr int kTraces = 300;
+
+// The fastest of `rounds` calls, in seconds.
+template <typename Call>
+double FastestSeconds(Call call, int rounds)
+{
+    using Clock = std::chrono::steady_clock;
+    double fastest = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        call();
+        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return fastest;
+}
 
 void BM_OverlayDraw(benchmark::State& state)
 {
@@ -60,17 +76,20 @@ void BM_OverlayDraw(benchmark::State& state)
     };
     double ratio = 0;
     double ratioToPicture = 0;
+    double overlaySeconds = 0;
     for (auto _ : state) {
         ratio = FastestRatio(withOverlays, withoutOverlays, 30);
         ratioToPicture = FastestRatio(withOverlays, pictureAlone, 30);
+        overlaySeconds = FastestSeconds(withOverlays, 30) - FastestSeconds(withoutOverlays, 30);
     }
     if (drawer.Count() != kTraces)
         state.SkipWithError("not every trace was drawn");
     state.counters["ratio"] = ratio;
     state.counters["ratio_to_picture"] = ratioToPicture;
+    const double columns = static_cast<double>(kTraces) * layout.ImageWidth;
     std::printf("OverlayDraw ratio (view with %d traces / view without overlays): %.2f (goal <= 4); "
-                "to the picture alone: %.2f\n",
-                kTraces, ratio, ratioToPicture);
+                "to the picture alone: %.2f; overlays %.2f ms, %.1f ns a trace column\n",
+                kTraces, ratio, ratioToPicture, overlaySeconds * 1e3, overlaySeconds * 1e9 / columns);
 }
 
 BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
