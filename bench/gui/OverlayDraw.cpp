@@ -5,9 +5,6 @@
 #include "bench/FastestRatio.h"
 #include "bench/gui/GuiBenchmark.h"
 #include "platform/ui/Canvas.h"
-#include "tests/render/OverlayDocument.h"
-#include "viewer/window/render/DrawLines.h"
-#include "viewer/window/render/OverlayCollection.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -43,31 +40,10 @@ void BM_OverlayDraw(benchmark::State& state)
     }
     const TViewLayout& layout = view.state.Layout;
     const double top = view.state.CurrentDepth;
-    const double viewMetres = layout.ViewHeight / layout.PixelsPerMetre;
-    OverlayDocument document;
-    for (int i = 0; i < kTraces; ++i) {
-        auto plane = OverlayDocument::Discontinuity(top + viewMetres * (0.05 + 0.8 * i / kTraces),
-                                                    viewMetres * 0.05, i % 360);
-        plane.PenStyle = i % 5;
-        document.Add(plane);
-    }
+    guibench::TracedOverlays traces(layout, top, kTraces);
     QImage surface = guibench::Surface();
-    // As in the window: the paint hands its canvas to each draw and the drawer holds none
-    // between paints (a second painter on the surface would draw nothing).
-    TDrawLines drawer(nullptr, nullptr);
-    drawer.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, top, 5,
-                       layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
-    TOverlayCollection collection(drawer, document.front);
-    TOverlayView overlays;
-    overlays.CurrentDepth = top;
-    overlays.ViewHeight = layout.ViewHeight;
-    overlays.DepthStep = layout.DepthStep;
-    overlays.PixelsPerStep = layout.PixelsPerStep;
-    overlays.ShowCuttingLine = true;
-    bool stripReread = false;
-
     TPaintHooks hooks;
-    hooks.DrawOverlays = [&](platform::Canvas& target) { collection.DrawOverlays(target, overlays, stripReread); };
+    hooks.DrawOverlays = [&](platform::Canvas& target) { traces.Draw(target, top); };
     const auto withOverlays = [&] { view.PaintWith(surface, hooks); };
     const auto withoutOverlays = [&] { view.Paint(surface); };
     const auto pictureAlone = [&] {
@@ -82,7 +58,7 @@ void BM_OverlayDraw(benchmark::State& state)
         ratioToPicture = FastestRatio(withOverlays, pictureAlone, 30);
         overlaySeconds = FastestSeconds(withOverlays, 30) - FastestSeconds(withoutOverlays, 30);
     }
-    if (drawer.Count() != kTraces)
+    if (traces.Drawn() != kTraces)
         state.SkipWithError("not every trace was drawn");
     state.counters["ratio"] = ratio;
     state.counters["ratio_to_picture"] = ratioToPicture;

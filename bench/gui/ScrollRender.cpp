@@ -1,16 +1,20 @@
 // One auto-scroll render step at 2/1 (the next block of a 720 x 900 view read, corrected and
-// stretched, as the main thread runs it) against one timer interval at the fast speed. The
-// baseline is the 10 ms interval itself: a step longer than a tick stalls the scroll.
+// stretched, as the main thread runs it) against one timer interval at the fast speed, alone and
+// followed by the tick's paint of the view with 300 traced discontinuities. The baseline is the
+// 10 ms interval itself: a step longer than a tick stalls the scroll, so the slowest of 1,000
+// steps is what counts; the mean is shown beside it.
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "GuiBenchmark.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +29,8 @@ using guibench::SampleBorehole;
 constexpr int kImageWidth = guibench::kZoomedImageWidth;
 constexpr int kViewHeight = guibench::kZoomedViewHeight;
 constexpr double kFastTimerIntervalSeconds = 0.010;
+constexpr int kSteps = 1000;
+constexpr int kTraces = 300;
 constexpr platform::Color kBackground = platform::colors::Silver;
 
 // The demo-like borehole with colour offsets in its header: some sixteen blocks at 2/1.
@@ -58,25 +64,29 @@ struct Scroll {
         blocks = static_cast<int>((borehole.Options().lineCount * 0.001) / render->BlockMetres()) - 2;
     }
 
-    // The next block; past the image's end auto scroll starts again from the top, whose first
-    // block (read whole, as auto scroll's first render is) is left out of the timing.
-    double NextStep()
+    // The next block, then `after` with the block just rendered; past the image's end auto
+    // scroll starts again from the top, whose first block (read whole, as auto scroll's first
+    // render is) is left out of the timing.
+    double NextStep(const std::function<void(const TScrollBlock&)>& after = {})
     {
         if (next == 0)
             RenderBlock();
         const auto start = std::chrono::steady_clock::now();
-        RenderBlock();
+        const TScrollBlock block = RenderBlock();
+        if (after)
+            after(block);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (next == blocks)
             next = 0;
         return seconds;
     }
 
-    void RenderBlock()
+    TScrollBlock RenderBlock()
     {
         const TScrollBlock block{next % 2, top + next * render->BlockMetres()};
         render->RenderBlock(*images[block.Bitmap], block);
         ++next;
+        return block;
     }
 
     RMoxImageFile file;
@@ -91,6 +101,31 @@ struct Scroll {
     bool made = false;
 };
 
+// Mean and slowest of the steps, as ratios to the fast speed's tick.
+class StepTimes {
+public:
+    void Add(double seconds)
+    {
+        total_ += seconds;
+        slowest_ = std::max(slowest_, seconds);
+        ++count_;
+    }
+    void Report(benchmark::State& state, const char* name) const
+    {
+        const double mean = count_ > 0 ? total_ / count_ : 0.0;
+        state.counters["ratio_to_timer_interval"] = mean / kFastTimerIntervalSeconds;
+        state.counters["slowest_ratio_to_timer_interval"] = slowest_ / kFastTimerIntervalSeconds;
+        std::printf("%s: mean %.2f ms (%.3f of a 10 ms tick), slowest of %d %.2f ms (%.3f; goal <= 1)\n", name,
+                    mean * 1e3, mean / kFastTimerIntervalSeconds, count_, slowest_ * 1e3,
+                    slowest_ / kFastTimerIntervalSeconds);
+    }
+
+private:
+    double total_ = 0;
+    double slowest_ = 0;
+    int count_ = 0;
+};
+
 void BM_ScrollRenderStepAgainstFastTimerInterval(benchmark::State& state)
 {
     const SampleBorehole borehole("SCROLL.MOX", ScrollOptions());
@@ -99,25 +134,60 @@ void BM_ScrollRenderStepAgainstFastTimerInterval(benchmark::State& state)
         state.SkipWithError("no sample image");
         return;
     }
-    double total = 0;
-    double slowest = 0;
+    StepTimes times;
     for (auto _ : state) {
         const double seconds = scroll.NextStep();
         state.SetIterationTime(seconds);
-        total += seconds;
-        slowest = std::max(slowest, seconds);
+        times.Add(seconds);
     }
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["ratio_to_timer_interval"] = total / steps / kFastTimerIntervalSeconds;
-    state.counters["slowest_ratio_to_timer_interval"] = slowest / kFastTimerIntervalSeconds;
-    state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal ratio <= 1");
+    times.Report(state, "ScrollRender step");
+    state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
 }
 
-BENCHMARK(BM_ScrollRenderStepAgainstFastTimerInterval)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollRenderStepAgainstFastTimerInterval)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSteps);
+
+// The step followed by the tick's paint of its first frame: the view from the block's top with
+// its scales and 300 traced discontinuities, over the block just rendered.
+void BM_ScrollRenderStepWithTracedOverlays(benchmark::State& state)
+{
+    const SampleBorehole borehole("SCROLLTRACES.MOX", ScrollOptions());
+    Scroll scroll(borehole);
+    guibench::BoreholeView view(borehole, 0);
+    if (!scroll.made || scroll.blocks < 2 || !view.made) {
+        state.SkipWithError("no sample image");
+        return;
+    }
+    const TViewLayout& layout = view.state.Layout;
+    guibench::TracedOverlays traces(layout, scroll.top, kTraces, scroll.blocks + 2);
+    QImage surface = guibench::Surface();
+    TPaintHooks hooks;
+    double frameTop = scroll.top;
+    hooks.DrawOverlays = [&](platform::Canvas& canvas) { traces.Draw(canvas, frameTop); };
+    const auto paint = [&](const TScrollBlock& block) {
+        frameTop = block.Depth;
+        view.state.CurrentDepth = block.Depth;
+        platform::Canvas canvas(surface);
+        DrawScrollView(canvas, view.state, *scroll.images[block.Bitmap], 0, hooks);
+    };
+    // Auto scroll starts from the static view, painted at the same depth with the same traces.
+    paint(TScrollBlock{0, scroll.top});
+    StepTimes times;
+    for (auto _ : state) {
+        const double seconds = scroll.NextStep(paint);
+        state.SetIterationTime(seconds);
+        times.Add(seconds);
+    }
+    if (traces.Drawn() != kTraces)
+        state.SkipWithError("not every trace was drawn");
+    times.Report(state, "ScrollRender step and paint with 300 traces");
+    state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
+}
+
+BENCHMARK(BM_ScrollRenderStepWithTracedOverlays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSteps);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return guibench::RunOffscreen<QGuiApplication>(argc, argv);
+    return guibench::RunOffscreen<QApplication>(argc, argv);
 }
