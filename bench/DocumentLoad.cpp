@@ -17,7 +17,7 @@ namespace {
 
 constexpr int recordCount = 32000;
 // Fastest of this many alternating rounds of each, so that a busy machine is seen by both.
-constexpr int kRounds = 12;
+constexpr int kRounds = 30;
 
 struct LargeDocument {
     LargeDocument()

@@ -84,9 +84,10 @@ std::int32_t ReadDecimalInt32(const char* text)
 // strtod, which rounds the same decimal text correctly too.
 double ReadDecimalDouble(const char* text)
 {
-    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // Static: a local array would be built again at every call.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::ptrdiff_t kMaxDigits = 19;
     constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
     while (IsSpace(*text))
