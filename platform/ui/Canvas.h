@@ -189,9 +189,9 @@ public:
         // Unsigned: a neighbouring pixel gives 0, 1 or 2 on each axis.
         const unsigned dx = static_cast<unsigned>(x) - static_cast<unsigned>(x_) + 1U;
         const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
-        if (dx <= 2 && dy <= 2) {
+        if ((dx <= 2) & (dy <= 2)) {
             // Its one pixel is the start; the end is left to the next step.
-            if (dx != 1 || dy != 1) {
+            if (((dx ^ 1U) | (dy ^ 1U)) != 0) {
                 if ((*on_)[static_cast<std::size_t>(phase_)])
                     pixels_[y_ * rowPixels_ + x_] = colour_;
                 phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;

@@ -600,7 +600,9 @@ template <bool kBoxPlotted, typename Run, typename State>
         const bool inWindow = at >= run.topDepth && at <= run.bottomDepth;
         if (draws && inWindow) {
             const int y = row(at);
-            if (!lastUnclipped || !unclipped(y))
+            // unclipped(y) in one comparison: no row is unclipped when the height is negative,
+            // and then neither is the last point.
+            if (!lastUnclipped || static_cast<unsigned>(y) > static_cast<unsigned>(run.height))
                 return state;
             // LineTo's clipping has nothing to do: the line goes straight to the point.
             if constexpr (kBoxPlotted)
