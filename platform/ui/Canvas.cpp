@@ -376,7 +376,7 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
     const long long y = y0 + (y1 >= y0 ? 1 : -1) * (xMajor ? offset : first);
     QRgb* pixel = reinterpret_cast<QRgb*>(target.bits + static_cast<qsizetype>(y) * target.stride) + x;
     std::size_t dash = static_cast<std::size_t>((phase + first) % kDashCycle);
-    // Without branches on the minor steps, which change from pixel to pixel.
+    // Without branches on the dash and on the minor steps: both change from pixel to pixel.
     const QRgb colour = target.colour;
     const long long twoMinor = 2 * minor;
     const long long twoMajor = 2 * major;
@@ -393,8 +393,7 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
         return;
     }
     for (long long k = 0; k < count; ++k) {
-        if (on[dash])
-            *pixel = colour;
+        *pixel = on[dash] ? colour : *pixel;
         dash = dash + 1 == kDashCycle ? 0 : dash + 1;
         rest += twoMinor;
         const bool carry = rest >= twoMajor;
