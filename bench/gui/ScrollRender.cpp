@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <time.h>
 
 #include "platform/ui/Canvas.h"
 #include "viewer/imaging/MoxImageFile.h"
@@ -67,18 +68,29 @@ struct Scroll {
     // The next block, then `after` with the block just rendered; past the image's end auto
     // scroll starts again from the top, whose first block (read whole, as auto scroll's first
     // render is) is left out of the timing.
-    double NextStep(const std::function<void(const TScrollBlock&)>& after = {})
+    // Wall-clock seconds, and the thread's processor seconds in `onProcessor` (the step without
+    // the time the shared machine gave to others).
+    double NextStep(double& onProcessor, const std::function<void(const TScrollBlock&)>& after = {})
     {
         if (next == 0)
             RenderBlock();
+        const double processorStart = ThreadProcessorSeconds();
         const auto start = std::chrono::steady_clock::now();
         const TScrollBlock block = RenderBlock();
         if (after)
             after(block);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        onProcessor = ThreadProcessorSeconds() - processorStart;
         if (next == blocks)
             next = 0;
         return seconds;
+    }
+
+    static double ThreadProcessorSeconds()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
     }
 
     TScrollBlock RenderBlock()
@@ -104,10 +116,11 @@ struct Scroll {
 // Mean and slowest of the steps, as ratios to the fast speed's tick.
 class StepTimes {
 public:
-    void Add(double seconds)
+    void Add(double seconds, double onProcessor)
     {
         total_ += seconds;
         slowest_ = std::max(slowest_, seconds);
+        slowestOnProcessor_ = std::max(slowestOnProcessor_, onProcessor);
         ++count_;
     }
     void Report(benchmark::State& state, const char* name) const
@@ -115,14 +128,16 @@ public:
         const double mean = count_ > 0 ? total_ / count_ : 0.0;
         state.counters["ratio_to_timer_interval"] = mean / kFastTimerIntervalSeconds;
         state.counters["slowest_ratio_to_timer_interval"] = slowest_ / kFastTimerIntervalSeconds;
-        std::printf("%s: mean %.2f ms (%.3f of a 10 ms tick), slowest of %d %.2f ms (%.3f; goal <= 1)\n", name,
-                    mean * 1e3, mean / kFastTimerIntervalSeconds, count_, slowest_ * 1e3,
-                    slowest_ / kFastTimerIntervalSeconds);
+        std::printf("%s: mean %.2f ms (%.3f of a 10 ms tick), slowest of %d %.2f ms (%.3f; goal <= 1; "
+                    "on the processor %.2f ms)\n",
+                    name, mean * 1e3, mean / kFastTimerIntervalSeconds, count_, slowest_ * 1e3,
+                    slowest_ / kFastTimerIntervalSeconds, slowestOnProcessor_ * 1e3);
     }
 
 private:
     double total_ = 0;
     double slowest_ = 0;
+    double slowestOnProcessor_ = 0;
     int count_ = 0;
 };
 
@@ -136,9 +151,10 @@ void BM_ScrollRenderStepAgainstFastTimerInterval(benchmark::State& state)
     }
     StepTimes times;
     for (auto _ : state) {
-        const double seconds = scroll.NextStep();
+        double onProcessor = 0;
+        const double seconds = scroll.NextStep(onProcessor);
         state.SetIterationTime(seconds);
-        times.Add(seconds);
+        times.Add(seconds, onProcessor);
     }
     times.Report(state, "ScrollRender step");
     state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
@@ -173,9 +189,10 @@ void BM_ScrollRenderStepWithTracedOverlays(benchmark::State& state)
     paint(TScrollBlock{0, scroll.top});
     StepTimes times;
     for (auto _ : state) {
-        const double seconds = scroll.NextStep(paint);
+        double onProcessor = 0;
+        const double seconds = scroll.NextStep(onProcessor, paint);
         state.SetIterationTime(seconds);
-        times.Add(seconds);
+        times.Add(seconds, onProcessor);
     }
     if (traces.Drawn() != kTraces)
         state.SkipWithError("not every trace was drawn");
