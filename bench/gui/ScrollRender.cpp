@@ -160,7 +160,10 @@ void BM_ScrollRenderStepAgainstFastTimerInterval(benchmark::State& state)
     state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
 }
 
-BENCHMARK(BM_ScrollRenderStepAgainstFastTimerInterval)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSteps);
+BENCHMARK(BM_ScrollRenderStepAgainstFastTimerInterval)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSteps);
 
 // The step followed by the tick's paint of its first frame: the view from the block's top with
 // its scales and 300 traced discontinuities, over the block just rendered.
@@ -200,7 +203,10 @@ void BM_ScrollRenderStepWithTracedOverlays(benchmark::State& state)
     state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
 }
 
-BENCHMARK(BM_ScrollRenderStepWithTracedOverlays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSteps);
+BENCHMARK(BM_ScrollRenderStepWithTracedOverlays)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSteps);
 
 }  // namespace
 

@@ -104,6 +104,87 @@ std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
     return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
 }
 
+// What a trace's columns are drawn from, in values that the drawing loop keeps in registers.
+struct TraceRun {
+    const int* xs = nullptr;
+    const double* sines = nullptr;
+    std::size_t columns = 0;
+    const std::uint8_t* dashes = nullptr;
+    const std::uint8_t* dashesEnd = nullptr;
+    double depth = 0.0;
+    double amplitude = 0.0;
+    double topDepth = 0.0;
+    double bottomDepth = 0.0;
+    // The row of a depth inside the window is trunc((depth - origin) * scale).
+    double origin = 0.0;
+    double scale = 0.0;
+    int topY = 0;
+    int bottomY = 0;
+    int left = 0;
+    int top = 0;
+    int height = 0;
+    bool reverse = false;
+    double pixelsPerMetre = 0.0;
+    // Project's row of a depth.
+    int projectY(double at) const
+    {
+        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
+    }
+};
+
+// Where a trace's drawing stands: the next column, its dash, the last point of LineTo's
+// clipping and the pen.
+struct TraceState {
+    std::size_t column = 0;
+    const std::uint8_t* dash = nullptr;
+    int lastX = 0;
+    int lastY = 0;
+    platform::Canvas::StepPen pen;
+};
+
+// Each column's row worked out and its step plotted at once, from state.column on, up to the
+// end or to a line that LineTo has to clip (the column returned). Run and state come by value
+// and nothing is called, so that everything stays in registers.
+template <bool kBoxPlotted>
+[[gnu::noinline]] TraceState FollowUnclipped(const TraceRun run, TraceState state)
+{
+    auto unclipped = [&](int y) { return y >= 0 && y <= run.height; };
+    // Inside the depth window (and no NaN) the row needs no clamp to the projection's limit;
+    // (bottom - at) * s equals (at - bottom) * -s.
+    auto row = [&](double at) { return static_cast<int>((at - run.origin) * run.scale); };
+    bool lastUnclipped = unclipped(state.lastY);
+    for (; state.column < run.columns; ++state.column) {
+        const std::size_t i = state.column;
+        const int x = run.xs[i];
+        const double at = run.depth + run.amplitude * run.sines[i];
+        const bool draws = *state.dash != 0;
+        state.dash = state.dash + 1 == run.dashesEnd ? run.dashes : state.dash + 1;
+        const bool inWindow = at >= run.topDepth && at <= run.bottomDepth;
+        if (draws && inWindow) {
+            const int y = row(at);
+            // unclipped(y) in one comparison: no row is unclipped when the height is negative,
+            // and then neither is the last point.
+            if (!lastUnclipped || static_cast<unsigned>(y) > static_cast<unsigned>(run.height))
+                return state;
+            // LineTo's clipping has nothing to do: the line goes straight to the point.
+            if constexpr (kBoxPlotted)
+                state.pen.LineToInside(x + run.left, y + run.top);
+            else
+                state.pen.LineTo(x + run.left, y + run.top);
+            continue;
+        }
+        // A move; the row of a depth outside the window (or NaN) as Project gives it.
+        state.lastX = x;
+        state.lastY = inWindow                 ? row(at)
+                      : at < run.topDepth    ? run.topY
+                      : at > run.bottomDepth ? run.bottomY
+                                             : run.projectY(at);
+        lastUnclipped = unclipped(state.lastY);
+        state.pen.MoveTo(state.lastX + run.left, state.lastY + run.top);
+    }
+    return state;
+}
+
 }  // namespace
 
 // A trace is drawn at every paint with the same columns and, while the view scrolls, the same
@@ -130,33 +211,6 @@ struct TDrawLines::TraceCache {
     std::unordered_map<std::uint64_t, Sines> sines;  // by the phase's bits
 };
 
-// What a trace's columns are drawn from, in values that the drawing loop keeps in registers.
-struct TDrawLines::TraceRun {
-    const int* xs = nullptr;
-    const double* sines = nullptr;
-    std::size_t columns = 0;
-    const std::uint8_t* dashes = nullptr;
-    const std::uint8_t* dashesEnd = nullptr;
-    double depth = 0.0;
-    double amplitude = 0.0;
-    double topDepth = 0.0;
-    double bottomDepth = 0.0;
-    // The row of a depth inside the window is trunc((depth - origin) * scale).
-    double origin = 0.0;
-    double scale = 0.0;
-    int topY = 0;
-    int bottomY = 0;
-    int left = 0;
-    int top = 0;
-    int height = 0;
-    bool reverse = false;
-    double pixelsPerMetre = 0.0;
-    // Project's row of a depth.
-    int projectY(double at) const
-    {
-        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
-    }
-};
 
 TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons)
     : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>())
@@ -562,86 +616,31 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     const platform::Canvas::StepPen pen(*canvas_);
     // Unclipped steps start and end in the view's box: when the surface holds the box, they are
     // plotted without looking.
-    if (pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_))
-        FollowTrace<true>(run, pen);
-    else
-        FollowTrace<false>(run, pen);
-}
-
-// Where a trace's drawing stands: the next column, its dash, the last point of LineTo's
-// clipping and the pen.
-struct TDrawLines::TraceState {
-    std::size_t column = 0;
-    const std::uint8_t* dash = nullptr;
-    int lastX = 0;
-    int lastY = 0;
-    platform::Canvas::StepPen pen;
-};
-
-namespace {
-
-// Each column's row worked out and its step plotted at once, from state.column on, up to the
-// end or to a line that LineTo has to clip (the column returned). Run and state come by value
-// and nothing is called, so that everything stays in registers.
-template <bool kBoxPlotted, typename Run, typename State>
-[[gnu::noinline]] State FollowUnclipped(const Run run, State state)
-{
-    auto unclipped = [&](int y) { return y >= 0 && y <= run.height; };
-    // Inside the depth window (and no NaN) the row needs no clamp to the projection's limit;
-    // (bottom - at) * s equals (at - bottom) * -s.
-    auto row = [&](double at) { return static_cast<int>((at - run.origin) * run.scale); };
-    bool lastUnclipped = unclipped(state.lastY);
-    for (; state.column < run.columns; ++state.column) {
-        const std::size_t i = state.column;
-        const int x = run.xs[i];
-        const double at = run.depth + run.amplitude * run.sines[i];
-        const bool draws = *state.dash != 0;
-        state.dash = state.dash + 1 == run.dashesEnd ? run.dashes : state.dash + 1;
-        const bool inWindow = at >= run.topDepth && at <= run.bottomDepth;
-        if (draws && inWindow) {
-            const int y = row(at);
-            // unclipped(y) in one comparison: no row is unclipped when the height is negative,
-            // and then neither is the last point.
-            if (!lastUnclipped || static_cast<unsigned>(y) > static_cast<unsigned>(run.height))
-                return state;
-            // LineTo's clipping has nothing to do: the line goes straight to the point.
-            if constexpr (kBoxPlotted)
-                state.pen.LineToInside(x + run.left, y + run.top);
-            else
-                state.pen.LineTo(x + run.left, y + run.top);
-            continue;
+    auto follow = [&]<bool kBoxPlotted>() {
+        TraceState state{0, run.dashes, last_.x, last_.y, pen};
+        while (true) {
+            state = FollowUnclipped<kBoxPlotted>(run, state);
+            if (state.column == run.columns)
+                break;
+            // The column's line, drawn as LineTo clips it (its dash was taken).
+            const std::size_t i = state.column++;
+            state.pen.Finish();
+            last_ = {state.lastX, state.lastY};
+            LineTo(run.xs[i], ProjectY(run.depth + run.amplitude * run.sines[i]));
+            state.lastX = last_.x;
+            state.lastY = last_.y;
+            state.pen.Reload();
         }
-        // A move; the row of a depth outside the window (or NaN) as Project gives it.
-        state.lastX = x;
-        state.lastY = inWindow ? row(at) : at < run.topDepth ? run.topY : at > run.bottomDepth ? run.bottomY : run.projectY(at);
-        lastUnclipped = unclipped(state.lastY);
-        state.pen.MoveTo(state.lastX + run.left, state.lastY + run.top);
-    }
-    return state;
-}
-
-}  // namespace
-
-template <bool kBoxPlotted>
-void TDrawLines::FollowTrace(const TraceRun& run, platform::Canvas::StepPen pen)
-{
-    TraceState state{0, run.dashes, last_.x, last_.y, pen};
-    while (true) {
-        state = FollowUnclipped<kBoxPlotted>(run, state);
-        if (state.column == run.columns)
-            break;
-        // The column's line, drawn as LineTo clips it (its dash was taken).
-        const std::size_t i = state.column++;
         state.pen.Finish();
         last_ = {state.lastX, state.lastY};
-        LineTo(run.xs[i], ProjectY(run.depth + run.amplitude * run.sines[i]));
-        state.lastX = last_.x;
-        state.lastY = last_.y;
-        state.pen.Reload();
-    }
-    state.pen.Finish();
-    last_ = {state.lastX, state.lastY};
+    };
+    if (pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_))
+        follow.template operator()<true>();
+    else
+        follow.template operator()<false>();
 }
+
+
 
 void TDrawLines::TextAt(int x, int y, std::string_view text)
 {

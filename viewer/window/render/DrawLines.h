@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "platform/system/Pixels.h"
-#include "platform/ui/Canvas.h"
 #include "viewer/document/OverlayRecords.h"
+
+namespace platform {
+class Canvas;
+}
 
 // The link buttons are widgets of the window; the drawer only says where they go.
 class TLinkButtonHost {
@@ -123,10 +126,6 @@ private:
     struct TraceCache;
     const TraceCache& TraceColumns();
     const std::vector<double>& TraceSines(double phase);
-    struct TraceRun;
-    struct TraceState;
-    template <bool kBoxPlotted>
-    void FollowTrace(const TraceRun& run, platform::Canvas::StepPen pen);
     void MoveToPoint(double depth, double angle);
     void LineToPoint(double depth, double angle);
     void DrawSegmentAt(double depth1, double angle1, double depth2, double angle2);
