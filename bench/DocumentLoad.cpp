@@ -1,4 +1,5 @@
-// Loading a large generated document against reading its bytes and splitting its lines.
+// Loading a large generated document against reading its bytes and splitting them into lines
+// (views into the bytes, no copy per line).
 
 #include "FastestRatio.h"
 #include "platform/system/File.h"
@@ -9,11 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
 
 constexpr int recordCount = 32000;
+// Fastest of this many alternating rounds of each, so that a busy machine is seen by both.
+constexpr int kRounds = 30;
 
 struct LargeDocument {
     LargeDocument()
@@ -59,7 +63,8 @@ void SplitOnce(const std::string& path)
     std::size_t lines = 0;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t end = bytes.find_first_of("\r\n", at);
-        std::string line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string_view line =
+            std::string_view(bytes).substr(at, end == std::string::npos ? std::string::npos : end - at);
         benchmark::DoNotOptimize(line);
         ++lines;
         at = end == std::string::npos ? bytes.size() : end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
@@ -74,9 +79,9 @@ void BM_LoadDocument(benchmark::State& state)
     const auto split = [&] { SplitOnce(path); };
     for (auto _ : state)
         load();
-    const double ratio = FastestRatio(load, split, 3);
+    const double ratio = FastestRatio(load, split, kRounds);
     state.counters["ratio"] = ratio;
-    std::printf("DocumentLoad ratio (load / read and split lines): %.2f (goal <= 5)\n", ratio);
+    std::printf("DocumentLoad ratio (load / read and split lines): %.2f (goal <= 3)\n", ratio);
 }
 
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,8 +14,11 @@
 #include "tools/MoxSample.h"
 #include "tools/TempFolder.h"
 #include "platform/ui/Canvas.h"
+#include "tests/render/OverlayDocument.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/model/ViewLayout.h"
+#include "viewer/window/render/DrawLines.h"
+#include "viewer/window/render/OverlayCollection.h"
 #include "viewer/window/render/ViewPainter.h"
 
 namespace guibench {
@@ -131,6 +134,48 @@ inline QImage Surface()
     image.fill(Qt::lightGray);
     return image;
 }
+
+// Discontinuity traces in the five line styles, `perView` to a view height from `top` down for
+// `views` view heights, drawn as the window's paint draws its overlays.
+class TracedOverlays {
+public:
+    TracedOverlays(const TViewLayout& layout, double top, int perView, int views = 1)
+        : drawer_(nullptr, nullptr), collection_(drawer_, document_.front)
+    {
+        const double viewMetres = layout.ViewHeight / layout.PixelsPerMetre;
+        for (int view = 0; view < views; ++view) {
+            for (int i = 0; i < perView; ++i) {
+                const double depth = top + viewMetres * (view + 0.05 + 0.8 * i / perView);
+                auto plane = OverlayDocument::Discontinuity(depth, viewMetres * 0.05, i % 360);
+                plane.PenStyle = i % 5;
+                document_.Add(plane);
+            }
+        }
+        // As in the window: the paint hands its canvas to each draw and the drawer holds none
+        // between paints.
+        drawer_.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, top, 5,
+                            layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
+        view_.ViewHeight = layout.ViewHeight;
+        view_.DepthStep = layout.DepthStep;
+        view_.PixelsPerStep = layout.PixelsPerStep;
+        view_.ShowCuttingLine = true;
+    }
+
+    // The overlays of the view whose top is at `top`.
+    void Draw(platform::Canvas& canvas, double top)
+    {
+        view_.CurrentDepth = top;
+        bool stripReread = false;
+        collection_.DrawOverlays(canvas, view_, stripReread);
+    }
+    int Drawn() const { return drawer_.Count(); }
+
+private:
+    OverlayDocument document_;
+    TDrawLines drawer_;
+    TOverlayCollection collection_;
+    TOverlayView view_;
+};
 
 // The body of a benchmark program's main, with Application the Qt application its paint needs.
 template <typename Application>

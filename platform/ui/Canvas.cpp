@@ -42,7 +42,7 @@ std::span<const int> DashPattern(PenStyle style)
 
 // Whether each position of a dash cycle is drawn; the cycle is a multiple of every pattern's
 // period, so the position of pixel k is (phase + k) modulo the cycle.
-constexpr int kDashCycle = 24;
+constexpr int kDashCycle = Canvas::kDashCycle;
 static_assert(kDashPhaseWrap % kDashCycle == 0);
 
 std::array<bool, kDashCycle> MakeDashCycle(PenStyle style)
@@ -337,16 +337,6 @@ void Canvas::MoveTo(int x, int y)
     dashPhase_ = 0;
 }
 
-// What a run of thin-pen lines needs to know of the surface, worked out once per call.
-struct Canvas::ThinPenTarget {
-    const std::array<bool, kDashCycle>* on = nullptr;
-    QSize size;
-    // Set when pixels are written straight into the image.
-    uchar* bits = nullptr;
-    qsizetype stride = 0;
-    QRgb colour = 0;
-};
-
 Canvas::ThinPenTarget Canvas::ThinTarget() const
 {
     ThinPenTarget target;
@@ -388,15 +378,27 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
     std::size_t dash = static_cast<std::size_t>((phase + first) % kDashCycle);
     // Without branches on the dash and on the minor steps: both change from pixel to pixel.
     const QRgb colour = target.colour;
-    for (long long k = first;; ++k) {
+    const long long twoMinor = 2 * minor;
+    const long long twoMajor = 2 * major;
+    const qsizetype diagonal = along + across;
+    const long long count = last - first + 1;
+    if (target.on == &DashCycle(PenStyle::Solid)) {
+        for (long long k = 0; k < count; ++k) {
+            *pixel = colour;
+            rest += twoMinor;
+            const bool carry = rest >= twoMajor;
+            rest = carry ? rest - twoMajor : rest;
+            pixel += carry ? diagonal : along;
+        }
+        return;
+    }
+    for (long long k = 0; k < count; ++k) {
         *pixel = on[dash] ? colour : *pixel;
-        if (k == last)
-            break;
         dash = dash + 1 == kDashCycle ? 0 : dash + 1;
-        rest += 2 * minor;
-        const long long carry = rest >= 2 * major ? 1 : 0;
-        rest -= carry * 2 * major;
-        pixel += along + carry * across;
+        rest += twoMinor;
+        const bool carry = rest >= twoMajor;
+        rest = carry ? rest - twoMajor : rest;
+        pixel += carry ? diagonal : along;
     }
 }
 
@@ -409,87 +411,6 @@ void Canvas::LineTo(int x, int y)
             DrawThinLine(ThinTarget(), position_.x, position_.y, x, y);
     }
     position_ = {x, y};
-}
-
-void Canvas::FollowPath(std::span<const PathStep> path)
-{
-    if (penStyle_ == PenStyle::Null || penWidth_ > 1) {
-        for (const PathStep& step : path) {
-            if (step.draws)
-                LineTo(step.x, step.y);
-            else
-                MoveTo(step.x, step.y);
-        }
-        return;
-    }
-    const ThinPenTarget target = ThinTarget();
-    const auto width = static_cast<unsigned>(target.size.width());
-    const auto height = static_cast<unsigned>(target.size.height());
-    auto inside = [&](int x, int y) { return static_cast<unsigned>(x) < width && static_cast<unsigned>(y) < height; };
-    // Pen and phase in locals: the pixel writes would otherwise make the compiler reload them.
-    Point pen = position_;
-    int phase = dashPhase_;
-    const qsizetype rowPixels = target.stride / static_cast<qsizetype>(sizeof(QRgb));
-    auto* const pixels = reinterpret_cast<QRgb*>(target.bits);
-    for (const PathStep& step : path) {
-        const Point from = pen;
-        pen = {step.x, step.y};
-        // Unsigned: far points wrap instead of overflowing.
-        const unsigned dx = static_cast<unsigned>(step.x) - static_cast<unsigned>(from.x) + 1U;
-        const unsigned dy = static_cast<unsigned>(step.y) - static_cast<unsigned>(from.y) + 1U;
-        if (!step.draws) {
-            phase = 0;
-        } else if (dx <= 2 && dy <= 2 && pixels != nullptr && inside(from.x, from.y) && inside(step.x, step.y)) {
-            // A step to a neighbouring pixel, as most of a trace's steps are: its one pixel is
-            // the start, the end is left to the next step.
-            if (dx != 1 || dy != 1) {
-                if ((*target.on)[static_cast<std::size_t>(phase % kDashCycle)])
-                    pixels[from.y * rowPixels + from.x] = target.colour;
-                phase = phase + 1 < kDashPhaseWrap ? phase + 1 : 0;
-            }
-        } else if (target.bits != nullptr && inside(from.x, from.y) && inside(step.x, step.y)) {
-            // The bulk of a trace: short lines inside the image, plotted without the general
-            // path's set-up.
-            const int steps = PlotInside(target, from.x, from.y, step.x, step.y, phase);
-            phase = phase + steps < kDashPhaseWrap ? phase + steps : (phase + steps) % static_cast<int>(kDashPhaseWrap);
-        } else {
-            dashPhase_ = phase;
-            DrawThinLine(target, from.x, from.y, step.x, step.y);
-            phase = dashPhase_;
-        }
-    }
-    position_ = pen;
-    dashPhase_ = phase;
-}
-
-// LinePixels::ForEach from the start, in int arithmetic, for a line whose both ends lie in the
-// image; returns its steps.
-inline int Canvas::PlotInside(const ThinPenTarget& target, int x0, int y0, int x1, int y1, int phase)
-{
-    const int dx = std::abs(x1 - x0);
-    const int dy = std::abs(y1 - y0);
-    const bool xMajor = dx >= dy;
-    const int major = xMajor ? dx : dy;
-    const int minor = xMajor ? dy : dx;
-    const qsizetype rowStep = target.stride / static_cast<qsizetype>(sizeof(QRgb));
-    const qsizetype stepX = x1 >= x0 ? 1 : -1;
-    const qsizetype stepY = y1 >= y0 ? rowStep : -rowStep;
-    const qsizetype along = xMajor ? stepX : stepY;
-    const qsizetype across = xMajor ? stepY : stepX;
-    QRgb* pixel = reinterpret_cast<QRgb*>(target.bits + static_cast<qsizetype>(y0) * target.stride) + x0;
-    const bool* on = target.on->data();
-    const QRgb colour = target.colour;
-    int dash = phase % kDashCycle;
-    int rest = major;
-    for (int k = 0; k < major; ++k) {
-        *pixel = on[dash] ? colour : *pixel;
-        dash = dash + 1 == kDashCycle ? 0 : dash + 1;
-        rest += 2 * minor;
-        const int carry = rest >= 2 * major ? 1 : 0;
-        rest -= carry * 2 * major;
-        pixel += along + carry * across;
-    }
-    return major;
 }
 
 void Canvas::DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1)

@@ -9,10 +9,11 @@
 
 #include "platform/system/Pixels.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,14 +76,8 @@ public:
         int x = 0;
         int y = 0;
     };
-    // MoveTo or LineTo to each point in turn; the surface is looked at once for the whole path.
-    struct PathStep {
-        int x = 0;
-        int y = 0;
-        bool draws = false;
-    };
-    void FollowPath(std::span<const PathStep> path);
     Point PenPosition() const { return position_; }
+    class StepPen;
 
     // Outlined with the pen, filled with the brush, inside left..right-1, top..bottom-1.
     void Ellipse(int left, int top, int right, int bottom);
@@ -115,16 +110,28 @@ public:
     // transform), so they show as the painter's own would; null otherwise.
     QImage* DirectImage();
 
+    // The dash patterns repeat within this many pixels; pixel k of a line from dash phase p is
+    // drawn when position (p + k) modulo the cycle is on.
+    static constexpr int kDashCycle = 24;
+
 private:
+    // What a run of thin-pen lines needs to know of the surface, worked out once per run.
+    struct ThinPenTarget {
+        const std::array<bool, kDashCycle>* on = nullptr;
+        QSize size;
+        // Set when pixels are written straight into the image.
+        uchar* bits = nullptr;
+        qsizetype stride = 0;
+        QRgb colour = 0;
+    };
+
     // True when pixels may be written straight into the image: no clip, no transform, plain
     // drawing onto 32-bit pixels.
     bool WritesStraight() const;
     void ApplyPen();
     void ApplyFont();
-    struct ThinPenTarget;
     ThinPenTarget ThinTarget() const;
     void DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1);
-    static int PlotInside(const ThinPenTarget& target, int x0, int y0, int x1, int y1, int phase);
     static void PlotSteps(const ThinPenTarget& target, int x0, int y0, int x1, int y1, long long first,
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
@@ -143,6 +150,133 @@ private:
     Point position_;
     // Position in the dash pattern; restarts at every MoveTo.
     int dashPhase_ = 0;
+};
+
+// A pen for paths of many short steps, such as a trace's columns: a thin pen's steps between
+// points inside an image are plotted here, inline, with the pixels and dash phases of the
+// canvas's MoveTo and LineTo; every other step is the canvas's own LineTo. The canvas takes the
+// pen's position and phase back at Finish, before anything else draws on it.
+class Canvas::StepPen {
+public:
+    // A copy is a pen of its own: a pen passed by value stays in registers.
+    explicit StepPen(Canvas& canvas) : canvas_(&canvas) { Reload(); }
+
+    void MoveTo(int x, int y)
+    {
+        x_ = x;
+        y_ = y;
+        phase_ = 0;
+    }
+
+    void LineTo(int x, int y)
+    {
+        if (pixels_ == nullptr || !Inside(x_, y_) || !Inside(x, y)) {
+            LineThroughCanvas(x, y);
+            return;
+        }
+        LineToInside(x, y);
+    }
+
+    // Whether every point of the rectangle left..right, top..bottom (inclusive) can be plotted
+    // here; steps between such points may take LineToInside.
+    bool Plots(int left, int top, int right, int bottom) const
+    {
+        return pixels_ != nullptr && left <= right && top <= bottom && Inside(left, top) && Inside(right, bottom);
+    }
+    // LineTo for a pen position and an end that both lie in a rectangle that Plots.
+    void LineToInside(int x, int y)
+    {
+        // Unsigned: a neighbouring pixel gives 0, 1 or 2 on each axis.
+        const unsigned dx = static_cast<unsigned>(x) - static_cast<unsigned>(x_) + 1U;
+        const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
+        if ((dx <= 2) & (dy <= 2)) {
+            // Its one pixel is the start; the end is left to the next step.
+            if (((dx ^ 1U) | (dy ^ 1U)) != 0) {
+                if ((*on_)[static_cast<std::size_t>(phase_)])
+                    pixels_[y_ * rowPixels_ + x_] = colour_;
+                phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
+            }
+        } else {
+            PlotLine(x, y);
+        }
+        x_ = x;
+        y_ = y;
+    }
+
+    // Hands the position and phase to the canvas.
+    void Finish()
+    {
+        canvas_->position_ = {x_, y_};
+        canvas_->dashPhase_ = phase_;
+    }
+    // Takes them back after the canvas drew on its own.
+    void Reload()
+    {
+        // Copied into the pen's own fields: a pen whose address is never taken stays in registers.
+        const ThinPenTarget target = canvas_->ThinTarget();
+        const bool thin = canvas_->penWidth_ == 1 && canvas_->penStyle_ != PenStyle::Null;
+        pixels_ = thin ? reinterpret_cast<QRgb*>(target.bits) : nullptr;
+        rowPixels_ = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+        width_ = static_cast<unsigned>(target.size.width());
+        height_ = static_cast<unsigned>(target.size.height());
+        on_ = target.on;
+        colour_ = target.colour;
+        x_ = canvas_->position_.x;
+        y_ = canvas_->position_.y;
+        phase_ = canvas_->dashPhase_ % kDashCycle;
+    }
+
+private:
+    // The canvas's line pixels (LinePixels of Canvas.cpp) from the pen to (x, y), in int
+    // arithmetic, for a line longer than one pixel whose both ends lie in the image.
+    void PlotLine(int x, int y)
+    {
+        const int dx = std::abs(x - x_);
+        const int dy = std::abs(y - y_);
+        const bool xMajor = dx >= dy;
+        const int major = xMajor ? dx : dy;
+        const int minor = xMajor ? dy : dx;
+        const qsizetype stepX = x >= x_ ? 1 : -1;
+        const qsizetype stepY = y >= y_ ? rowPixels_ : -rowPixels_;
+        const qsizetype along = xMajor ? stepX : stepY;
+        const qsizetype across = xMajor ? stepY : stepX;
+        QRgb* pixel = pixels_ + static_cast<qsizetype>(y_) * rowPixels_ + x_;
+        int rest = major;
+        for (int k = 0; k < major; ++k) {
+            if ((*on_)[static_cast<std::size_t>(phase_)])
+                *pixel = colour_;
+            phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
+            rest += 2 * minor;
+            const int carry = rest >= 2 * major ? 1 : 0;
+            rest -= carry * 2 * major;
+            pixel += along + carry * across;
+        }
+    }
+    bool Inside(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < width_ && static_cast<unsigned>(y) < height_;
+    }
+    void LineThroughCanvas(int x, int y)
+    {
+        canvas_->position_ = {x_, y_};
+        canvas_->dashPhase_ = phase_;
+        canvas_->LineTo(x, y);
+        x_ = x;
+        y_ = y;
+        phase_ = canvas_->dashPhase_ % kDashCycle;
+    }
+
+    Canvas* canvas_;
+    // Null when the steps cannot be plotted here (no image to write into, a wide or null pen).
+    QRgb* pixels_ = nullptr;
+    qsizetype rowPixels_ = 0;
+    unsigned width_ = 0;
+    unsigned height_ = 0;
+    const std::array<bool, kDashCycle>* on_ = nullptr;
+    QRgb colour_ = 0;
+    int x_ = 0;
+    int y_ = 0;
+    int phase_ = 0;
 };
 
 // An off-screen picture with its own canvas (the class library's bitmap object).

@@ -292,6 +292,71 @@ TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
     }
 }
 
+bool HasInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                return true;
+    return false;
+}
+
+// The trace plotted straight into the image against the canvas's general path (a painter that
+// clips) drawing the same columns, for every line style, pen widths 1 to 3, and views that reach
+// over the image's edges.
+TEST(TraceOnAnImage, PlotsThePixelsOfTheGeneralPathUpToTheImageEdges)
+{
+    struct Placement {
+        const char* name;
+        int left, top, width, height;  // image origin and image size
+    };
+    const Placement placements[] = {
+        {"inside", kLeft, kTop, kLeft + kImageWidth + 120, kTop + kViewHeight + 80},
+        {"over the left and top edges", -37, -25, kImageWidth, kViewHeight},
+        {"over the right and bottom edges", 15, 10, kImageWidth - 100, kViewHeight - 60},
+        {"smaller than the view on every side", -50, -40, 400, 150},
+    };
+    struct Shape {
+        double amplitude, phase, depth;
+    };
+    const Shape shapes[] = {
+        {0.3, 10.0, 11.0},     // inside the view
+        {2.0, 37.25, 11.2},    // steep, leaves the view at top and bottom
+        {1.0, -75.5, 12.7},    // crossing the bottom edge
+    };
+    for (const Placement& placement : placements) {
+        QImage fast(placement.width, placement.height, QImage::Format_RGB32);
+        QImage general(fast.size(), fast.format());
+        platform::Canvas fastCanvas(fast), generalCanvas(general);
+        generalCanvas.Painter().setClipRect(QRect(QPoint(0, 0), general.size()));
+        TDrawLines fastDrawer(&fastCanvas, nullptr), generalDrawer(&generalCanvas, nullptr);
+        for (TDrawLines* drawer : {&fastDrawer, &generalDrawer})
+            drawer->SetGeometry(placement.left, placement.top, kPixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80,
+                                kViewHeight, kImageWidth);
+        for (int width = 1; width <= 3; ++width) {
+            for (int style = 0; style <= 4; ++style) {
+                for (const Shape& shape : shapes) {
+                    SCOPED_TRACE(testing::Message() << placement.name << ", width " << width << ", style " << style
+                                                    << ", phase " << shape.phase);
+                    for (platform::Canvas* canvas : {&fastCanvas, &generalCanvas}) {
+                        canvas->SetPenWidth(width);
+                        canvas->SetPenStyle(static_cast<platform::PenStyle>(style));
+                        canvas->SetPenColor(platform::colors::Red);
+                    }
+                    fast.fill(Qt::white);
+                    general.fill(Qt::white);
+                    fastDrawer.DrawTrace(style, shape.amplitude, shape.phase, shape.depth);
+                    ReferenceTrace(generalDrawer, style, shape.amplitude, shape.phase, shape.depth);
+                    ASSERT_EQ(fast, general);
+                    EXPECT_TRUE(HasInk(fast)) << "nothing drawn";
+                    EXPECT_EQ(fastCanvas.PenPosition().x, generalCanvas.PenPosition().x);
+                    EXPECT_EQ(fastCanvas.PenPosition().y, generalCanvas.PenPosition().y);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DrawLinesTest, SinusoidPassesThroughItsPointsAtKnownAngles)
 {
     const double depth = 11.0, amplitude = 0.5, phase = 90.0;

@@ -121,10 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Thin lines are written straight into a plain image; with the painter clipping they take the
 // general path through the painter. Random chains of lines, short and long, inside and reaching
-// out of the surface, in every style, must give the same pixels and dash phases either way and
-// also when followed as one path.
+// out of the surface, in every style and in widths 1 to 3, must give the same pixels and dash
+// phases either way and also when followed with a step pen.
 TEST(Canvas, ThinPenFastPathsMatchTheGeneralPath)
 {
+    struct Step {
+        int x = 0;
+        int y = 0;
+        bool draws = false;
+    };
     std::mt19937 random(12345);
     auto coordinate = [&](int size) {
         switch (random() % 4) {
@@ -133,12 +138,13 @@ TEST(Canvas, ThinPenFastPathsMatchTheGeneralPath)
         default: return static_cast<int>(random() % static_cast<unsigned>(size));            // inside
         }
     };
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 60; ++round) {
         QImage direct = BlankImage(97, 61), general = BlankImage(97, 61), path = BlankImage(97, 61);
         Canvas directCanvas(direct), generalCanvas(general), pathCanvas(path);
         generalCanvas.Painter().setClipRect(QRect(0, 0, 97, 61));
         const auto style = static_cast<PenStyle>(round % 5);
-        std::vector<Canvas::PathStep> steps;
+        const int width = round < 40 ? 1 : 2 + round % 2;
+        std::vector<Step> steps;
         int x = 48, y = 30;
         for (int i = 0; i < 60; ++i) {
             const bool draws = random() % 5 != 0;
@@ -154,10 +160,11 @@ TEST(Canvas, ThinPenFastPathsMatchTheGeneralPath)
         }
         for (Canvas* canvas : {&directCanvas, &generalCanvas, &pathCanvas}) {
             canvas->SetPenStyle(style);
+            canvas->SetPenWidth(width);
             canvas->SetPenColor(colors::Red);
             canvas->MoveTo(48, 30);
         }
-        for (const Canvas::PathStep& step : steps) {
+        for (const Step& step : steps) {
             for (Canvas* canvas : {&directCanvas, &generalCanvas}) {
                 if (step.draws)
                     canvas->LineTo(step.x, step.y);
@@ -165,11 +172,20 @@ TEST(Canvas, ThinPenFastPathsMatchTheGeneralPath)
                     canvas->MoveTo(step.x, step.y);
             }
         }
-        pathCanvas.FollowPath(steps);
+        {
+            Canvas::StepPen pen(pathCanvas);
+            for (const Step& step : steps) {
+                if (step.draws)
+                    pen.LineTo(step.x, step.y);
+                else
+                    pen.MoveTo(step.x, step.y);
+            }
+            pen.Finish();
+        }
         // The dash phase carries on into a following line.
         for (Canvas* canvas : {&directCanvas, &generalCanvas, &pathCanvas})
             canvas->LineTo(5, 5);
-        SCOPED_TRACE(round);
+        SCOPED_TRACE(testing::Message() << "round " << round << " width " << width);
         EXPECT_EQ(direct, general);
         EXPECT_EQ(path, direct);
         EXPECT_EQ(pathCanvas.PenPosition().x, 5);

@@ -18,26 +18,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // White space as the C library's number readers skip it in the "C" locale.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The first NUL, CR or LF in [from, end), or end. Eight bytes at a time while none of them is
-// one (a word has a zero byte when (w - 0x01..) & ~w & 0x80.. is not 0).
-char* FindLineEnd(char* from, char* end)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    for (; end - from >= 8; from += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from, sizeof word);
-        if (hasZeroByte(word) | hasZeroByte(word ^ (kOnes * '\r')) | hasZeroByte(word ^ (kOnes * '\n')))
-            break;
-    }
-    for (; from < end; ++from) {
-        const auto c = static_cast<unsigned char>(*from);
-        if (c <= '\r' && (c == '\0' || c == '\r' || c == '\n'))
-            break;
-    }
-    return from;
-}
 
 // Appends the comma-separated fields of one line (no line end inside), blanks and tabs
 // removed around each; an empty line is one empty field.
@@ -104,9 +84,10 @@ std::int32_t ReadDecimalInt32(const char* text)
 // strtod, which rounds the same decimal text correctly too.
 double ReadDecimalDouble(const char* text)
 {
-    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // Static: a local array would be built again at every call.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::ptrdiff_t kMaxDigits = 19;
     constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
     while (IsSpace(*text))
@@ -169,6 +150,27 @@ int WhenceOf(int origin)
 
 }  // namespace
 
+// Eight bytes at a time while none of them ends a line (a word has a zero byte when
+// (w - 0x01..) & ~w & 0x80.. is not 0).
+const char* FindLineEnd(const char* from, const char* end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    for (; end - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        if (hasZeroByte(word) | hasZeroByte(word ^ (kOnes * '\r')) | hasZeroByte(word ^ (kOnes * '\n')))
+            break;
+    }
+    for (; from < end; ++from) {
+        const auto c = static_cast<unsigned char>(*from);
+        if (c <= '\r' && (c == '\0' || c == '\r' || c == '\n'))
+            break;
+    }
+    return from;
+}
+
 TDataColumn::TDataColumn(std::uint32_t bufferSize)
 {
     // A smaller buffer is better than none when memory is short: halve while the half is
@@ -222,7 +224,7 @@ void TDataColumn::SplitLine(int handle, std::vector<std::string>& fields, Status
     }
     status = Status::Line;
     for (;;) {
-        char* const lineEnd = FindLineEnd(Cursor, BufferEnd);
+        char* const lineEnd = Cursor + (FindLineEnd(Cursor, BufferEnd) - Cursor);
         line.append(Cursor, lineEnd);
         if (lineEnd < BufferEnd) {
             *lineEnd = '\0';

@@ -14,6 +14,9 @@
 // No descriptor attached.
 constexpr int kNoFileHandle = -1;
 
+// The first byte that ends a line (NUL, CR or LF) in [from, end), or end.
+const char* FindLineEnd(const char* from, const char* end);
+
 // Thrown by value. WriteFailed: a line could not be written whole.
 enum class enErrorType : std::uint8_t { None = 0, WriteFailed = 6 };
 

@@ -98,8 +98,7 @@ bool TMxeData::IndexFile()
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t start = at;
-        while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n' && bytes[at] != '\0')
-            ++at;
+        at = static_cast<std::size_t>(FindLineEnd(bytes.data() + at, bytes.data() + bytes.size()) - bytes.data());
         const std::string_view line(bytes.data() + start, at - start);
         if (at < bytes.size()) {
             ++at;

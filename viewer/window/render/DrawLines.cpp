@@ -109,6 +109,87 @@ std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
     return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
 }
 
+// What a trace's columns are drawn from, in values that the drawing loop keeps in registers.
+struct TraceRun {
+    const int* xs = nullptr;
+    const double* sines = nullptr;
+    std::size_t columns = 0;
+    const std::uint8_t* dashes = nullptr;
+    const std::uint8_t* dashesEnd = nullptr;
+    double depth = 0.0;
+    double amplitude = 0.0;
+    double topDepth = 0.0;
+    double bottomDepth = 0.0;
+    // The row of a depth inside the window is trunc((depth - origin) * scale).
+    double origin = 0.0;
+    double scale = 0.0;
+    int topY = 0;
+    int bottomY = 0;
+    int left = 0;
+    int top = 0;
+    int height = 0;
+    bool reverse = false;
+    double pixelsPerMetre = 0.0;
+    // Project's row of a depth.
+    int projectY(double at) const
+    {
+        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
+    }
+};
+
+// Where a trace's drawing stands: the next column, its dash, the last point of LineTo's
+// clipping and the pen.
+struct TraceState {
+    std::size_t column = 0;
+    const std::uint8_t* dash = nullptr;
+    int lastX = 0;
+    int lastY = 0;
+    platform::Canvas::StepPen pen;
+};
+
+// Each column's row worked out and its step plotted at once, from state.column on, up to the
+// end or to a line that LineTo has to clip (the column returned). Run and state come by value
+// and nothing is called, so that everything stays in registers.
+template <bool kBoxPlotted>
+[[gnu::noinline]] TraceState FollowUnclipped(const TraceRun run, TraceState state)
+{
+    auto unclipped = [&](int y) { return y >= 0 && y <= run.height; };
+    // Inside the depth window (and no NaN) the row needs no clamp to the projection's limit;
+    // (bottom - at) * s equals (at - bottom) * -s.
+    auto row = [&](double at) { return static_cast<int>((at - run.origin) * run.scale); };
+    bool lastUnclipped = unclipped(state.lastY);
+    for (; state.column < run.columns; ++state.column) {
+        const std::size_t i = state.column;
+        const int x = run.xs[i];
+        const double at = run.depth + run.amplitude * run.sines[i];
+        const bool draws = *state.dash != 0;
+        state.dash = state.dash + 1 == run.dashesEnd ? run.dashes : state.dash + 1;
+        const bool inWindow = at >= run.topDepth && at <= run.bottomDepth;
+        if (draws && inWindow) {
+            const int y = row(at);
+            // unclipped(y) in one comparison: no row is unclipped when the height is negative,
+            // and then neither is the last point.
+            if (!lastUnclipped || static_cast<unsigned>(y) > static_cast<unsigned>(run.height))
+                return state;
+            // LineTo's clipping has nothing to do: the line goes straight to the point.
+            if constexpr (kBoxPlotted)
+                state.pen.LineToInside(x + run.left, y + run.top);
+            else
+                state.pen.LineTo(x + run.left, y + run.top);
+            continue;
+        }
+        // A move; the row of a depth outside the window (or NaN) as Project gives it.
+        state.lastX = x;
+        state.lastY = inWindow                 ? row(at)
+                      : at < run.topDepth    ? run.topY
+                      : at > run.bottomDepth ? run.bottomY
+                                             : run.projectY(at);
+        lastUnclipped = unclipped(state.lastY);
+        state.pen.MoveTo(state.lastX + run.left, state.lastY + run.top);
+    }
+    return state;
+}
+
 }  // namespace
 
 // A trace is drawn at every paint with the same columns and, while the view scrolls, the same
@@ -129,10 +210,12 @@ struct TDrawLines::TraceCache {
     Geometry geometry;
     std::vector<double> angles;
     std::vector<int> xs;
+    // The range of xs (0, 0 when there are none).
+    int minX = 0;
+    int maxX = 0;
     std::unordered_map<std::uint64_t, Sines> sines;  // by the phase's bits
-    // The trace's moves and unclipped lines, handed to the canvas at once.
-    std::vector<platform::Canvas::PathStep> path;
 };
+
 
 TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons)
     : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>())
@@ -483,6 +566,9 @@ const TDrawLines::TraceCache& TDrawLines::TraceColumns()
         cache.angles[static_cast<std::size_t>(i)] = angle;
         cache.xs[static_cast<std::size_t>(i)] = ProjectX(angle);
     }
+    const auto [minX, maxX] = std::minmax_element(cache.xs.begin(), cache.xs.end());
+    cache.minX = minX != cache.xs.end() ? *minX : 0;
+    cache.maxX = maxX != cache.xs.end() ? *maxX : 0;
     return cache;
 }
 
@@ -510,57 +596,56 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     }
     const std::span<const std::uint8_t> pattern = TracePattern(style);
     MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
-    const double* sines = TraceSines(phase).data();
-    const std::vector<int>& xs = traceCache_->xs;
-    std::vector<platform::Canvas::PathStep>& path = traceCache_->path;
-    path.resize(xs.size());
-    // Members in locals: the stores into the path would otherwise make the compiler reload them.
-    const int left = imageLeft_, top = imageTop_, height = viewHeight_;
-    const double topDepth = topDepth_, bottomDepth = bottomDepth_, pixelsPerMetre = pixelsPerMetre_;
-    const bool reverse = reverse_;
-    // ProjectY on the locals.
-    auto projectY = [=](double at) {
-        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
-    };
-    const int topY = projectY(topDepth);
-    const int bottomY = projectY(bottomDepth);
-    Point last = last_;
-    platform::Canvas::PathStep* steps = path.data();
-    auto flush = [&] {
-        if (canvas_ != nullptr && steps != path.data())
-            canvas_->FollowPath(std::span(path.data(), steps));
-        steps = path.data();
-    };
-    auto unclipped = [=](int y) { return y >= 0 && y <= height; };
-    const std::uint8_t* dashes = pattern.data();
-    const std::size_t period = pattern.size();
-    std::size_t dash = 0;
-    const std::size_t columns = xs.size();
-    for (std::size_t i = 0; i < columns; ++i) {
-        const int x = xs[i];
-        const double at = depth + amplitude * sines[i];
-        const bool draws = dashes[dash] != 0;
-        dash = dash + 1 == period ? 0 : dash + 1;
-        if (at < topDepth || at > bottomDepth || !draws) {
-            // MoveTo, kept in order with the lines.
-            last = {x, at < topDepth ? topY : at > bottomDepth ? bottomY : projectY(at)};
-            *steps++ = {last.x + left, last.y + top, false};
-            continue;
+    if (canvas_ == nullptr)
+        return;
+    TraceRun run;
+    run.sines = TraceSines(phase).data();
+    const TraceCache& cache = *traceCache_;
+    run.xs = cache.xs.data();
+    run.columns = cache.xs.size();
+    run.dashes = pattern.data();
+    run.dashesEnd = run.dashes + pattern.size();
+    run.depth = depth;
+    run.amplitude = amplitude;
+    run.topDepth = topDepth_;
+    run.bottomDepth = bottomDepth_;
+    run.origin = reverse_ ? bottomDepth_ : topDepth_;
+    run.scale = reverse_ ? -pixelsPerMetre_ : pixelsPerMetre_;
+    run.topY = ProjectY(topDepth_);
+    run.bottomY = ProjectY(bottomDepth_);
+    run.left = imageLeft_;
+    run.top = imageTop_;
+    run.height = viewHeight_;
+    run.reverse = reverse_;
+    run.pixelsPerMetre = pixelsPerMetre_;
+    const platform::Canvas::StepPen pen(*canvas_);
+    // Unclipped steps start and end in the view's box: when the surface holds the box, they are
+    // plotted without looking.
+    auto follow = [&]<bool kBoxPlotted>() {
+        TraceState state{0, run.dashes, last_.x, last_.y, pen};
+        while (true) {
+            state = FollowUnclipped<kBoxPlotted>(run, state);
+            if (state.column == run.columns)
+                break;
+            // The column's line, drawn as LineTo clips it (its dash was taken).
+            const std::size_t i = state.column++;
+            state.pen.Finish();
+            last_ = {state.lastX, state.lastY};
+            LineTo(run.xs[i], ProjectY(run.depth + run.amplitude * run.sines[i]));
+            state.lastX = last_.x;
+            state.lastY = last_.y;
+            state.pen.Reload();
         }
-        const int y = projectY(at);
-        // LineTo's clipping has nothing to do: the canvas line goes straight to the point.
-        if (unclipped(last.y) && unclipped(y)) {
-            *steps++ = {x + left, y + top, true};
-        } else {
-            flush();
-            last_ = last;
-            LineTo(x, y);
-            last = last_;
-        }
-    }
-    flush();
-    last_ = last;
+        state.pen.Finish();
+        last_ = {state.lastX, state.lastY};
+    };
+    if (pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_))
+        follow.template operator()<true>();
+    else
+        follow.template operator()<false>();
 }
+
+
 
 void TDrawLines::TextAt(int x, int y, std::string_view text)
 {
