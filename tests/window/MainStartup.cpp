@@ -276,8 +276,9 @@ TEST_F(MainFormTest, RelativeCommandLineImageIsFoundFromTheCurrentFolderInAnyCas
         ShowAndSettle(*form);
         EXPECT_EQ(form->Files.ImagePath, path) << arguments.back();
         EXPECT_EQ(form->FileList->FileName(), path) << arguments.back();
-        if (arguments.size() > 1)
+        if (arguments.size() > 1) {
             EXPECT_NEAR(form->Files.CurrentDepth, 10.04, 1e-9);
+        }
     }
     QDir::setCurrent(previous);
 }
