@@ -65,15 +65,17 @@ protected:
         EXPECT_EQ(reader.Capacity(), bufferSize);
         std::vector<std::string> lines;
         for (;;) {
-            std::vector<std::string> fields;
+            std::vector<std::string_view> fields;
             std::string line;
             TDataColumn::Status status = TDataColumn::Status::Line;
             reader.SplitLine(handle, fields, status, line);
             if (status != TDataColumn::Status::Line)
                 break;
             std::string joined;
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                joined += (i ? "|" : "") + fields[i];
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                joined += i ? "|" : "";
+                joined += fields[i];
+            }
             lines.push_back(line + " => " + joined);
         }
         ::close(handle);
