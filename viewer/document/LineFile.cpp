@@ -388,15 +388,6 @@ void TDataLine::Clear()
     FieldCursor = 0;
 }
 
-const std::string_view* TDataLine::FieldAt(int index)
-{
-    const int position = FieldIndex(index);
-    if (position >= static_cast<int>(Fields.size()))
-        return nullptr;
-    FieldCursor = position;
-    return &Fields[static_cast<std::size_t>(position)];
-}
-
 std::string TDataLine::GetString(int index)
 {
     const std::string_view* field = FieldAt(index);

@@ -140,7 +140,14 @@ protected:
 private:
     // The position a field operation with `index` works on.
     int FieldIndex(int index) const { return index < 0 ? FieldCursor + 1 : index; }
-    const std::string_view* FieldAt(int index);
+    const std::string_view* FieldAt(int index)
+    {
+        const int position = FieldIndex(index);
+        if (position >= static_cast<int>(Fields.size()))
+            return nullptr;
+        FieldCursor = position;
+        return &Fields[static_cast<std::size_t>(position)];
+    }
     // Moves the fields that view LineText into owned texts, before LineText changes.
     void OwnFields();
 };
