@@ -1,6 +1,7 @@
 #include "viewer/document/LineFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -20,26 +21,63 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+
+// The high bit of every byte of `word` that equals `c`, and no other bit.
+std::uint64_t BytesEqual(std::uint64_t word, char c)
+{
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// The offset, within its word, of the first byte that a BytesEqual mask marks.
+std::size_t FirstMarkedByte(std::uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+    else
+        return static_cast<std::size_t>(std::countl_zero(mask)) / 8;
+}
+
+// The mask without the bit of its first marked byte.
+std::uint64_t ClearFirstMarkedByte(std::uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return mask & (mask - 1);
+    else
+        return mask & ~(std::uint64_t(1) << (63 - std::countl_zero(mask)));
+}
+
 // Appends the comma-separated fields of one line (no line end inside) as views into it, blanks
-// and tabs removed around each; an empty line is one empty field.
+// and tabs removed around each; an empty line is one empty field. Commas are found eight bytes
+// at a time: fields are short, and a loop per byte mispredicts at every field's end.
 void AppendFields(std::string_view line, std::vector<std::string_view>& fields)
 {
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    for (;;) {
-        while (at < end && IsBlank(*at))
-            ++at;
-        const char* const first = at;
-        while (at < end && *at != ',')
-            ++at;
-        const char* last = at;
+    const char* const text = line.data();
+    const char* first = text;
+    const auto addField = [&](const char* end) {
+        while (first < end && IsBlank(*first))
+            ++first;
+        const char* last = end;
         while (last > first && IsBlank(last[-1]))
             --last;
         fields.emplace_back(first, static_cast<std::size_t>(last - first));
-        if (at == end)
-            return;
-        ++at;
+        first = end + 1;
+    };
+    std::size_t at = 0;
+    for (; line.size() - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + at, sizeof word);
+        std::uint64_t commas = BytesEqual(word, ',');
+        for (; commas != 0; commas = ClearFirstMarkedByte(commas))
+            addField(text + at + FirstMarkedByte(commas));
     }
+    for (; at < line.size(); ++at) {
+        if (text[at] == ',')
+            addField(text + at);
+    }
+    addField(text + line.size());
 }
 
 int HexDigit(char c)
@@ -158,7 +196,6 @@ int WhenceOf(int origin)
 // (w - 0x01..) & ~w & 0x80.. is not 0).
 const char* FindLineEnd(const char* from, const char* end)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
     for (; end - from >= 8; from += 8) {
