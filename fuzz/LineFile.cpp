@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <vector>
 #include <unistd.h>
@@ -74,10 +75,12 @@ std::vector<std::string> SplitAll(int descriptor, std::uint32_t bufferSize)
     std::vector<std::string> all;
     for (;;) {
         std::string line;
+        std::vector<std::string_view> fields;
         TDataColumn::Status status = TDataColumn::Status::Line;
-        reader.SplitLine(descriptor, all, status, line);
+        reader.SplitLine(descriptor, fields, status, line);
         if (status != TDataColumn::Status::Line)
             return all;
+        all.insert(all.end(), fields.begin(), fields.end());
         all.push_back(line);
     }
 }

@@ -77,6 +77,30 @@ TEST(DiscontinuityManager, ValueColumnsOfOddTemplates)
     EXPECT_EQ(back.Slots[1].Int(), 7);
 }
 
+TEST(DiscontinuityManager, CommentReferencesMoveUpBehindANewComment)
+{
+    TDataManager data;
+    data.Discontinuities->SetTemplate(TemplateOfTypes({3, 4}));
+    const std::int32_t before[] = {0, 1, 2, 5};
+    for (std::size_t i = 0; i < std::size(before); ++i) {
+        tagDiscontinuityRow row = RowAt(10.0 + double(i));
+        row.Record.CommentIndex = before[i];
+        row.Slots[0].SetInt(static_cast<std::int32_t>(i) + 1);
+        row.Slots[1].SetInt(40);
+        data.Discontinuities->AddDiscontinuity(row);
+    }
+    data.RenumberCommentReferences(2);
+    const std::int32_t after[] = {0, 1, 3, 6};
+    for (std::size_t i = 0; i < std::size(after); ++i) {
+        tagDiscontinuityRow row;
+        ASSERT_EQ(data.Discontinuities->GetDiscontinuity(i + 1, row), 1);
+        EXPECT_EQ(row.Record.CommentIndex, after[i]) << i;
+        EXPECT_EQ(row.Record.RecDepth, 10.0 + double(i));
+        EXPECT_EQ(row.Slots[0].Int(), static_cast<std::int32_t>(i) + 1);
+        EXPECT_EQ(row.Slots[1].Int(), 40);
+    }
+}
+
 TEST(DiscontinuityManager, RowsInDepthOrderWithLinkedWidths)
 {
     TDataManager data;

@@ -65,15 +65,17 @@ protected:
         EXPECT_EQ(reader.Capacity(), bufferSize);
         std::vector<std::string> lines;
         for (;;) {
-            std::vector<std::string> fields;
+            std::vector<std::string_view> fields;
             std::string line;
             TDataColumn::Status status = TDataColumn::Status::Line;
             reader.SplitLine(handle, fields, status, line);
             if (status != TDataColumn::Status::Line)
                 break;
             std::string joined;
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                joined += (i ? "|" : "") + fields[i];
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                joined += i ? "|" : "";
+                joined += fields[i];
+            }
             lines.push_back(line + " => " + joined);
         }
         ::close(handle);
@@ -208,6 +210,36 @@ TEST_F(LineFileTest, NumbersReadAsTheCLibraryReadsDecimalText)
         EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << text;
         EXPECT_EQ(line.GetInt(0), platform::ReadLeadingInt32(text.c_str())) << text;
     }
+}
+
+// Fields read from a file are parts of the line, not texts of their own: a number stops at the
+// field's end, whatever follows it on the line.
+TEST_F(LineFileTest, NumbersStopAtTheFieldEnd)
+{
+    const std::vector<std::string> fields = {
+        "1e", "1e+", "-.5", "7.", "12", "-0", "3.25e-2", "\v", "99999999999999999999", "1.5e400",
+        "0.000000000000000000000012345", "+4",
+    };
+    std::string bytes;
+    for (const char* after : {",", " ,", "\t, 1", ",2", "  ,e5"}) {
+        for (const std::string& field : fields)
+            bytes += field + after;
+        bytes += "\r\n";
+    }
+    TDataLine file;
+    ASSERT_TRUE(file.Open(Write(bytes)));
+    int lines = 0;
+    while (file.ReadLine()) {
+        ++lines;
+        for (std::size_t i = 0; i < file.FieldCount(); ++i) {
+            const std::string text = file.GetString(static_cast<int>(i));
+            const double expected = platform::ReadLeadingDouble(text.c_str());
+            const double actual = file.GetDouble(static_cast<int>(i));
+            EXPECT_EQ(std::memcmp(&actual, &expected, sizeof actual), 0) << text;
+            EXPECT_EQ(file.GetInt(static_cast<int>(i)), platform::ReadLeadingInt32(text.c_str())) << text;
+        }
+    }
+    EXPECT_EQ(lines, 5);
 }
 
 TEST_F(LineFileTest, BufferCopiesAreBoundedAndKeepWholeCharacters)

@@ -227,6 +227,31 @@ TEST(MxeSections, MissingSectionsReadNothing)
     EXPECT_EQ(widths.Count() + links.Count(), 0u);
 }
 
+TEST(MxeSections, HeadsAreFoundWhereverTheFileIsCutForReading)
+{
+    // Sections are found through an index read in 64 KB pieces: a head line, a CR LF split at a
+    // piece's edge, or a line longer than a piece must not hide the section after it.
+    const std::string header = "[Header]\nVersion, 402\nEnd\n";
+    const std::size_t prefix = DataRegion(header).find("@END_MOXS_DATA@");
+    std::vector<std::size_t> fillers;
+    for (std::size_t headAt = 65533; headAt <= 65538; ++headAt)
+        fillers.push_back(headAt - prefix - 2);
+    fillers.push_back(150000);
+    for (const std::size_t filler : fillers) {
+        DocumentFolder folder;
+        const auto path = folder.Write(
+            "long.MXE", WithHeader(std::string(filler, 'x') + "\n[DirAdjust]\n10.0, 10.2, 45, -90, 0\nEnd\n"));
+        TMxeData reader(nullptr);
+        ASSERT_TRUE(reader.ReadHeader(path));
+        TStaticListSortDouble directions(sizeof(tagDirectionRecord), kListMaximum, kListInitial, kListStep, 0);
+        ASSERT_TRUE(reader.ReadDirAdjust(directions));
+        ASSERT_EQ(directions.Count(), 1u) << filler;
+        tagDirectionRecord direction;
+        directions.Get(1, &direction);
+        EXPECT_EQ(direction.Direction, 45.0) << filler;
+    }
+}
+
 TEST(MxeSections, DiscontinuityConversionsAndValueColumns)
 {
     DocumentFolder folder;

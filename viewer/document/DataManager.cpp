@@ -195,9 +195,12 @@ void TDataManager::ClearDanglingWidthLinks()
 {
     const auto widthCount = static_cast<std::int32_t>(Widths->GetCount());
     for (std::size_t i = 1; i <= Discontinuities->GetCount(); ++i) {
-        tagDiscontinuityRow row;
-        Discontinuities->GetDiscontinuity(i, row);
-        if (row.Record.WidthIndex < 0 || row.Record.WidthIndex > widthCount) {
+        // The record tells; the whole row is read only to mend it.
+        tagImageDiscontinuity record;
+        Discontinuities->GetDiscontinuityRecord(i, record);
+        if (record.WidthIndex < 0 || record.WidthIndex > widthCount) {
+            tagDiscontinuityRow row;
+            Discontinuities->GetDiscontinuity(i, row);
             row.Record.WidthIndex = 0;
             Discontinuities->SetDiscontinuity(i, row);
         }

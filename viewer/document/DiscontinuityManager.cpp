@@ -208,10 +208,15 @@ void TDiscontinuityManager::SetRange(double start, double end)
 
 void TDiscontinuityManager::ShiftCommentIndexes(std::int32_t position)
 {
+    std::array<void*, 34> recordOnly{};
     for (std::size_t i = 1; i <= GetCount(); ++i) {
-        tagDiscontinuityRow row;
-        ReadRow(i, row);
-        if (row.Record.CommentIndex >= position) {
+        // The record tells; the whole row is read only to shift it.
+        tagImageDiscontinuity record;
+        recordOnly[0] = &record;
+        Rows->Get(i, recordOnly.data());
+        if (record.CommentIndex >= position) {
+            tagDiscontinuityRow row;
+            ReadRow(i, row);
             ++row.Record.CommentIndex;
             WriteRow(i, row);
         }

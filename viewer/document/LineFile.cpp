@@ -1,8 +1,10 @@
 #include "viewer/document/LineFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -19,26 +21,63 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 
-// Appends the comma-separated fields of one line (no line end inside), blanks and tabs
-// removed around each; an empty line is one empty field.
-void AppendFields(const std::string& line, std::vector<std::string>& fields)
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+
+// The high bit of every byte of `word` that equals `c`, and no other bit.
+std::uint64_t BytesEqual(std::uint64_t word, char c)
 {
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    for (;;) {
-        while (at < end && IsBlank(*at))
-            ++at;
-        const char* const first = at;
-        while (at < end && *at != ',')
-            ++at;
-        const char* last = at;
+    const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// The offset, within its word, of the first byte that a BytesEqual mask marks.
+std::size_t FirstMarkedByte(std::uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<std::size_t>(std::countr_zero(mask)) / 8;
+    else
+        return static_cast<std::size_t>(std::countl_zero(mask)) / 8;
+}
+
+// The mask without the bit of its first marked byte.
+std::uint64_t ClearFirstMarkedByte(std::uint64_t mask)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return mask & (mask - 1);
+    else
+        return mask & ~(std::uint64_t(1) << (63 - std::countl_zero(mask)));
+}
+
+// Appends the comma-separated fields of one line (no line end inside) as views into it, blanks
+// and tabs removed around each; an empty line is one empty field. Commas are found eight bytes
+// at a time: fields are short, and a loop per byte mispredicts at every field's end.
+void AppendFields(std::string_view line, std::vector<std::string_view>& fields)
+{
+    const char* const text = line.data();
+    const char* first = text;
+    const auto addField = [&](const char* end) {
+        while (first < end && IsBlank(*first))
+            ++first;
+        const char* last = end;
         while (last > first && IsBlank(last[-1]))
             --last;
-        fields.emplace_back(first, last);
-        if (at == end)
-            return;
-        ++at;
+        fields.emplace_back(first, static_cast<std::size_t>(last - first));
+        first = end + 1;
+    };
+    std::size_t at = 0;
+    for (; line.size() - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + at, sizeof word);
+        std::uint64_t commas = BytesEqual(word, ',');
+        for (; commas != 0; commas = ClearFirstMarkedByte(commas))
+            addField(text + at + FirstMarkedByte(commas));
     }
+    for (; at < line.size(); ++at) {
+        if (text[at] == ',')
+            addField(text + at);
+    }
+    addField(text + line.size());
 }
 
 int HexDigit(char c)
@@ -52,19 +91,21 @@ int HexDigit(char c)
     return -1;
 }
 
-// atoi of the C library: white space, a sign, decimal digits; saturated at 64 bits as strtoll
-// does, then cut to 32 bits.
-std::int32_t ReadDecimalInt32(const char* text)
+// atoi of the C library on the field's text: white space, a sign, decimal digits; saturated at
+// 64 bits as strtoll does, then cut to 32 bits.
+std::int32_t ReadDecimalInt32(std::string_view text)
 {
-    while (IsSpace(*text))
-        ++text;
-    const bool negative = *text == '-';
-    if (*text == '+' || *text == '-')
-        ++text;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end && IsSpace(*at))
+        ++at;
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '+' || *at == '-'))
+        ++at;
     constexpr std::uint64_t kLimit = std::uint64_t(1) << 63;  // |INT64_MIN|
     std::uint64_t magnitude = 0;
-    for (; IsDigit(*text); ++text) {
-        const auto digit = std::uint64_t(*text - '0');
+    for (; at < end && IsDigit(*at); ++at) {
+        const auto digit = std::uint64_t(*at - '0');
         if (magnitude > (kLimit - digit) / 10) {
             magnitude = kLimit;
             break;
@@ -77,12 +118,12 @@ std::int32_t ReadDecimalInt32(const char* text)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-// A decimal real number as strtod reads it in the "C" locale: white space, a sign, digits with
-// an optional decimal point, an optional exponent; 0.0 when there are no digits. Only the
-// decimal form: "inf", "nan" and hexadecimal numbers read as 0. Up to 19 digits and a power of
-// ten up to 22 are converted here in one correctly rounded operation; anything else goes to
-// strtod, which rounds the same decimal text correctly too.
-double ReadDecimalDouble(const char* text)
+// A decimal real number as strtod reads it from the field's text in the "C" locale: white
+// space, a sign, digits with an optional decimal point, an optional exponent; 0.0 when there are
+// no digits. Only the decimal form: "inf", "nan" and hexadecimal numbers read as 0. Up to 19
+// digits and a power of ten up to 22 are converted here in one correctly rounded operation;
+// anything else goes to strtod, which rounds the same decimal text correctly too.
+double ReadDecimalDouble(std::string_view text)
 {
     // Static: a local array would be built again at every call.
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -90,48 +131,49 @@ double ReadDecimalDouble(const char* text)
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr std::ptrdiff_t kMaxDigits = 19;
     constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
-    while (IsSpace(*text))
-        ++text;
-    const char* const start = text;
-    const bool negative = *text == '-';
-    if (*text == '+' || *text == '-')
-        ++text;
-    const char* const whole = text;
-    while (IsDigit(*text))
-        ++text;
-    const char* const wholeEnd = text;
-    const char* fraction = text;
-    if (*text == '.') {
-        fraction = ++text;
-        while (IsDigit(*text))
-            ++text;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end && IsSpace(*at))
+        ++at;
+    const char* const start = at;
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '+' || *at == '-'))
+        ++at;
+    // The digits are counted, and the first kMaxDigits of them gathered, in one pass.
+    std::uint64_t mantissa = 0;
+    std::ptrdiff_t digits = 0;
+    const auto takeDigits = [&] {
+        for (; at < end && IsDigit(*at); ++at, ++digits)
+            if (digits < kMaxDigits)
+                mantissa = mantissa * 10 + std::uint64_t(*at - '0');
+    };
+    takeDigits();
+    std::ptrdiff_t fractionDigits = 0;
+    if (at < end && *at == '.') {
+        const std::ptrdiff_t wholeDigits = digits;
+        ++at;
+        takeDigits();
+        fractionDigits = digits - wholeDigits;
     }
-    const char* const fractionEnd = text;
-    const std::ptrdiff_t digits = (wholeEnd - whole) + (fractionEnd - fraction);
     if (digits == 0)
         return 0.0;
     int exponent = 0;
-    if (*text == 'e' || *text == 'E') {
-        const char* run = text + 1;
-        const bool negativeExponent = *run == '-';
-        if (*run == '+' || *run == '-')
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        const char* run = at + 1;
+        const bool negativeExponent = run < end && *run == '-';
+        if (run < end && (*run == '+' || *run == '-'))
             ++run;
-        if (IsDigit(*run)) {
-            for (; IsDigit(*run); ++run)
+        if (run < end && IsDigit(*run)) {
+            for (; run < end && IsDigit(*run); ++run)
                 if (exponent < 100000)
                     exponent = exponent * 10 + (*run - '0');
             if (negativeExponent)
                 exponent = -exponent;
-            text = run;
+            at = run;
         }
     }
     if (digits <= kMaxDigits) {
-        std::uint64_t mantissa = 0;
-        for (const char* digit = whole; digit < wholeEnd; ++digit)
-            mantissa = mantissa * 10 + std::uint64_t(*digit - '0');
-        for (const char* digit = fraction; digit < fractionEnd; ++digit)
-            mantissa = mantissa * 10 + std::uint64_t(*digit - '0');
-        exponent -= static_cast<int>(fractionEnd - fraction);
+        exponent -= static_cast<int>(fractionDigits);
         if (mantissa == 0)
             return negative ? -0.0 : 0.0;
         if (mantissa <= kExactMantissa && exponent >= -22 && exponent <= 22) {
@@ -140,7 +182,7 @@ double ReadDecimalDouble(const char* text)
             return negative ? -value : value;
         }
     }
-    return platform::ReadLeadingDouble(std::string(start, text).c_str());
+    return platform::ReadLeadingDouble(std::string(start, at).c_str());
 }
 
 int WhenceOf(int origin)
@@ -154,7 +196,6 @@ int WhenceOf(int origin)
 // (w - 0x01..) & ~w & 0x80.. is not 0).
 const char* FindLineEnd(const char* from, const char* end)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     auto hasZeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
     for (; end - from >= 8; from += 8) {
@@ -211,7 +252,7 @@ TDataColumn::FillResult TDataColumn::Fill(int handle)
     return FillResult::Filled;
 }
 
-void TDataColumn::SplitLine(int handle, std::vector<std::string>& fields, Status& status,
+void TDataColumn::SplitLine(int handle, std::vector<std::string_view>& fields, Status& status,
                             std::string& line)
 {
     line.clear();
@@ -380,27 +421,19 @@ void TDataLine::Clear()
 {
     LineText.clear();
     Fields.clear();
+    OwnedFieldTexts.clear();
     FieldCursor = 0;
-}
-
-const std::string* TDataLine::FieldAt(int index)
-{
-    const int position = FieldIndex(index);
-    if (position >= static_cast<int>(Fields.size()))
-        return nullptr;
-    FieldCursor = position;
-    return &Fields[static_cast<std::size_t>(position)];
 }
 
 std::string TDataLine::GetString(int index)
 {
-    const std::string* field = FieldAt(index);
-    return field != nullptr ? *field : std::string();
+    const std::string_view* field = FieldAt(index);
+    return field != nullptr ? std::string(*field) : std::string();
 }
 
 std::int32_t TDataLine::GetString(char* buffer, std::size_t size, int index)
 {
-    const std::string* field = FieldAt(index);
+    const std::string_view* field = FieldAt(index);
     if (field == nullptr || size == 0)
         return -1;
     return static_cast<std::int32_t>(CopyTextBounded(buffer, size, *field));
@@ -408,40 +441,51 @@ std::int32_t TDataLine::GetString(char* buffer, std::size_t size, int index)
 
 std::int32_t TDataLine::GetInt(int index)
 {
-    const std::string* field = FieldAt(index);
-    return field != nullptr ? ReadDecimalInt32(field->c_str()) : 0;
+    const std::string_view* field = FieldAt(index);
+    return field != nullptr ? ReadDecimalInt32(*field) : 0;
 }
 
 std::int32_t TDataLine::GetHex(int index)
 {
-    const std::string* field = FieldAt(index);
+    const std::string_view* field = FieldAt(index);
     if (field == nullptr)
         return 0;
-    const char* text = field->c_str();
-    while (*text == ' ')
-        ++text;
+    std::size_t at = 0;
+    while (at < field->size() && (*field)[at] == ' ')
+        ++at;
     std::uint32_t value = 0;
-    for (int digit; (digit = HexDigit(*text)) >= 0; ++text)
+    for (int digit; at < field->size() && (digit = HexDigit((*field)[at])) >= 0; ++at)
         value = value * 16 + static_cast<std::uint32_t>(digit);
     return static_cast<std::int32_t>(value);
 }
 
 double TDataLine::GetDouble(int index)
 {
-    const std::string* field = FieldAt(index);
-    return field != nullptr ? ReadDecimalDouble(field->c_str()) : 0.0;
+    const std::string_view* field = FieldAt(index);
+    return field != nullptr ? ReadDecimalDouble(*field) : 0.0;
 }
 
 void TDataLine::SetString(const std::string& text, int index)
 {
+    const std::string_view owned = OwnedFieldTexts.emplace_back(text);
     const int position = FieldIndex(index);
     if (position < static_cast<int>(Fields.size())) {
-        Fields[static_cast<std::size_t>(position)] = text;
+        Fields[static_cast<std::size_t>(position)] = owned;
         FieldCursor = position;
         return;
     }
-    Fields.push_back(text);
+    Fields.push_back(owned);
     ++FieldCursor;
+}
+
+void TDataLine::OwnFields()
+{
+    const std::less<const char*> before;
+    const char* const text = LineText.data();
+    for (std::string_view& field : Fields) {
+        if (!before(field.data(), text) && !before(text + LineText.size(), field.data()))
+            field = OwnedFieldTexts.emplace_back(field);
+    }
 }
 
 void TDataLine::SetInt(std::int32_t value, int index)
@@ -451,6 +495,7 @@ void TDataLine::SetInt(std::int32_t value, int index)
 
 bool TDataLine::WriteLine()
 {
+    OwnFields();
     LineText.clear();
     const std::size_t joined = std::min<std::size_t>(
         FieldCursor > 0 ? static_cast<std::size_t>(FieldCursor) : 0, Fields.size());

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // No descriptor attached.
@@ -45,9 +47,9 @@ public:
     TDataColumn& operator=(const TDataColumn&) = delete;
 
     // The raw text of the next line (line end excluded) into `line`; its fields are appended to
-    // `fields`. At the end of the file, or on a read error, `line` is empty and `fields`
-    // untouched.
-    void SplitLine(int handle, std::vector<std::string>& fields, Status& status, std::string& line);
+    // `fields` as views into `line`, valid while `line` is unchanged. At the end of the file, or
+    // on a read error, `line` is empty and `fields` untouched.
+    void SplitLine(int handle, std::vector<std::string_view>& fields, Status& status, std::string& line);
     // Moves the logical read position (origin 0 begin, 1 current, 2 end); -1 when the file
     // cannot be positioned.
     std::int32_t Seek(int handle, std::int32_t distance, int origin);
@@ -126,7 +128,9 @@ protected:
     bool OwnsHandle = false;
     std::string PathName;
     std::int32_t LineNumber = 0;
-    std::vector<std::string> Fields;
+    // Views into LineText as read, or into OwnedFieldTexts where set.
+    std::vector<std::string_view> Fields;
+    std::deque<std::string> OwnedFieldTexts;
     std::int32_t FieldCursor = 0;
     TDataLineErrors* ErrorList = nullptr;
     std::unique_ptr<TDataColumn> ColumnReader;
@@ -136,7 +140,16 @@ protected:
 private:
     // The position a field operation with `index` works on.
     int FieldIndex(int index) const { return index < 0 ? FieldCursor + 1 : index; }
-    const std::string* FieldAt(int index);
+    const std::string_view* FieldAt(int index)
+    {
+        const int position = FieldIndex(index);
+        if (position >= static_cast<int>(Fields.size()))
+            return nullptr;
+        FieldCursor = position;
+        return &Fields[static_cast<std::size_t>(position)];
+    }
+    // Moves the fields that view LineText into owned texts, before LineText changes.
+    void OwnFields();
 };
 
 // A line file that knows the region of the file between a begin and an end marker line and

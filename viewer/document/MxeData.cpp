@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,53 @@ bool IsRooted(const std::string& reference)
 void EraseAt(std::string& text, std::size_t at, std::size_t count)
 {
     text.erase(at, std::min(count, text.size() - at));
+}
+
+// Calls onLine(text, offset, offset after its end) for every line of the first `size` bytes of
+// the file. Lines end as the line file ends them: at CR, LF or NUL, with a following LF taken
+// along. Read in chunks, so that a large document needs no buffer of its size. False when the
+// file gives fewer bytes.
+template <typename OnLine>
+bool ForEachLine(int handle, std::int64_t size, OnLine onLine)
+{
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::string buffer(kChunk, '\0');
+    std::size_t held = 0;              // bytes of the buffer that hold file text
+    std::int64_t bufferOffset = 0;     // file offset of the buffer's first byte
+    for (;;) {
+        const bool allRead = bufferOffset + std::int64_t(held) == size;
+        const char* const text = buffer.data();
+        std::size_t at = 0;
+        while (at < held) {
+            const auto stop = static_cast<std::size_t>(FindLineEnd(text + at, text + held) - text);
+            // Unless the file ends, a line end needs the byte after it in the buffer (a LF there
+            // belongs to it).
+            if (!allRead && stop + 1 >= held)
+                break;
+            std::size_t next = stop;
+            if (next < held) {
+                ++next;
+                if (next < held && text[next] == '\n')
+                    ++next;
+            }
+            onLine(std::string_view(text + at, stop - at), bufferOffset + std::int64_t(at),
+                   bufferOffset + std::int64_t(next));
+            at = next;
+        }
+        if (allRead)
+            return true;
+        std::memmove(buffer.data(), buffer.data() + at, held - at);
+        bufferOffset += std::int64_t(at);
+        held -= at;
+        if (held == buffer.size())
+            buffer.resize(2 * held);  // a line longer than the buffer
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::int64_t>(std::int64_t(buffer.size() - held), size - bufferOffset - std::int64_t(held)));
+        const ssize_t got = ::pread(handle, buffer.data() + held, wanted, bufferOffset + std::int64_t(held));
+        if (got <= 0)
+            return false;
+        held += static_cast<std::size_t>(got);
+    }
 }
 
 }  // namespace
@@ -84,36 +133,25 @@ bool TMxeData::IndexFile()
     Index.reset();
     if (status.st_size > indexLimit)
         return false;
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    if (!bytes.empty() && ::pread(LineFile.GetHandle(), bytes.data(), bytes.size(), 0) != status.st_size)
-        return false;
-
     auto index = std::make_unique<SectionIndex>();
     index->device = status.st_dev;
     index->inode = status.st_ino;
     index->size = status.st_size;
     index->modified = status.st_mtim;
-    // Lines end as the line file ends them: at CR, LF or NUL, with a following LF taken along.
     enum class Region { Before, Data, After } region = Region::Before;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t start = at;
-        at = static_cast<std::size_t>(FindLineEnd(bytes.data() + at, bytes.data() + bytes.size()) - bytes.data());
-        const std::string_view line(bytes.data() + start, at - start);
-        if (at < bytes.size()) {
-            ++at;
-            if (at < bytes.size() && bytes[at] == '\n')
-                ++at;
-        }
+    const bool read = ForEachLine(LineFile.GetHandle(), status.st_size,
+                                  [&](std::string_view line, std::int64_t start, std::int64_t next) {
         if (index->templateStart < 0 && line == templateBegin)
-            index->templateStart = static_cast<std::int64_t>(start);
+            index->templateStart = start;
         if (region == Region::Before && line == dataBegin)
             region = Region::Data;
         else if (region == Region::Data && line == dataEnd)
             region = Region::After;
         else if (region == Region::Data && !line.empty() && line[0] == '[' && !index->heads.contains(line))
-            index->heads.emplace(std::string(line), static_cast<std::int64_t>(at));
-    }
+            index->heads.emplace(std::string(line), next);
+    });
+    if (!read)
+        return false;
     Index = std::move(index);
     return true;
 }
