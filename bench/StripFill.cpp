@@ -4,6 +4,8 @@
 
 #include "FastestRatio.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,27 @@ private:
     std::string path_;
 };
 
+// Where a fill's time goes: the fastest fill and the fastest plain read in microseconds,
+// measured in alternation as the ratio is.
+template <typename Fill, typename Read>
+void CountFastestTimes(benchmark::State& state, Fill fill, Read read, int rounds = 300)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](auto call) {
+        const auto start = Clock::now();
+        call();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    double fastestFill = 1e9;
+    double fastestRead = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        fastestFill = std::min(fastestFill, timed(fill));
+        fastestRead = std::min(fastestRead, timed(read));
+    }
+    state.counters["fill_us"] = fastestFill;
+    state.counters["pread_us"] = fastestRead;
+}
+
 void FillAgainstRead(benchmark::State& state, samplegen::MoxPixelFormat format)
 {
     static SampleFile bgr(samplegen::MoxPixelFormat::Bgr), rgb(samplegen::MoxPixelFormat::Rgb);
@@ -59,9 +82,13 @@ void FillAgainstRead(benchmark::State& state, samplegen::MoxPixelFormat format)
 
     const auto fill = [&] { benchmark::DoNotOptimize(file.ReadDepth(depth, strip)); };
     const auto read = [&] { benchmark::DoNotOptimize(raw.ReadAt(offset, buffer.data(), buffer.size())); };
+    const std::int64_t tagReadsBefore = file.GetTagReads();
+    fill();
+    state.counters["tag_reads_per_fill"] = static_cast<double>(file.GetTagReads() - tagReadsBefore);
     for (auto _ : state)
         fill();
     state.counters["ratio_to_pread"] = FastestRatio(fill, read);
+    CountFastestTimes(state, fill, read);
 }
 
 void BM_FillBgrStrip(benchmark::State& state)
