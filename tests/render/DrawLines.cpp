@@ -263,6 +263,7 @@ TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
         {0.05, 359.9, 10.02},      // flat, grazing the top
         {1.0, -75.5, 12.7},        // crossing the bottom edge
         {0.7, 123.456789, 11.4},   // a phase that is no multiple of the column step
+        {1.3, 200.0, 11.4},        // inside the view, with steps of more than one row
     };
     QImage expected(image.size(), image.format());
     platform::Canvas referenceCanvas(expected);
@@ -279,11 +280,16 @@ TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
                 referenceCanvas.SetPenStyle(penStyle);
                 expected.fill(Qt::white);
                 ReferenceTrace(reference, style, shape.amplitude, shape.phase, shape.depth);
+                const QImage expectedTrace = expected.copy();
+                // A line clipped from the trace's last point of the clipping.
+                reference.LineTo(kImageWidth / 2, kViewHeight + 40);
                 // The second time from the sines kept for the phase.
                 for (int paint = 0; paint < 2; ++paint) {
                     image.fill(Qt::white);
                     drawer->DrawTrace(style, shape.amplitude, shape.phase, shape.depth);
-                    ASSERT_EQ(image, expected) << "paint " << paint;
+                    ASSERT_EQ(image, expectedTrace) << "paint " << paint;
+                    drawer->LineTo(kImageWidth / 2, kViewHeight + 40);
+                    ASSERT_EQ(image, expected) << "line after paint " << paint;
                     EXPECT_EQ(canvas->PenPosition().x, referenceCanvas.PenPosition().x);
                     EXPECT_EQ(canvas->PenPosition().y, referenceCanvas.PenPosition().y);
                 }

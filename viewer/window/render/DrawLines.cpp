@@ -190,6 +190,74 @@ template <bool kBoxPlotted>
     return state;
 }
 
+// A trace whose every column lies in the depth window with its row in a box that the pen
+// plots: each column is one step of the pen, drawn or moved by the dash pattern, and nothing is
+// clipped. Run and pen come by value and nothing is called, so that everything stays in registers.
+struct InsideRun {
+    const int* xs = nullptr;
+    const double* sines = nullptr;
+    // 1 where the pattern draws towards the column's point, 0 where it moves there.
+    const std::uint8_t* draws = nullptr;
+    std::size_t columns = 0;
+    double depth = 0.0;
+    double amplitude = 0.0;
+    double origin = 0.0;
+    double scale = 0.0;
+    int left = 0;
+    int top = 0;
+};
+
+[[gnu::noinline]] platform::Canvas::StepPen FollowInside(const InsideRun run, platform::Canvas::StepPen pen)
+{
+    for (std::size_t i = 0; i < run.columns; ++i) {
+        // The same expressions as FollowUnclipped's, so the rows are the same.
+        const double at = run.depth + run.amplitude * run.sines[i];
+        const int y = static_cast<int>((at - run.origin) * run.scale);
+        if (run.draws[i] != 0)
+            pen.LineToInside(run.xs[i] + run.left, y + run.top);
+        else
+            pen.MoveTo(run.xs[i] + run.left, y + run.top);
+    }
+    return pen;
+}
+
+// The trace's columns when none needs clipping, with `last` the last point of the clipping;
+// false, with nothing drawn, otherwise.
+bool DrawTraceInside(const TraceRun& run, const std::uint8_t* draws, bool finitePhase, TDrawLines::Point& last,
+                     platform::Canvas::StepPen pen)
+{
+    // A sine lies within -1..1, so every column's depth lies within these two (rounding keeps
+    // the order), and its row, a monotonic function of the depth, between theirs.
+    const double low = run.depth - run.amplitude;
+    const double high = run.depth + run.amplitude;
+    if (!finitePhase || !(low >= run.topDepth && high <= run.bottomDepth))
+        return false;
+    auto row = [&](double at) { return static_cast<int>((at - run.origin) * run.scale); };
+    auto inBox = [&](int y) { return static_cast<unsigned>(y) <= static_cast<unsigned>(run.height); };
+    if (!inBox(row(low)) || !inBox(row(high)) || !inBox(last.y))
+        return false;
+    InsideRun inside;
+    inside.xs = run.xs;
+    inside.sines = run.sines;
+    inside.draws = draws;
+    inside.columns = run.columns;
+    inside.depth = run.depth;
+    inside.amplitude = run.amplitude;
+    inside.origin = run.origin;
+    inside.scale = run.scale;
+    inside.left = run.left;
+    inside.top = run.top;
+    FollowInside(inside, pen).Finish();
+    // The last point of the clipping is the last move's end.
+    for (std::size_t i = run.columns; i-- > 0;) {
+        if (draws[i] == 0) {
+            last = {run.xs[i], row(run.depth + run.amplitude * run.sines[i])};
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // A trace is drawn at every paint with the same columns and, while the view scrolls, the same
@@ -214,6 +282,8 @@ struct TDrawLines::TraceCache {
     int minX = 0;
     int maxX = 0;
     std::unordered_map<std::uint64_t, Sines> sines;  // by the phase's bits
+    // The dash pattern of each line style spread over the columns (1 draws, 0 moves).
+    std::array<std::vector<std::uint8_t>, 5> draws;
 };
 
 
@@ -566,6 +636,13 @@ const TDrawLines::TraceCache& TDrawLines::TraceColumns()
         cache.angles[static_cast<std::size_t>(i)] = angle;
         cache.xs[static_cast<std::size_t>(i)] = ProjectX(angle);
     }
+    for (int style = 0; style < static_cast<int>(cache.draws.size()); ++style) {
+        const std::span<const std::uint8_t> pattern = TracePattern(style);
+        std::vector<std::uint8_t>& draws = cache.draws[static_cast<std::size_t>(style)];
+        draws.resize(static_cast<std::size_t>(width));
+        for (std::size_t i = 0; i < draws.size(); ++i)
+            draws[i] = pattern[i % pattern.size()];
+    }
     const auto [minX, maxX] = std::minmax_element(cache.xs.begin(), cache.xs.end());
     cache.minX = minX != cache.xs.end() ? *minX : 0;
     cache.maxX = maxX != cache.xs.end() ? *maxX : 0;
@@ -595,12 +672,17 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
         return;
     }
     const std::span<const std::uint8_t> pattern = TracePattern(style);
-    MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
-    if (canvas_ == nullptr)
+    if (canvas_ == nullptr) {
+        MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
         return;
+    }
     TraceRun run;
     run.sines = TraceSines(phase).data();
     const TraceCache& cache = *traceCache_;
+    // The first column's angle is the left angle: its sine is the start's.
+    const bool startKept = !cache.angles.empty() && cache.angles.front() == leftAngle_;
+    const double startSine = startKept ? run.sines[0] : std::sin((leftAngle_ - phase) * kRadiansPerDegree);
+    MoveToPoint(depth + amplitude * startSine, leftAngle_);
     run.xs = cache.xs.data();
     run.columns = cache.xs.size();
     run.dashes = pattern.data();
@@ -619,6 +701,11 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     run.reverse = reverse_;
     run.pixelsPerMetre = pixelsPerMetre_;
     const platform::Canvas::StepPen pen(*canvas_);
+    const bool boxPlotted =
+        pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_);
+    const std::uint8_t* draws = cache.draws[static_cast<std::size_t>(style >= 1 && style <= 4 ? style : 0)].data();
+    if (boxPlotted && DrawTraceInside(run, draws, std::isfinite(phase), last_, pen))
+        return;
     // Unclipped steps start and end in the view's box: when the surface holds the box, they are
     // plotted without looking.
     auto follow = [&]<bool kBoxPlotted>() {
@@ -639,7 +726,7 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
         state.pen.Finish();
         last_ = {state.lastX, state.lastY};
     };
-    if (pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_))
+    if (boxPlotted)
         follow.template operator()<true>();
     else
         follow.template operator()<false>();
