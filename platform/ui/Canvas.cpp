@@ -392,8 +392,13 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
         }
         return;
     }
+    // A pixel off the dash is written to `sink` instead, chosen by a mask: a branch on the dash
+    // would often be mispredicted, and reading the pixel back would wait for its cache line.
+    QRgb sink = 0;
+    const auto sinkAddress = reinterpret_cast<std::uintptr_t>(&sink);
     for (long long k = 0; k < count; ++k) {
-        *pixel = on[dash] ? colour : *pixel;
+        const std::uintptr_t keep = 0 - static_cast<std::uintptr_t>(on[dash]);
+        *reinterpret_cast<QRgb*>(sinkAddress ^ ((reinterpret_cast<std::uintptr_t>(pixel) ^ sinkAddress) & keep)) = colour;
         dash = dash + 1 == kDashCycle ? 0 : dash + 1;
         rest += twoMinor;
         const bool carry = rest >= twoMajor;
