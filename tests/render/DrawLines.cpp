@@ -501,6 +501,26 @@ TEST_F(DrawLinesTest, AddsShiftRecordIndicesAndRefuseWhenFullOrOutOfRange)
     EXPECT_EQ(drawer->Count(), 0);
 }
 
+// Each add moves the held records of its kind at or after its index, also those moved before
+// and attached comments, and only those.
+TEST_F(DrawLinesTest, AddsShiftEveryEarlierMovedRecordOfTheirKind)
+{
+    tagImageDiscontinuity record;
+    record.RecDepth = 11.0;
+    tagImageWidth width;
+    drawer->AddDiscontinuity(3, record, -1);
+    drawer->AddDiscontinuity(5, record, -1);
+    drawer->AddDiscontinuity(3, record, -1);  // 4, 6, 3
+    drawer->AddWidth(9, width, -1);
+    drawer->AddLinkedComment(1, 7, MakeComment(4, 0, 0, "x"));
+    drawer->AddDiscontinuity(6, record, -1);  // the second, moved to 6 before, moves on
+    drawer->AddComment(7, MakeComment(0, 11.0, 11.0, "y"), -1);
+    const int expected[] = {4, 7, 3, 9, 8, 6, 7};
+    ASSERT_EQ(drawer->Count(), 7);
+    for (int number = 1; number <= 7; ++number)
+        EXPECT_EQ(drawer->Item(number).RecordIndex, expected[number - 1]) << "item " << number;
+}
+
 TEST_F(DrawLinesTest, PairedWidthWithAThreeRowCommentTakesFiveRows)
 {
     std::string threeRows = "W";

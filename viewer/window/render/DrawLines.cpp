@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <unordered_map>
 
@@ -291,6 +292,7 @@ TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons)
     : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>())
 {
     items_.reserve(kMaxItems);
+    highestRecordIndex_.fill(std::numeric_limits<int>::min());
 }
 
 TDrawLines::~TDrawLines() = default;
@@ -341,17 +343,25 @@ void TDrawLines::RenewLinkButtons()
 void TDrawLines::Clear()
 {
     items_.clear();
+    highestRecordIndex_.fill(std::numeric_limits<int>::min());
     assignedRows_ = 0;
 }
 
 int TDrawLines::AddItem(TDrawItem item)
 {
+    int& highest = highestRecordIndex_[static_cast<std::size_t>(item.Kind)];
+    highest = std::max(highest, item.RecordIndex);
     items_.push_back(std::move(item));
     return Count();
 }
 
 void TDrawLines::ShiftRecordIndices(int kind, int recordIndex)
 {
+    // Records mostly come in ascending order, and then no held item has to move.
+    int& highest = highestRecordIndex_[static_cast<std::size_t>(kind)];
+    if (recordIndex > highest)
+        return;
+    ++highest;
     for (TDrawItem& item : items_)
         if (item.Kind == kind && item.RecordIndex >= recordIndex)
             ++item.RecordIndex;
