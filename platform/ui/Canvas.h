@@ -220,6 +220,21 @@ public:
         y_ = y;
     }
 
+    // LineToInside for an end in the column beside the pen position.
+    void LineToBeside(int x, int y)
+    {
+        const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
+        if (dy > 2) {
+            PlotLine(x, y);
+        } else {
+            if ((*on_)[static_cast<std::size_t>(phase_)])
+                pixels_[y_ * rowPixels_ + x_] = colour_;
+            phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
+        }
+        x_ = x;
+        y_ = y;
+    }
+
     // Hands the position and phase to the canvas.
     void Finish()
     {

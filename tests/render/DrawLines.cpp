@@ -220,12 +220,13 @@ TEST_F(DrawLinesTest, TraceDashPatternsByPixelColumn)
 }
 
 // The trace by the column formulas, one std::sin and one clipped MoveTo/LineTo per column.
-void ReferenceTrace(TDrawLines& drawer, int style, double amplitude, double phase, double depth)
+void ReferenceTrace(TDrawLines& drawer, int style, double amplitude, double phase, double depth,
+                    double pixelsPerDegree = kPixelsPerDegree)
 {
     static const std::vector<std::vector<int>> patterns = {
         {1}, {1, 1, 1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 1, 1, 0, 0, 1, 1, 0, 0}, {1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0}};
     const std::vector<int>& pattern = patterns[static_cast<std::size_t>(style)];
-    const double left = -180.0, right = kImageWidth / kPixelsPerDegree - 180;
+    const double left = -180.0, right = kImageWidth / pixelsPerDegree - 180;
     const double top = kTopDepth, bottom = kTopDepth + kViewHeight / kPixelsPerMetre;
     auto moveTo = [&](double at, double angle) {
         const auto p = drawer.Project(at, angle);
@@ -249,9 +250,10 @@ void ReferenceTrace(TDrawLines& drawer, int style, double amplitude, double phas
     }
 }
 
-// Every column of the drawn trace (kept sines, the canvas path, its fast pixel path) against the
-// formulas, for each line style, with dashed canvas pens, steep and clipped traces, the mirror,
-// and again from the kept sines of a second paint.
+// Every column of the drawn trace (kept sines, the canvas path, its fast pixel paths) against
+// the formulas, for each line style, with dashed canvas pens, steep and clipped traces, the
+// mirror, columns one pixel apart and not (1.37 pixels a degree repeats and skips some), and
+// again from the kept sines of a second paint.
 TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
 {
     struct Shape {
@@ -268,30 +270,38 @@ TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
     QImage expected(image.size(), image.format());
     platform::Canvas referenceCanvas(expected);
     TDrawLines reference(&referenceCanvas, nullptr);
-    reference.SetGeometry(kLeft, kTop, kPixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80, kViewHeight, kImageWidth);
-    for (const bool mirror : {false, true}) {
-        drawer->SetFlags(mirror, false);
-        reference.SetFlags(mirror, false);
-        for (int style = 0; style <= 4; ++style) {
-            for (const Shape& shape : shapes) {
-                SCOPED_TRACE(testing::Message() << "mirror " << mirror << " style " << style << " phase " << shape.phase);
-                const auto penStyle = static_cast<platform::PenStyle>(style);
-                canvas->SetPenStyle(penStyle);
-                referenceCanvas.SetPenStyle(penStyle);
-                expected.fill(Qt::white);
-                ReferenceTrace(reference, style, shape.amplitude, shape.phase, shape.depth);
-                const QImage expectedTrace = expected.copy();
-                // A line clipped from the trace's last point of the clipping.
-                reference.LineTo(kImageWidth / 2, kViewHeight + 40);
-                // The second time from the sines kept for the phase.
-                for (int paint = 0; paint < 2; ++paint) {
-                    image.fill(Qt::white);
-                    drawer->DrawTrace(style, shape.amplitude, shape.phase, shape.depth);
-                    ASSERT_EQ(image, expectedTrace) << "paint " << paint;
-                    drawer->LineTo(kImageWidth / 2, kViewHeight + 40);
-                    ASSERT_EQ(image, expected) << "line after paint " << paint;
-                    EXPECT_EQ(canvas->PenPosition().x, referenceCanvas.PenPosition().x);
-                    EXPECT_EQ(canvas->PenPosition().y, referenceCanvas.PenPosition().y);
+    for (const double pixelsPerDegree : {kPixelsPerDegree, 1.37}) {
+        for (const bool mirror : {false, true}) {
+            for (TDrawLines* target : {drawer.get(), &reference}) {
+                target->SetGeometry(kLeft, kTop, pixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80, kViewHeight,
+                                    kImageWidth);
+                target->SetFlags(mirror, false);
+            }
+            // The record's pen, and a dotted one whose dashes run on over whole traces.
+            for (int style = 0; style <= 4; ++style) {
+                for (const auto penStyle : {static_cast<platform::PenStyle>(style), platform::PenStyle::Dot}) {
+                    for (const Shape& shape : shapes) {
+                        SCOPED_TRACE(testing::Message() << pixelsPerDegree << " pixels a degree, mirror " << mirror
+                                                        << " style " << style << " pen " << static_cast<int>(penStyle)
+                                                        << " phase " << shape.phase);
+                        canvas->SetPenStyle(penStyle);
+                        referenceCanvas.SetPenStyle(penStyle);
+                        expected.fill(Qt::white);
+                        ReferenceTrace(reference, style, shape.amplitude, shape.phase, shape.depth, pixelsPerDegree);
+                        const QImage expectedTrace = expected.copy();
+                        // A line clipped from the trace's last point of the clipping.
+                        reference.LineTo(kImageWidth / 2, kViewHeight + 40);
+                        // The second time from the sines kept for the phase.
+                        for (int paint = 0; paint < 2; ++paint) {
+                            image.fill(Qt::white);
+                            drawer->DrawTrace(style, shape.amplitude, shape.phase, shape.depth);
+                            ASSERT_EQ(image, expectedTrace) << "paint " << paint;
+                            drawer->LineTo(kImageWidth / 2, kViewHeight + 40);
+                            ASSERT_EQ(image, expected) << "line after paint " << paint;
+                            EXPECT_EQ(canvas->PenPosition().x, referenceCanvas.PenPosition().x);
+                            EXPECT_EQ(canvas->PenPosition().y, referenceCanvas.PenPosition().y);
+                        }
+                    }
                 }
             }
         }

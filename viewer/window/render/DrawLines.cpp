@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
@@ -69,19 +70,28 @@ TDrawItem RecordItem(int kind, int recordIndex, const Record& record, int link)
 }
 
 // Trace dash patterns by line style: 1 draws towards the point, 0 moves there.
+constexpr std::array<std::uint8_t, 1> kSolidTrace{1};
+constexpr std::array<std::uint8_t, 6> kDashTrace{1, 1, 1, 1, 0, 0};
+constexpr std::array<std::uint8_t, 4> kDotTrace{1, 1, 0, 0};
+constexpr std::array<std::uint8_t, 10> kDashDotTrace{1, 1, 1, 1, 0, 0, 1, 1, 0, 0};
+constexpr std::array<std::uint8_t, 14> kDashDotDotTrace{1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0};
+
+// Line styles whose pattern is known; others draw solid.
+constexpr int kTraceStyles = 5;
+
+int KnownTraceStyle(int style)
+{
+    return style >= 1 && style < kTraceStyles ? style : 0;
+}
+
 std::span<const std::uint8_t> TracePattern(int style)
 {
-    static constexpr std::array<std::uint8_t, 1> solid{1};
-    static constexpr std::array<std::uint8_t, 6> dash{1, 1, 1, 1, 0, 0};
-    static constexpr std::array<std::uint8_t, 4> dot{1, 1, 0, 0};
-    static constexpr std::array<std::uint8_t, 10> dashDot{1, 1, 1, 1, 0, 0, 1, 1, 0, 0};
-    static constexpr std::array<std::uint8_t, 14> dashDotDot{1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0};
     switch (style) {
-    case 1: return dash;
-    case 2: return dot;
-    case 3: return dashDot;
-    case 4: return dashDotDot;
-    default: return solid;  // unknown styles draw solid
+    case 1: return kDashTrace;
+    case 2: return kDotTrace;
+    case 3: return kDashDotTrace;
+    case 4: return kDashDotDotTrace;
+    default: return kSolidTrace;  // unknown styles draw solid
     }
 }
 
@@ -222,10 +232,60 @@ struct InsideRun {
     return pen;
 }
 
+// FollowInside for columns one pixel apart (x = first x + i * step): each pattern period is
+// unrolled, so that draws and moves are known where they are written.
+template <const auto& kPattern>
+[[gnu::noinline]] platform::Canvas::StepPen FollowColumns(const InsideRun run, int step,
+                                                          platform::Canvas::StepPen pen)
+{
+    constexpr std::size_t kPeriod = kPattern.size();
+    const int firstX = run.xs[0] + run.left;
+    auto column = [&](std::size_t i, bool draws) {
+        const double at = run.depth + run.amplitude * run.sines[i];
+        const int y = static_cast<int>((at - run.origin) * run.scale) + run.top;
+        const int x = firstX + static_cast<int>(i) * step;
+        if (draws)
+            pen.LineToBeside(x, y);
+        else
+            pen.MoveTo(x, y);
+    };
+    // The first column is the pen's own or beside it, so it takes the general step.
+    if (run.columns == 0)
+        return pen;
+    const double at = run.depth + run.amplitude * run.sines[0];
+    const int y = static_cast<int>((at - run.origin) * run.scale) + run.top;
+    if (kPattern[0] != 0)
+        pen.LineToInside(firstX, y);
+    else
+        pen.MoveTo(firstX, y);
+    std::size_t i = 1;
+    for (; i < kPeriod && i < run.columns; ++i)
+        column(i, kPattern[i] != 0);
+    for (; i + kPeriod <= run.columns; i += kPeriod)
+        [&]<std::size_t... k>(std::index_sequence<k...>) {
+            (column(i + k, kPattern[k] != 0), ...);
+        }(std::make_index_sequence<kPeriod>{});
+    for (; i < run.columns; ++i)
+        column(i, kPattern[i % kPeriod] != 0);
+    return pen;
+}
+
+platform::Canvas::StepPen FollowInsideColumns(const InsideRun& run, int style, int step,
+                                              platform::Canvas::StepPen pen)
+{
+    switch (KnownTraceStyle(style)) {
+    case 1: return FollowColumns<kDashTrace>(run, step, pen);
+    case 2: return FollowColumns<kDotTrace>(run, step, pen);
+    case 3: return FollowColumns<kDashDotTrace>(run, step, pen);
+    case 4: return FollowColumns<kDashDotDotTrace>(run, step, pen);
+    default: return FollowColumns<kSolidTrace>(run, step, pen);
+    }
+}
+
 // The trace's columns when none needs clipping, with `last` the last point of the clipping;
 // false, with nothing drawn, otherwise.
-bool DrawTraceInside(const TraceRun& run, const std::uint8_t* draws, bool finitePhase, TDrawLines::Point& last,
-                     platform::Canvas::StepPen pen)
+bool DrawTraceInside(const TraceRun& run, int style, const std::uint8_t* draws, int columnStep, bool finitePhase,
+                     TDrawLines::Point& last, platform::Canvas::StepPen pen)
 {
     // A sine lies within -1..1, so every column's depth lies within these two (rounding keeps
     // the order), and its row, a monotonic function of the depth, between theirs.
@@ -248,7 +308,10 @@ bool DrawTraceInside(const TraceRun& run, const std::uint8_t* draws, bool finite
     inside.scale = run.scale;
     inside.left = run.left;
     inside.top = run.top;
-    FollowInside(inside, pen).Finish();
+    if (columnStep != 0)
+        FollowInsideColumns(inside, style, columnStep, pen).Finish();
+    else
+        FollowInside(inside, pen).Finish();
     // The last point of the clipping is the last move's end.
     for (std::size_t i = run.columns; i-- > 0;) {
         if (draws[i] == 0) {
@@ -280,11 +343,13 @@ struct TDrawLines::TraceCache {
     std::vector<double> angles;
     std::vector<int> xs;
     // The range of xs (0, 0 when there are none).
+    // 1 or -1 when the columns' x lie one pixel apart, else 0.
+    int columnStep = 0;
     int minX = 0;
     int maxX = 0;
     std::unordered_map<std::uint64_t, Sines> sines;  // by the phase's bits
     // The dash pattern of each line style spread over the columns (1 draws, 0 moves).
-    std::array<std::vector<std::uint8_t>, 5> draws;
+    std::array<std::vector<std::uint8_t>, kTraceStyles> draws;
 };
 
 
@@ -653,6 +718,12 @@ const TDrawLines::TraceCache& TDrawLines::TraceColumns()
         for (std::size_t i = 0; i < draws.size(); ++i)
             draws[i] = pattern[i % pattern.size()];
     }
+    cache.columnStep = cache.xs.size() < 2 ? 1 : cache.xs[1] - cache.xs[0];
+    if (cache.columnStep != 1 && cache.columnStep != -1)
+        cache.columnStep = 0;
+    for (std::size_t i = 1; i < cache.xs.size() && cache.columnStep != 0; ++i)
+        if (cache.xs[i] - cache.xs[i - 1] != cache.columnStep)
+            cache.columnStep = 0;
     const auto [minX, maxX] = std::minmax_element(cache.xs.begin(), cache.xs.end());
     cache.minX = minX != cache.xs.end() ? *minX : 0;
     cache.maxX = maxX != cache.xs.end() ? *maxX : 0;
@@ -713,8 +784,8 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     const platform::Canvas::StepPen pen(*canvas_);
     const bool boxPlotted =
         pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_);
-    const std::uint8_t* draws = cache.draws[static_cast<std::size_t>(style >= 1 && style <= 4 ? style : 0)].data();
-    if (boxPlotted && DrawTraceInside(run, draws, std::isfinite(phase), last_, pen))
+    const std::uint8_t* draws = cache.draws[static_cast<std::size_t>(KnownTraceStyle(style))].data();
+    if (boxPlotted && DrawTraceInside(run, style, draws, cache.columnStep, std::isfinite(phase), last_, pen))
         return;
     // Unclipped steps start and end in the view's box: when the surface holds the box, they are
     // plotted without looking.
