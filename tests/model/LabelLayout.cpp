@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -107,7 +108,8 @@ TEST(LabelLayout, NaNDepthWantsTheFirstRow)
 }  // namespace
 
 // The labels come in the order of a plain selection sort (for each position the first smallest
-// of the rest swapped in), also with many equal depths, NaNs and signed zeros, either way round.
+// of the rest swapped in), also with many equal depths, NaNs and signed zeros, either way round,
+// and with fewer rows than labels.
 TEST(LabelLayout, OrderIsTheSelectionSortsForAnyDepths)
 {
     const double values[] = {0.0, -0.0, 1.5, 1.5, 2.0, -3.0, std::nan(""), INFINITY, -INFINITY};
@@ -134,10 +136,11 @@ TEST(LabelLayout, OrderIsTheSelectionSortsForAnyDepths)
                     best = j;
             std::swap(expected[i], expected[best]);
         }
-        TLabelGeometry geometry = Geometry(kMaxLabelRows);
+        // Fewer rows than labels too: only the first labels are laid out.
+        TLabelGeometry geometry = Geometry(round % 3 == 0 ? static_cast<int>(1 + next() % 60) : kMaxLabelRows);
         geometry.Reverse = reverse;
         const std::vector<TLabelPlace> places = LayoutLabels(requests, geometry);
-        ASSERT_EQ(places.size(), requests.size());
+        ASSERT_EQ(places.size(), std::min(requests.size(), static_cast<std::size_t>(geometry.Rows)));
         for (std::size_t i = 0; i < places.size(); ++i)
             ASSERT_EQ(places[i].Request, expected[i]) << "round " << round << ", label " << i;
     }

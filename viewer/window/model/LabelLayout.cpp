@@ -69,8 +69,9 @@ private:
 
 // Positions of the requests sorted by depth with a selection sort: for each position the first
 // smallest of the rest is swapped in (deepest first with reverse). A NaN in the position stays,
-// as a scan that compares with `<` keeps it.
-std::vector<int> SortedByDepth(const std::vector<TLabelRequest>& requests, bool reverse)
+// as a scan that compares with `<` keeps it. Only the first `wanted` positions are sorted; the
+// rest stay in the order the swaps left them.
+std::vector<int> SortedByDepth(const std::vector<TLabelRequest>& requests, bool reverse, std::size_t wanted)
 {
     std::vector<int> order(requests.size());
     std::vector<double> keys(requests.size());
@@ -81,7 +82,7 @@ std::vector<int> SortedByDepth(const std::vector<TLabelRequest>& requests, bool 
     if (order.empty())
         return order;
     SmallestFirst rest(keys);
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < order.size() && i < wanted; ++i) {
         const auto best = std::isnan(keys[i]) ? i : static_cast<std::size_t>(rest.Smallest());
         std::swap(order[i], order[best]);
         std::swap(keys[i], keys[best]);
@@ -176,8 +177,8 @@ std::vector<TLabelPlace> LayoutLabels(const std::vector<TLabelRequest>& requests
     RowTable table{};
     table[rows] = kSentinel;
 
-    const std::vector<int> order = SortedByDepth(requests, geometry.Reverse);
-    const int count = std::min(static_cast<int>(order.size()), rows);
+    const int count = std::min(static_cast<int>(requests.size()), rows);
+    const std::vector<int> order = SortedByDepth(requests, geometry.Reverse, static_cast<std::size_t>(count));
     for (int label = 1; label <= count; ++label)
         PlaceFirstRow(table, rows, WantedRow(requests[order[label - 1]].Depth, bounded), label);
 
