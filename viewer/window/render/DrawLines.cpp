@@ -54,19 +54,15 @@ double Signed180(double angle)
     return angle > 180 ? angle - 360 : angle;
 }
 
-// An item for a record of the document: its kind, index, pen and link; the label is the caller's.
+// A new item's record, pen and link; the label is the caller's.
 template <typename Record>
-TDrawItem RecordItem(int kind, int recordIndex, const Record& record, int link)
+void SetRecord(TDrawItem& item, const Record& record, int link)
 {
-    TDrawItem item;
     item.PenStyle = record.PenStyle;
     item.PenWidth = record.PenWidth;
     item.PenColor = record.PenColor;
-    item.Kind = kind;
-    item.RecordIndex = recordIndex;
     item.Record = record;
     item.Link = link;
-    return item;
 }
 
 // Trace dash patterns by line style: 1 draws towards the point, 0 moves there.
@@ -412,12 +408,15 @@ void TDrawLines::Clear()
     assignedRows_ = 0;
 }
 
-int TDrawLines::AddItem(TDrawItem item)
+// Made in place: an item is large and every paint adds them all again.
+TDrawItem& TDrawLines::NewItem(int kind, int recordIndex)
 {
-    int& highest = highestRecordIndex_[static_cast<std::size_t>(item.Kind)];
-    highest = std::max(highest, item.RecordIndex);
-    items_.push_back(std::move(item));
-    return Count();
+    TDrawItem& item = items_.emplace_back();
+    item.Kind = kind;
+    item.RecordIndex = recordIndex;
+    int& highest = highestRecordIndex_[static_cast<std::size_t>(kind)];
+    highest = std::max(highest, recordIndex);
+    return item;
 }
 
 void TDrawLines::ShiftRecordIndices(int kind, int recordIndex)
@@ -444,11 +443,12 @@ int TDrawLines::AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& r
     if (Count() >= kMaxItems)
         return Count();
     ShiftRecordIndices(TDrawItem::kDiscontinuity, recordIndex);
-    TDrawItem item = RecordItem(TDrawItem::kDiscontinuity, recordIndex, record, link);
+    TDrawItem& item = NewItem(TDrawItem::kDiscontinuity, recordIndex);
+    SetRecord(item, record, link);
     item.LabelAngle = record.LabelAngle;
     item.LabelDepth = record.RecDepth + record.Amplitude * std::sin((record.LabelAngle - record.Phase) * kRadiansPerDegree);
     item.LineCount = 1;
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     AssignRow(number);
     return number;
 }
@@ -460,12 +460,13 @@ int TDrawLines::AddWidth(int recordIndex, const tagImageWidth& record, int link)
     if (record.Angle1 > 360 || record.Angle2 > 360)
         return 0;
     ShiftRecordIndices(TDrawItem::kWidth, recordIndex);
-    TDrawItem item = RecordItem(TDrawItem::kWidth, recordIndex, record, link);
+    TDrawItem& item = NewItem(TDrawItem::kWidth, recordIndex);
+    SetRecord(item, record, link);
     const std::int64_t sum = TruncateAngle(Signed180(record.Angle1)) + TruncateAngle(Signed180(record.Angle2));
     item.LabelAngle = static_cast<double>(sum / 2);
     item.LabelDepth = (record.RecDepth1 + record.RecDepth2) * 0.5;
     item.LineCount = 1;
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     AssignRow(number);
     return number;
 }
@@ -475,7 +476,8 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
     if (Count() >= kMaxItems)
         return Count();
     ShiftRecordIndices(TDrawItem::kComment, recordIndex);
-    TDrawItem item = RecordItem(TDrawItem::kComment, recordIndex, record, link);
+    TDrawItem& item = NewItem(TDrawItem::kComment, recordIndex);
+    SetRecord(item, record, link);
     item.LineCount = CountTextLines(CommentText(record));
     bool placed = true;
     switch (record.CommentType) {
@@ -499,7 +501,7 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
         break;
     default: placed = false; break;
     }
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     if (placed)
         AssignRow(number);
     return number;
@@ -509,17 +511,12 @@ int TDrawLines::AddLinkedComment(int owner, int commentIndex, const tagImageComm
 {
     if (Count() >= kMaxItems || owner < 1 || owner > Count())
         return Count();
-    TDrawItem item;
+    TDrawItem& item = NewItem(TDrawItem::kComment, commentIndex);
+    SetRecord(item, comment, -1);
     item.LineCount = CountTextLines(CommentText(comment));
-    item.PenStyle = comment.PenStyle;
-    item.PenWidth = comment.PenWidth;
-    item.PenColor = comment.PenColor;
     item.Partner = -owner;
-    item.Kind = TDrawItem::kComment;
-    item.RecordIndex = commentIndex;
-    item.Record = comment;
     const int lines = item.LineCount;
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     TDrawItem& host = items_[owner - 1];
     host.LinkedComment = number;
     host.LineCount = lines + (host.Partner != 0 ? 2 : 1);

@@ -114,7 +114,7 @@ public:
 
 private:
     std::vector<std::string_view> CutTextLines(std::string_view text) const;
-    int AddItem(TDrawItem item);
+    TDrawItem& NewItem(int kind, int recordIndex);
     void ShiftRecordIndices(int kind, int recordIndex);
     void AssignRow(int number);
     void LayoutLabels();
