@@ -308,8 +308,10 @@ bool DrawTraceInside(const TraceRun& run, int style, const std::uint8_t* draws, 
         FollowInsideColumns(inside, style, columnStep, pen).Finish();
     else
         FollowInside(inside, pen).Finish();
-    // The last point of the clipping is the last move's end.
-    for (std::size_t i = run.columns; i-- > 0;) {
+    // The last point of the clipping is the last move's end; the pattern repeats, so a move lies
+    // within its last period or nowhere.
+    const auto period = static_cast<std::size_t>(run.dashesEnd - run.dashes);
+    for (std::size_t i = run.columns; i-- > 0 && i + period >= run.columns;) {
         if (draws[i] == 0) {
             last = {run.xs[i], row(run.depth + run.amplitude * run.sines[i])};
             break;
