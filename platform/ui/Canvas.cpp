@@ -398,7 +398,8 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
     const auto sinkAddress = reinterpret_cast<std::uintptr_t>(&sink);
     for (long long k = 0; k < count; ++k) {
         const std::uintptr_t keep = 0 - static_cast<std::uintptr_t>(on[dash]);
-        *reinterpret_cast<QRgb*>(sinkAddress ^ ((reinterpret_cast<std::uintptr_t>(pixel) ^ sinkAddress) & keep)) = colour;
+        const std::uintptr_t target = sinkAddress ^ ((reinterpret_cast<std::uintptr_t>(pixel) ^ sinkAddress) & keep);
+        *reinterpret_cast<QRgb*>(target) = colour;
         dash = dash + 1 == kDashCycle ? 0 : dash + 1;
         rest += twoMinor;
         const bool carry = rest >= twoMajor;

@@ -137,6 +137,13 @@ private:
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
     void DrawTextAt(QPoint baseline, const QString& text);
+    // The pen position, which may still lack the width of the last text (see TextOut).
+    Point Position() const;
+    void SetPosition(Point position)
+    {
+        position_ = position;
+        textAdvance_.reset();
+    }
 
     QImage* image_ = nullptr;
     QPainter painter_;
@@ -149,14 +156,6 @@ private:
     int fontHeight_ = -12;
     Color textColor_ = colors::Black;
     TextAlign textAlign_;
-    // The pen position, which may still lack the width of the last text (see TextOut).
-    Point Position() const;
-    void SetPosition(Point position)
-    {
-        position_ = position;
-        textAdvance_.reset();
-    }
-
     mutable Point position_;
     // The text whose width the pen position still lacks, with its font: a label drawn left
     // aligned needs no width unless a line starts from its end.

@@ -199,7 +199,7 @@ template <bool kBoxPlotted>
 
 // A trace whose every column lies in the depth window with its row in a box that the pen
 // plots: each column is one step of the pen, drawn or moved by the dash pattern, and nothing is
-// clipped. Run and pen come by value and nothing is called, so that everything stays in registers.
+// clipped. Run and pen come by value, so that everything stays in registers.
 struct InsideRun {
     const int* xs = nullptr;
     const double* sines = nullptr;
@@ -340,9 +340,9 @@ struct TDrawLines::TraceCache {
     Geometry geometry;
     std::vector<double> angles;
     std::vector<int> xs;
-    // The range of xs (0, 0 when there are none).
     // 1 or -1 when the columns' x lie one pixel apart, else 0.
     int columnStep = 0;
+    // The range of xs (0, 0 when there are none).
     int minX = 0;
     int maxX = 0;
     std::unordered_map<std::uint64_t, Sines> sines;  // by the phase's bits
