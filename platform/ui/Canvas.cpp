@@ -333,7 +333,7 @@ void Canvas::ApplyFont()
 
 void Canvas::MoveTo(int x, int y)
 {
-    position_ = {x, y};
+    SetPosition({x, y});
     dashPhase_ = 0;
 }
 
@@ -392,8 +392,14 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
         }
         return;
     }
+    // A pixel off the dash is written to `sink` instead, chosen by a mask: a branch on the dash
+    // would often be mispredicted, and reading the pixel back would wait for its cache line.
+    QRgb sink = 0;
+    const auto sinkAddress = reinterpret_cast<std::uintptr_t>(&sink);
     for (long long k = 0; k < count; ++k) {
-        *pixel = on[dash] ? colour : *pixel;
+        const std::uintptr_t keep = 0 - static_cast<std::uintptr_t>(on[dash]);
+        const std::uintptr_t target = sinkAddress ^ ((reinterpret_cast<std::uintptr_t>(pixel) ^ sinkAddress) & keep);
+        *reinterpret_cast<QRgb*>(target) = colour;
         dash = dash + 1 == kDashCycle ? 0 : dash + 1;
         rest += twoMinor;
         const bool carry = rest >= twoMajor;
@@ -405,12 +411,13 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
 void Canvas::LineTo(int x, int y)
 {
     if (penStyle_ != PenStyle::Null) {
+        const Point from = Position();
         if (penWidth_ > 1)
-            painter_.drawLine(position_.x, position_.y, x, y);
+            painter_.drawLine(from.x, from.y, x, y);
         else
-            DrawThinLine(ThinTarget(), position_.x, position_.y, x, y);
+            DrawThinLine(ThinTarget(), from.x, from.y, x, y);
     }
-    position_ = {x, y};
+    SetPosition({x, y});
 }
 
 void Canvas::DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1)
@@ -530,31 +537,53 @@ void Canvas::FillRectOutsideEllipse(const Rect& rect, const Rect& ellipse, Color
     }
 }
 
+Canvas::Point Canvas::Position() const
+{
+    if (textAdvance_) {
+        position_.x += QFontMetrics(textAdvance_->font).horizontalAdvance(textAdvance_->text);
+        textAdvance_.reset();
+    }
+    return position_;
+}
+
 void Canvas::TextOut(int x, int y, std::string_view text)
 {
     const QString shown = ToScreenText(text);
     const QFontMetrics metrics(painter_.font());
+    int baseline = y;
+    if (textAlign_.vertical == VerticalAlign::Top)
+        baseline = y + metrics.ascent();
+    else if (textAlign_.vertical == VerticalAlign::Bottom)
+        baseline = y - metrics.descent();
+    // Left aligned on a clear background, the text's place does not depend on its width: it is
+    // measured only when the pen position is asked for.
+    if (textAlign_.horizontal == HorizontalAlign::Left && brushStyle_ != BrushStyle::Solid) {
+        DrawTextAt(QPoint(x, baseline), shown);
+        SetPosition({x, y});
+        textAdvance_ = TextAdvance{painter_.font(), shown};
+        return;
+    }
     const int width = metrics.horizontalAdvance(shown);
     int left = x;
     if (textAlign_.horizontal == HorizontalAlign::Right)
         left = x - width;
     else if (textAlign_.horizontal == HorizontalAlign::Center)
         left = x - width / 2;
-    int baseline = y;
-    if (textAlign_.vertical == VerticalAlign::Top)
-        baseline = y + metrics.ascent();
-    else if (textAlign_.vertical == VerticalAlign::Bottom)
-        baseline = y - metrics.descent();
     if (brushStyle_ == BrushStyle::Solid)
         painter_.fillRect(QRect(left, baseline - metrics.ascent(), width,
                                 metrics.ascent() + metrics.descent()),
                           ToQColor(brushColor_));
+    DrawTextAt(QPoint(left, baseline), shown);
+    // The class library leaves the pen behind the text.
+    SetPosition({x + width, y});
+}
+
+void Canvas::DrawTextAt(QPoint baseline, const QString& text)
+{
     painter_.save();
     painter_.setPen(ToQColor(textColor_));
-    painter_.drawText(QPoint(left, baseline), shown);
+    painter_.drawText(baseline, text);
     painter_.restore();
-    // The class library leaves the pen behind the text.
-    position_ = {x + width, y};
 }
 
 Size Canvas::TextExtent(std::string_view text) const

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,7 @@ public:
         int x = 0;
         int y = 0;
     };
-    Point PenPosition() const { return position_; }
+    Point PenPosition() const { return Position(); }
     class StepPen;
 
     // Outlined with the pen, filled with the brush, inside left..right-1, top..bottom-1.
@@ -135,6 +136,14 @@ private:
     static void PlotSteps(const ThinPenTarget& target, int x0, int y0, int x1, int y1, long long first,
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
+    void DrawTextAt(QPoint baseline, const QString& text);
+    // The pen position, which may still lack the width of the last text (see TextOut).
+    Point Position() const;
+    void SetPosition(Point position)
+    {
+        position_ = position;
+        textAdvance_.reset();
+    }
 
     QImage* image_ = nullptr;
     QPainter painter_;
@@ -147,7 +156,14 @@ private:
     int fontHeight_ = -12;
     Color textColor_ = colors::Black;
     TextAlign textAlign_;
-    Point position_;
+    mutable Point position_;
+    // The text whose width the pen position still lacks, with its font: a label drawn left
+    // aligned needs no width unless a line starts from its end.
+    struct TextAdvance {
+        QFont font;
+        QString text;
+    };
+    mutable std::optional<TextAdvance> textAdvance_;
     // Position in the dash pattern; restarts at every MoveTo.
     int dashPhase_ = 0;
 };
@@ -203,10 +219,25 @@ public:
         y_ = y;
     }
 
+    // LineToInside for an end in the column beside the pen position.
+    void LineToBeside(int x, int y)
+    {
+        const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
+        if (dy > 2) {
+            PlotLine(x, y);
+        } else {
+            if ((*on_)[static_cast<std::size_t>(phase_)])
+                pixels_[y_ * rowPixels_ + x_] = colour_;
+            phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
+        }
+        x_ = x;
+        y_ = y;
+    }
+
     // Hands the position and phase to the canvas.
     void Finish()
     {
-        canvas_->position_ = {x_, y_};
+        canvas_->SetPosition({x_, y_});
         canvas_->dashPhase_ = phase_;
     }
     // Takes them back after the canvas drew on its own.
@@ -221,8 +252,9 @@ public:
         height_ = static_cast<unsigned>(target.size.height());
         on_ = target.on;
         colour_ = target.colour;
-        x_ = canvas_->position_.x;
-        y_ = canvas_->position_.y;
+        const Point position = canvas_->Position();
+        x_ = position.x;
+        y_ = position.y;
         phase_ = canvas_->dashPhase_ % kDashCycle;
     }
 
@@ -258,7 +290,7 @@ private:
     }
     void LineThroughCanvas(int x, int y)
     {
-        canvas_->position_ = {x_, y_};
+        canvas_->SetPosition({x_, y_});
         canvas_->dashPhase_ = phase_;
         canvas_->LineTo(x, y);
         x_ = x;

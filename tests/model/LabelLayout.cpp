@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -105,3 +106,42 @@ TEST(LabelLayout, NaNDepthWantsTheFirstRow)
 }
 
 }  // namespace
+
+// The labels come in the order of a plain selection sort (for each position the first smallest
+// of the rest swapped in), also with many equal depths, NaNs and signed zeros, either way round,
+// and with fewer rows than labels.
+TEST(LabelLayout, OrderIsTheSelectionSortsForAnyDepths)
+{
+    const double values[] = {0.0, -0.0, 1.5, 1.5, 2.0, -3.0, std::nan(""), INFINITY, -INFINITY};
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245U + 12345U;
+        return (seed >> 16) & 0x7FFFU;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const bool reverse = round % 2 == 1;
+        std::vector<TLabelRequest> requests(1 + next() % 120);
+        for (TLabelRequest& request : requests)
+            request.Depth = values[next() % std::size(values)];
+        std::vector<int> expected(requests.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = static_cast<int>(i);
+        auto before = [&](int a, int b) {
+            return reverse ? requests[a].Depth > requests[b].Depth : requests[a].Depth < requests[b].Depth;
+        };
+        for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+            std::size_t best = i;
+            for (std::size_t j = i + 1; j < expected.size(); ++j)
+                if (before(expected[j], expected[best]))
+                    best = j;
+            std::swap(expected[i], expected[best]);
+        }
+        // Fewer rows than labels too: only the first labels are laid out.
+        TLabelGeometry geometry = Geometry(round % 3 == 0 ? static_cast<int>(1 + next() % 60) : kMaxLabelRows);
+        geometry.Reverse = reverse;
+        const std::vector<TLabelPlace> places = LayoutLabels(requests, geometry);
+        ASSERT_EQ(places.size(), std::min(requests.size(), static_cast<std::size_t>(geometry.Rows)));
+        for (std::size_t i = 0; i < places.size(); ++i)
+            ASSERT_EQ(places[i].Request, expected[i]) << "round " << round << ", label " << i;
+    }
+}

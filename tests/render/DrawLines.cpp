@@ -220,12 +220,13 @@ TEST_F(DrawLinesTest, TraceDashPatternsByPixelColumn)
 }
 
 // The trace by the column formulas, one std::sin and one clipped MoveTo/LineTo per column.
-void ReferenceTrace(TDrawLines& drawer, int style, double amplitude, double phase, double depth)
+void ReferenceTrace(TDrawLines& drawer, int style, double amplitude, double phase, double depth,
+                    double pixelsPerDegree = kPixelsPerDegree)
 {
     static const std::vector<std::vector<int>> patterns = {
         {1}, {1, 1, 1, 1, 0, 0}, {1, 1, 0, 0}, {1, 1, 1, 1, 0, 0, 1, 1, 0, 0}, {1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0}};
     const std::vector<int>& pattern = patterns[static_cast<std::size_t>(style)];
-    const double left = -180.0, right = kImageWidth / kPixelsPerDegree - 180;
+    const double left = -180.0, right = kImageWidth / pixelsPerDegree - 180;
     const double top = kTopDepth, bottom = kTopDepth + kViewHeight / kPixelsPerMetre;
     auto moveTo = [&](double at, double angle) {
         const auto p = drawer.Project(at, angle);
@@ -249,9 +250,10 @@ void ReferenceTrace(TDrawLines& drawer, int style, double amplitude, double phas
     }
 }
 
-// Every column of the drawn trace (kept sines, the canvas path, its fast pixel path) against the
-// formulas, for each line style, with dashed canvas pens, steep and clipped traces, the mirror,
-// and again from the kept sines of a second paint.
+// Every column of the drawn trace (kept sines, the canvas path, its fast pixel paths) against
+// the formulas, for each line style, with dashed canvas pens, steep and clipped traces, the
+// mirror, columns one pixel apart and not (1.37 pixels a degree repeats and skips some), and
+// again from the kept sines of a second paint.
 TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
 {
     struct Shape {
@@ -263,29 +265,43 @@ TEST_F(DrawLinesTest, TraceIsPixelForPixelTheColumnFormulas)
         {0.05, 359.9, 10.02},      // flat, grazing the top
         {1.0, -75.5, 12.7},        // crossing the bottom edge
         {0.7, 123.456789, 11.4},   // a phase that is no multiple of the column step
+        {1.3, 200.0, 11.4},        // inside the view, with steps of more than one row
     };
     QImage expected(image.size(), image.format());
     platform::Canvas referenceCanvas(expected);
     TDrawLines reference(&referenceCanvas, nullptr);
-    reference.SetGeometry(kLeft, kTop, kPixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80, kViewHeight, kImageWidth);
-    for (const bool mirror : {false, true}) {
-        drawer->SetFlags(mirror, false);
-        reference.SetFlags(mirror, false);
-        for (int style = 0; style <= 4; ++style) {
-            for (const Shape& shape : shapes) {
-                SCOPED_TRACE(testing::Message() << "mirror " << mirror << " style " << style << " phase " << shape.phase);
-                const auto penStyle = static_cast<platform::PenStyle>(style);
-                canvas->SetPenStyle(penStyle);
-                referenceCanvas.SetPenStyle(penStyle);
-                expected.fill(Qt::white);
-                ReferenceTrace(reference, style, shape.amplitude, shape.phase, shape.depth);
-                // The second time from the sines kept for the phase.
-                for (int paint = 0; paint < 2; ++paint) {
-                    image.fill(Qt::white);
-                    drawer->DrawTrace(style, shape.amplitude, shape.phase, shape.depth);
-                    ASSERT_EQ(image, expected) << "paint " << paint;
-                    EXPECT_EQ(canvas->PenPosition().x, referenceCanvas.PenPosition().x);
-                    EXPECT_EQ(canvas->PenPosition().y, referenceCanvas.PenPosition().y);
+    for (const double pixelsPerDegree : {kPixelsPerDegree, 1.37}) {
+        for (const bool mirror : {false, true}) {
+            for (TDrawLines* target : {drawer.get(), &reference}) {
+                target->SetGeometry(kLeft, kTop, pixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80, kViewHeight,
+                                    kImageWidth);
+                target->SetFlags(mirror, false);
+            }
+            // The record's pen, and a dotted one whose dashes run on over whole traces.
+            for (int style = 0; style <= 4; ++style) {
+                for (const auto penStyle : {static_cast<platform::PenStyle>(style), platform::PenStyle::Dot}) {
+                    for (const Shape& shape : shapes) {
+                        SCOPED_TRACE(testing::Message() << pixelsPerDegree << " pixels a degree, mirror " << mirror
+                                                        << " style " << style << " pen " << static_cast<int>(penStyle)
+                                                        << " phase " << shape.phase);
+                        canvas->SetPenStyle(penStyle);
+                        referenceCanvas.SetPenStyle(penStyle);
+                        expected.fill(Qt::white);
+                        ReferenceTrace(reference, style, shape.amplitude, shape.phase, shape.depth, pixelsPerDegree);
+                        const QImage expectedTrace = expected.copy();
+                        // A line clipped from the trace's last point of the clipping.
+                        reference.LineTo(kImageWidth / 2, kViewHeight + 40);
+                        // The second time from the sines kept for the phase.
+                        for (int paint = 0; paint < 2; ++paint) {
+                            image.fill(Qt::white);
+                            drawer->DrawTrace(style, shape.amplitude, shape.phase, shape.depth);
+                            ASSERT_EQ(image, expectedTrace) << "paint " << paint;
+                            drawer->LineTo(kImageWidth / 2, kViewHeight + 40);
+                            ASSERT_EQ(image, expected) << "line after paint " << paint;
+                            EXPECT_EQ(canvas->PenPosition().x, referenceCanvas.PenPosition().x);
+                            EXPECT_EQ(canvas->PenPosition().y, referenceCanvas.PenPosition().y);
+                        }
+                    }
                 }
             }
         }
@@ -493,6 +509,26 @@ TEST_F(DrawLinesTest, AddsShiftRecordIndicesAndRefuseWhenFullOrOutOfRange)
     EXPECT_EQ(drawer->Count(), TDrawLines::kMaxItems);
     drawer->Clear();
     EXPECT_EQ(drawer->Count(), 0);
+}
+
+// Each add moves the held records of its kind at or after its index, also those moved before
+// and attached comments, and only those.
+TEST_F(DrawLinesTest, AddsShiftEveryEarlierMovedRecordOfTheirKind)
+{
+    tagImageDiscontinuity record;
+    record.RecDepth = 11.0;
+    tagImageWidth width;
+    drawer->AddDiscontinuity(3, record, -1);
+    drawer->AddDiscontinuity(5, record, -1);
+    drawer->AddDiscontinuity(3, record, -1);  // 4, 6, 3
+    drawer->AddWidth(9, width, -1);
+    drawer->AddLinkedComment(1, 7, MakeComment(4, 0, 0, "x"));
+    drawer->AddDiscontinuity(6, record, -1);  // the second, moved to 6 before, moves on
+    drawer->AddComment(7, MakeComment(0, 11.0, 11.0, "y"), -1);
+    const int expected[] = {4, 7, 3, 9, 8, 6, 7};
+    ASSERT_EQ(drawer->Count(), 7);
+    for (int number = 1; number <= 7; ++number)
+        EXPECT_EQ(drawer->Item(number).RecordIndex, expected[number - 1]) << "item " << number;
 }
 
 TEST_F(DrawLinesTest, PairedWidthWithAThreeRowCommentTakesFiveRows)

@@ -380,6 +380,35 @@ TEST(Canvas, TextBackgroundIsTheBrushUnlessTheBrushIsClear)
     }
 }
 
+// The pen stays behind the text, measured in the text's font, whatever the alignment and
+// background, and a line drawn next starts there.
+TEST(Canvas, TextLeavesThePenBehindItsEnd)
+{
+    for (const HorizontalAlign horizontal : {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right}) {
+        for (const BrushStyle style : {BrushStyle::Solid, BrushStyle::Clear}) {
+            SCOPED_TRACE(testing::Message() << "alignment " << static_cast<int>(horizontal) << " brush "
+                                            << static_cast<int>(style));
+            QImage image = BlankImage(200, 60);
+            Canvas canvas(image);
+            canvas.SetBrushStyle(style);
+            canvas.SetTextAlign({horizontal, VerticalAlign::Top});
+            canvas.SetFontHeight(-20);
+            const int width = canvas.TextWidth("MHx");
+            canvas.TextOut(60, 5, "MHx");
+            // A font changed after the text does not change where the text ended.
+            canvas.SetFontHeight(-12);
+            EXPECT_EQ(canvas.PenPosition().x, 60 + width);
+            EXPECT_EQ(canvas.PenPosition().y, 5);
+            canvas.TextOut(60, 30, "MHx");
+            canvas.SetPenColor(colors::Red);
+            canvas.LineTo(60 + width + 30, 50);
+            const int end = 60 + canvas.TextWidth("MHx");
+            EXPECT_EQ(image.pixel(end, 30), kRed);
+            EXPECT_EQ(canvas.PenPosition().x, 60 + width + 30);
+        }
+    }
+}
+
 TEST(Canvas, FontHeightFollowsTheClassLibrarysSignConvention)
 {
     QImage image = BlankImage(10, 10);

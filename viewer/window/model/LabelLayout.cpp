@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -21,22 +22,72 @@ int TruncateInto(double value, int lo, int hi)
     return static_cast<int>(value);
 }
 
+// A selection sort's choices, each in logarithmic time: a tree over the positions of the
+// unsorted rest gives the first smallest key, a NaN key counting as the largest.
+class SmallestFirst {
+public:
+    explicit SmallestFirst(const std::vector<double>& keys) : keys_(keys)
+    {
+        while (leaves_ < keys.size())
+            leaves_ *= 2;
+        tree_.assign(2 * leaves_, kNone);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            tree_[leaves_ + i] = static_cast<int>(i);
+        for (std::size_t node = leaves_ - 1; node >= 1; --node)
+            tree_[node] = Better(tree_[2 * node], tree_[2 * node + 1]);
+    }
+    int Smallest() const { return tree_[1]; }
+    // The key at `position` changed, or the position left the rest (`keep` false).
+    void Update(std::size_t position, bool keep)
+    {
+        std::size_t node = leaves_ + position;
+        tree_[node] = keep ? static_cast<int>(position) : kNone;
+        for (node /= 2; node >= 1; node /= 2)
+            tree_[node] = Better(tree_[2 * node], tree_[2 * node + 1]);
+    }
+
+private:
+    static constexpr int kNone = -1;
+    int Better(int a, int b) const
+    {
+        if (a == kNone || b == kNone)
+            return a == kNone ? b : a;
+        const double ka = keys_[static_cast<std::size_t>(a)];
+        const double kb = keys_[static_cast<std::size_t>(b)];
+        if (std::isnan(ka) != std::isnan(kb))
+            return std::isnan(ka) ? b : a;
+        if (kb < ka)
+            return b;
+        if (ka < kb)
+            return a;
+        return std::min(a, b);
+    }
+    const std::vector<double>& keys_;
+    std::size_t leaves_ = 1;
+    std::vector<int> tree_;
+};
+
 // Positions of the requests sorted by depth with a selection sort: for each position the first
-// smallest of the rest is swapped in (deepest first with reverse).
-std::vector<int> SortedByDepth(const std::vector<TLabelRequest>& requests, bool reverse)
+// smallest of the rest is swapped in (deepest first with reverse). A NaN in the position stays,
+// as a scan that compares with `<` keeps it. Only the first `wanted` positions are sorted; the
+// rest stay in the order the swaps left them.
+std::vector<int> SortedByDepth(const std::vector<TLabelRequest>& requests, bool reverse, std::size_t wanted)
 {
     std::vector<int> order(requests.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
+    std::vector<double> keys(requests.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = static_cast<int>(i);
-    auto before = [&](int a, int b) {
-        return reverse ? requests[a].Depth > requests[b].Depth : requests[a].Depth < requests[b].Depth;
-    };
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        std::size_t best = i;
-        for (std::size_t j = i + 1; j < order.size(); ++j)
-            if (before(order[j], order[best]))
-                best = j;
+        keys[i] = reverse ? -requests[i].Depth : requests[i].Depth;
+    }
+    if (order.empty())
+        return order;
+    SmallestFirst rest(keys);
+    for (std::size_t i = 0; i + 1 < order.size() && i < wanted; ++i) {
+        const auto best = std::isnan(keys[i]) ? i : static_cast<std::size_t>(rest.Smallest());
         std::swap(order[i], order[best]);
+        std::swap(keys[i], keys[best]);
+        rest.Update(best, true);
+        rest.Update(i, false);
     }
     return order;
 }
@@ -126,8 +177,8 @@ std::vector<TLabelPlace> LayoutLabels(const std::vector<TLabelRequest>& requests
     RowTable table{};
     table[rows] = kSentinel;
 
-    const std::vector<int> order = SortedByDepth(requests, geometry.Reverse);
-    const int count = std::min(static_cast<int>(order.size()), rows);
+    const int count = std::min(static_cast<int>(requests.size()), rows);
+    const std::vector<int> order = SortedByDepth(requests, geometry.Reverse, static_cast<std::size_t>(count));
     for (int label = 1; label <= count; ++label)
         PlaceFirstRow(table, rows, WantedRow(requests[order[label - 1]].Depth, bounded), label);
 

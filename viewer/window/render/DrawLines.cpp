@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
@@ -52,35 +54,40 @@ double Signed180(double angle)
     return angle > 180 ? angle - 360 : angle;
 }
 
-// An item for a record of the document: its kind, index, pen and link; the label is the caller's.
+// A new item's record, pen and link; the label is the caller's.
 template <typename Record>
-TDrawItem RecordItem(int kind, int recordIndex, const Record& record, int link)
+void SetRecord(TDrawItem& item, const Record& record, int link)
 {
-    TDrawItem item;
     item.PenStyle = record.PenStyle;
     item.PenWidth = record.PenWidth;
     item.PenColor = record.PenColor;
-    item.Kind = kind;
-    item.RecordIndex = recordIndex;
     item.Record = record;
     item.Link = link;
-    return item;
 }
 
 // Trace dash patterns by line style: 1 draws towards the point, 0 moves there.
+constexpr std::array<std::uint8_t, 1> kSolidTrace{1};
+constexpr std::array<std::uint8_t, 6> kDashTrace{1, 1, 1, 1, 0, 0};
+constexpr std::array<std::uint8_t, 4> kDotTrace{1, 1, 0, 0};
+constexpr std::array<std::uint8_t, 10> kDashDotTrace{1, 1, 1, 1, 0, 0, 1, 1, 0, 0};
+constexpr std::array<std::uint8_t, 14> kDashDotDotTrace{1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0};
+
+// Line styles whose pattern is known; others draw solid.
+constexpr int kTraceStyles = 5;
+
+int KnownTraceStyle(int style)
+{
+    return style >= 1 && style < kTraceStyles ? style : 0;
+}
+
 std::span<const std::uint8_t> TracePattern(int style)
 {
-    static constexpr std::array<std::uint8_t, 1> solid{1};
-    static constexpr std::array<std::uint8_t, 6> dash{1, 1, 1, 1, 0, 0};
-    static constexpr std::array<std::uint8_t, 4> dot{1, 1, 0, 0};
-    static constexpr std::array<std::uint8_t, 10> dashDot{1, 1, 1, 1, 0, 0, 1, 1, 0, 0};
-    static constexpr std::array<std::uint8_t, 14> dashDotDot{1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0};
     switch (style) {
-    case 1: return dash;
-    case 2: return dot;
-    case 3: return dashDot;
-    case 4: return dashDotDot;
-    default: return solid;  // unknown styles draw solid
+    case 1: return kDashTrace;
+    case 2: return kDotTrace;
+    case 3: return kDashDotTrace;
+    case 4: return kDashDotDotTrace;
+    default: return kSolidTrace;  // unknown styles draw solid
     }
 }
 
@@ -190,6 +197,129 @@ template <bool kBoxPlotted>
     return state;
 }
 
+// A trace whose every column lies in the depth window with its row in a box that the pen
+// plots: each column is one step of the pen, drawn or moved by the dash pattern, and nothing is
+// clipped. Run and pen come by value, so that everything stays in registers.
+struct InsideRun {
+    const int* xs = nullptr;
+    const double* sines = nullptr;
+    // 1 where the pattern draws towards the column's point, 0 where it moves there.
+    const std::uint8_t* draws = nullptr;
+    std::size_t columns = 0;
+    double depth = 0.0;
+    double amplitude = 0.0;
+    double origin = 0.0;
+    double scale = 0.0;
+    int left = 0;
+    int top = 0;
+};
+
+[[gnu::noinline]] platform::Canvas::StepPen FollowInside(const InsideRun run, platform::Canvas::StepPen pen)
+{
+    for (std::size_t i = 0; i < run.columns; ++i) {
+        // The same expressions as FollowUnclipped's, so the rows are the same.
+        const double at = run.depth + run.amplitude * run.sines[i];
+        const int y = static_cast<int>((at - run.origin) * run.scale);
+        if (run.draws[i] != 0)
+            pen.LineToInside(run.xs[i] + run.left, y + run.top);
+        else
+            pen.MoveTo(run.xs[i] + run.left, y + run.top);
+    }
+    return pen;
+}
+
+// FollowInside for columns one pixel apart (x = first x + i * step): each pattern period is
+// unrolled, so that draws and moves are known where they are written.
+template <const auto& kPattern>
+[[gnu::noinline]] platform::Canvas::StepPen FollowColumns(const InsideRun run, int step,
+                                                          platform::Canvas::StepPen pen)
+{
+    constexpr std::size_t kPeriod = kPattern.size();
+    const int firstX = run.xs[0] + run.left;
+    auto column = [&](std::size_t i, bool draws) {
+        const double at = run.depth + run.amplitude * run.sines[i];
+        const int y = static_cast<int>((at - run.origin) * run.scale) + run.top;
+        const int x = firstX + static_cast<int>(i) * step;
+        if (draws)
+            pen.LineToBeside(x, y);
+        else
+            pen.MoveTo(x, y);
+    };
+    // The first column is the pen's own or beside it, so it takes the general step.
+    if (run.columns == 0)
+        return pen;
+    const double at = run.depth + run.amplitude * run.sines[0];
+    const int y = static_cast<int>((at - run.origin) * run.scale) + run.top;
+    if (kPattern[0] != 0)
+        pen.LineToInside(firstX, y);
+    else
+        pen.MoveTo(firstX, y);
+    std::size_t i = 1;
+    for (; i < kPeriod && i < run.columns; ++i)
+        column(i, kPattern[i] != 0);
+    for (; i + kPeriod <= run.columns; i += kPeriod)
+        [&]<std::size_t... k>(std::index_sequence<k...>) {
+            (column(i + k, kPattern[k] != 0), ...);
+        }(std::make_index_sequence<kPeriod>{});
+    for (; i < run.columns; ++i)
+        column(i, kPattern[i % kPeriod] != 0);
+    return pen;
+}
+
+platform::Canvas::StepPen FollowInsideColumns(const InsideRun& run, int style, int step,
+                                              platform::Canvas::StepPen pen)
+{
+    switch (KnownTraceStyle(style)) {
+    case 1: return FollowColumns<kDashTrace>(run, step, pen);
+    case 2: return FollowColumns<kDotTrace>(run, step, pen);
+    case 3: return FollowColumns<kDashDotTrace>(run, step, pen);
+    case 4: return FollowColumns<kDashDotDotTrace>(run, step, pen);
+    default: return FollowColumns<kSolidTrace>(run, step, pen);
+    }
+}
+
+// The trace's columns when none needs clipping, with `last` the last point of the clipping;
+// false, with nothing drawn, otherwise.
+bool DrawTraceInside(const TraceRun& run, int style, const std::uint8_t* draws, int columnStep, bool finitePhase,
+                     TDrawLines::Point& last, platform::Canvas::StepPen pen)
+{
+    // A sine lies within -1..1, so every column's depth lies within these two (rounding keeps
+    // the order), and its row, a monotonic function of the depth, between theirs.
+    const double low = run.depth - run.amplitude;
+    const double high = run.depth + run.amplitude;
+    if (!finitePhase || !(low >= run.topDepth && high <= run.bottomDepth))
+        return false;
+    auto row = [&](double at) { return static_cast<int>((at - run.origin) * run.scale); };
+    auto inBox = [&](int y) { return static_cast<unsigned>(y) <= static_cast<unsigned>(run.height); };
+    if (!inBox(row(low)) || !inBox(row(high)) || !inBox(last.y))
+        return false;
+    InsideRun inside;
+    inside.xs = run.xs;
+    inside.sines = run.sines;
+    inside.draws = draws;
+    inside.columns = run.columns;
+    inside.depth = run.depth;
+    inside.amplitude = run.amplitude;
+    inside.origin = run.origin;
+    inside.scale = run.scale;
+    inside.left = run.left;
+    inside.top = run.top;
+    if (columnStep != 0)
+        FollowInsideColumns(inside, style, columnStep, pen).Finish();
+    else
+        FollowInside(inside, pen).Finish();
+    // The last point of the clipping is the last move's end; the pattern repeats, so a move lies
+    // within its last period or nowhere.
+    const auto period = static_cast<std::size_t>(run.dashesEnd - run.dashes);
+    for (std::size_t i = run.columns; i-- > 0 && i + period >= run.columns;) {
+        if (draws[i] == 0) {
+            last = {run.xs[i], row(run.depth + run.amplitude * run.sines[i])};
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // A trace is drawn at every paint with the same columns and, while the view scrolls, the same
@@ -210,10 +340,14 @@ struct TDrawLines::TraceCache {
     Geometry geometry;
     std::vector<double> angles;
     std::vector<int> xs;
+    // 1 or -1 when the columns' x lie one pixel apart, else 0.
+    int columnStep = 0;
     // The range of xs (0, 0 when there are none).
     int minX = 0;
     int maxX = 0;
     std::unordered_map<std::uint64_t, Sines> sines;  // by the phase's bits
+    // The dash pattern of each line style spread over the columns (1 draws, 0 moves).
+    std::array<std::vector<std::uint8_t>, kTraceStyles> draws;
 };
 
 
@@ -221,6 +355,7 @@ TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons)
     : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>())
 {
     items_.reserve(kMaxItems);
+    highestRecordIndex_.fill(std::numeric_limits<int>::min());
 }
 
 TDrawLines::~TDrawLines() = default;
@@ -271,17 +406,28 @@ void TDrawLines::RenewLinkButtons()
 void TDrawLines::Clear()
 {
     items_.clear();
+    highestRecordIndex_.fill(std::numeric_limits<int>::min());
     assignedRows_ = 0;
 }
 
-int TDrawLines::AddItem(TDrawItem item)
+// Made in place: an item is large and every paint adds them all again.
+TDrawItem& TDrawLines::NewItem(int kind, int recordIndex)
 {
-    items_.push_back(std::move(item));
-    return Count();
+    TDrawItem& item = items_.emplace_back();
+    item.Kind = kind;
+    item.RecordIndex = recordIndex;
+    int& highest = highestRecordIndex_[static_cast<std::size_t>(kind)];
+    highest = std::max(highest, recordIndex);
+    return item;
 }
 
 void TDrawLines::ShiftRecordIndices(int kind, int recordIndex)
 {
+    // Records mostly come in ascending order, and then no held item has to move.
+    int& highest = highestRecordIndex_[static_cast<std::size_t>(kind)];
+    if (recordIndex > highest)
+        return;
+    ++highest;
     for (TDrawItem& item : items_)
         if (item.Kind == kind && item.RecordIndex >= recordIndex)
             ++item.RecordIndex;
@@ -299,11 +445,12 @@ int TDrawLines::AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& r
     if (Count() >= kMaxItems)
         return Count();
     ShiftRecordIndices(TDrawItem::kDiscontinuity, recordIndex);
-    TDrawItem item = RecordItem(TDrawItem::kDiscontinuity, recordIndex, record, link);
+    TDrawItem& item = NewItem(TDrawItem::kDiscontinuity, recordIndex);
+    SetRecord(item, record, link);
     item.LabelAngle = record.LabelAngle;
     item.LabelDepth = record.RecDepth + record.Amplitude * std::sin((record.LabelAngle - record.Phase) * kRadiansPerDegree);
     item.LineCount = 1;
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     AssignRow(number);
     return number;
 }
@@ -315,12 +462,13 @@ int TDrawLines::AddWidth(int recordIndex, const tagImageWidth& record, int link)
     if (record.Angle1 > 360 || record.Angle2 > 360)
         return 0;
     ShiftRecordIndices(TDrawItem::kWidth, recordIndex);
-    TDrawItem item = RecordItem(TDrawItem::kWidth, recordIndex, record, link);
+    TDrawItem& item = NewItem(TDrawItem::kWidth, recordIndex);
+    SetRecord(item, record, link);
     const std::int64_t sum = TruncateAngle(Signed180(record.Angle1)) + TruncateAngle(Signed180(record.Angle2));
     item.LabelAngle = static_cast<double>(sum / 2);
     item.LabelDepth = (record.RecDepth1 + record.RecDepth2) * 0.5;
     item.LineCount = 1;
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     AssignRow(number);
     return number;
 }
@@ -330,7 +478,8 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
     if (Count() >= kMaxItems)
         return Count();
     ShiftRecordIndices(TDrawItem::kComment, recordIndex);
-    TDrawItem item = RecordItem(TDrawItem::kComment, recordIndex, record, link);
+    TDrawItem& item = NewItem(TDrawItem::kComment, recordIndex);
+    SetRecord(item, record, link);
     item.LineCount = CountTextLines(CommentText(record));
     bool placed = true;
     switch (record.CommentType) {
@@ -354,7 +503,7 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
         break;
     default: placed = false; break;
     }
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     if (placed)
         AssignRow(number);
     return number;
@@ -364,17 +513,12 @@ int TDrawLines::AddLinkedComment(int owner, int commentIndex, const tagImageComm
 {
     if (Count() >= kMaxItems || owner < 1 || owner > Count())
         return Count();
-    TDrawItem item;
+    TDrawItem& item = NewItem(TDrawItem::kComment, commentIndex);
+    SetRecord(item, comment, -1);
     item.LineCount = CountTextLines(CommentText(comment));
-    item.PenStyle = comment.PenStyle;
-    item.PenWidth = comment.PenWidth;
-    item.PenColor = comment.PenColor;
     item.Partner = -owner;
-    item.Kind = TDrawItem::kComment;
-    item.RecordIndex = commentIndex;
-    item.Record = comment;
     const int lines = item.LineCount;
-    const int number = AddItem(std::move(item));
+    const int number = Count();
     TDrawItem& host = items_[owner - 1];
     host.LinkedComment = number;
     host.LineCount = lines + (host.Partner != 0 ? 2 : 1);
@@ -566,6 +710,19 @@ const TDrawLines::TraceCache& TDrawLines::TraceColumns()
         cache.angles[static_cast<std::size_t>(i)] = angle;
         cache.xs[static_cast<std::size_t>(i)] = ProjectX(angle);
     }
+    for (int style = 0; style < static_cast<int>(cache.draws.size()); ++style) {
+        const std::span<const std::uint8_t> pattern = TracePattern(style);
+        std::vector<std::uint8_t>& draws = cache.draws[static_cast<std::size_t>(style)];
+        draws.resize(static_cast<std::size_t>(width));
+        for (std::size_t i = 0; i < draws.size(); ++i)
+            draws[i] = pattern[i % pattern.size()];
+    }
+    cache.columnStep = cache.xs.size() < 2 ? 1 : cache.xs[1] - cache.xs[0];
+    if (cache.columnStep != 1 && cache.columnStep != -1)
+        cache.columnStep = 0;
+    for (std::size_t i = 1; i < cache.xs.size() && cache.columnStep != 0; ++i)
+        if (cache.xs[i] - cache.xs[i - 1] != cache.columnStep)
+            cache.columnStep = 0;
     const auto [minX, maxX] = std::minmax_element(cache.xs.begin(), cache.xs.end());
     cache.minX = minX != cache.xs.end() ? *minX : 0;
     cache.maxX = maxX != cache.xs.end() ? *maxX : 0;
@@ -595,12 +752,17 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
         return;
     }
     const std::span<const std::uint8_t> pattern = TracePattern(style);
-    MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
-    if (canvas_ == nullptr)
+    if (canvas_ == nullptr) {
+        MoveToPoint(depth + amplitude * std::sin((leftAngle_ - phase) * kRadiansPerDegree), leftAngle_);
         return;
+    }
     TraceRun run;
     run.sines = TraceSines(phase).data();
     const TraceCache& cache = *traceCache_;
+    // The first column's angle is the left angle: its sine is the start's.
+    const bool startKept = !cache.angles.empty() && cache.angles.front() == leftAngle_;
+    const double startSine = startKept ? run.sines[0] : std::sin((leftAngle_ - phase) * kRadiansPerDegree);
+    MoveToPoint(depth + amplitude * startSine, leftAngle_);
     run.xs = cache.xs.data();
     run.columns = cache.xs.size();
     run.dashes = pattern.data();
@@ -619,6 +781,11 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     run.reverse = reverse_;
     run.pixelsPerMetre = pixelsPerMetre_;
     const platform::Canvas::StepPen pen(*canvas_);
+    const bool boxPlotted =
+        pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_);
+    const std::uint8_t* draws = cache.draws[static_cast<std::size_t>(KnownTraceStyle(style))].data();
+    if (boxPlotted && DrawTraceInside(run, style, draws, cache.columnStep, std::isfinite(phase), last_, pen))
+        return;
     // Unclipped steps start and end in the view's box: when the surface holds the box, they are
     // plotted without looking.
     auto follow = [&]<bool kBoxPlotted>() {
@@ -639,7 +806,7 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
         state.pen.Finish();
         last_ = {state.lastX, state.lastY};
     };
-    if (pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_))
+    if (boxPlotted)
         follow.template operator()<true>();
     else
         follow.template operator()<false>();

@@ -5,6 +5,7 @@
 // open linked files. It keeps copies of the records it is given and knows nothing of the
 // document; the overlay collection fills it at every paint.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,7 +114,7 @@ public:
 
 private:
     std::vector<std::string_view> CutTextLines(std::string_view text) const;
-    int AddItem(TDrawItem item);
+    TDrawItem& NewItem(int kind, int recordIndex);
     void ShiftRecordIndices(int kind, int recordIndex);
     void AssignRow(int number);
     void LayoutLabels();
@@ -157,6 +158,8 @@ private:
     int gap_ = 5;
     int rowHeight_ = 14;
     std::vector<TDrawItem> items_;
+    // The highest record index held, by kind.
+    std::array<int, TDrawItem::kComment + 1> highestRecordIndex_;
     int rows_ = 0;
     // Rows handed out by AssignRow; none is given back before Clear.
     int assignedRows_ = 0;
