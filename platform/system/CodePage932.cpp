@@ -1,5 +1,6 @@
 #include "platform/system/CodePage932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -50,6 +51,10 @@ std::string Convert(const char* to, const char* from, std::string_view text,
 
 std::size_t Cp932FitLength(std::string_view text, std::size_t limit)
 {
+    // Single-byte text, the common case, fits byte for byte.
+    const std::string_view head = text.substr(0, limit);
+    if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return head.size();
     std::size_t length = 0;
     while (length < text.size()) {
         const std::size_t width = IsCp932LeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1;

@@ -98,10 +98,6 @@ bool IsCutInsideChar(std::string_view text, std::size_t count)
 
 std::size_t BoundedTextLength(std::string_view text, std::size_t limit)
 {
-    // Single-byte text, the common case, fits byte for byte.
-    const std::string_view head = text.substr(0, limit);
-    if (std::all_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return head.size();
     return platform::Cp932FitLength(text, limit);
 }
 
