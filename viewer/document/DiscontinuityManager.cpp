@@ -95,6 +95,13 @@ void TDiscontinuityManager::ReadRow(std::size_t index, tagDiscontinuityRow& row)
     Rows->Get(index, pointers.data());
 }
 
+void TDiscontinuityManager::ReadRecord(std::size_t index, tagImageDiscontinuity& record) const
+{
+    std::array<void*, 34> pointers{};
+    pointers[0] = &record;
+    Rows->Get(index, pointers.data());
+}
+
 void TDiscontinuityManager::WriteRow(std::size_t index, const tagDiscontinuityRow& row)
 {
     tagDiscontinuityRow copy = row;
@@ -136,9 +143,7 @@ int TDiscontinuityManager::GetDiscontinuityRecord(std::size_t index, tagImageDis
     if (recordCopiesCurrent_ && index <= recordCopies_.size()) {
         record = recordCopies_[index - 1];
     } else {
-        std::array<void*, 34> pointers{};
-        pointers[0] = &record;
-        Rows->Get(index, pointers.data());
+        ReadRecord(index, record);
     }
     if (record.WidthIndex != 0) {
         record.WidthValue = callerWidth;
@@ -188,11 +193,8 @@ int TDiscontinuityManager::GetRange(double, double, std::size_t& first, std::siz
     const std::size_t count = GetCount();
     if (!recordCopiesCurrent_) {
         recordCopies_.resize(count);
-        std::array<void*, 34> pointers{};
-        for (std::size_t i = 1; i <= count; ++i) {
-            pointers[0] = &recordCopies_[i - 1];
-            Rows->Get(i, pointers.data());
-        }
+        for (std::size_t i = 1; i <= count; ++i)
+            ReadRecord(i, recordCopies_[i - 1]);
         recordCopiesCurrent_ = true;
     }
     first = count == 0 ? 0 : 1;
@@ -208,12 +210,10 @@ void TDiscontinuityManager::SetRange(double start, double end)
 
 void TDiscontinuityManager::ShiftCommentIndexes(std::int32_t position)
 {
-    std::array<void*, 34> recordOnly{};
     for (std::size_t i = 1; i <= GetCount(); ++i) {
         // The record tells; the whole row is read only to shift it.
         tagImageDiscontinuity record;
-        recordOnly[0] = &record;
-        Rows->Get(i, recordOnly.data());
+        ReadRecord(i, record);
         if (record.CommentIndex >= position) {
             tagDiscontinuityRow row;
             ReadRow(i, row);

@@ -65,6 +65,8 @@ private:
     // The row table's column destinations: the record, then the slots in order.
     std::array<void*, 34> Pointers(tagDiscontinuityRow& row) const;
     void ReadRow(std::size_t index, tagDiscontinuityRow& row) const;
+    // The stored record alone, its slots left unread.
+    void ReadRecord(std::size_t index, tagImageDiscontinuity& record) const;
     void WriteRow(std::size_t index, const tagDiscontinuityRow& row);
     void LinkedWidthValue(std::int32_t widthIndex, double& value) const;
     void RecordsChanged() { recordCopiesCurrent_ = false; }
