@@ -6,7 +6,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/system/File.h"
 #include "platform/system/FileReplace.h"
 
 namespace {
