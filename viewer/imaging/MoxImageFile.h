@@ -56,7 +56,6 @@ public:
     std::int64_t GetLastLinePos() const { return LastLinePos; }
     std::int64_t GetWholeLines() const { return WholeLines; }
     std::int32_t GetWidth() const { return Width; }
-    std::int32_t GetPixelBytes() const { return PixelBytes; }
     std::int32_t GetPixelStride() const { return PixelStride; }
     std::int32_t GetLineSize() const { return LineSize; }
     void GetChannels(std::int32_t& red, std::int32_t& green, std::int32_t& blue) const;
