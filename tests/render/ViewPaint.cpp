@@ -281,7 +281,7 @@ protected:
     void CodedStrip(int rows)
     {
         RDIBitmap& strip = strips.NewStrip();
-        ASSERT_TRUE(CreateViewBitmap(strip, 360, rows, 24));
+        ASSERT_TRUE(CreateViewBitmap(strip, 360, rows));
         for (int row = 0; row < rows; ++row)
             for (int x = 0; x < 360; ++x) {
                 std::uint8_t* pixel = strip.ScanLine(row) + 3 * x;

@@ -56,8 +56,11 @@ void PrepareColours(RDIBitmap& strip, int rowsRead, const tagMoxImageHeader& hea
 
 }  // namespace
 
-bool CreateViewBitmap(RDIBitmap& bitmap, int width, int height, int bitsPerPixel)
+bool CreateViewBitmap(RDIBitmap& bitmap, int width, int height)
 {
+    // Only colour lines are read, and rows without a line must show the background exactly,
+    // which no 8-bit palette colour does: view bitmaps are 24-bit for grey images too.
+    constexpr int bitsPerPixel = 24;
     if (width <= 0 || height <= 0 || BitmapBytes(width, height, bitsPerPixel) > kMaxViewBitmapBytes)
         return false;
     int result = 0;
@@ -136,17 +139,13 @@ int LoadImageStrip(TImageStrips& strips, RMoxImageFile& imageFile, const std::st
     if (!imageFile.Open(imagePath, false))
         return 0;
     const int rows = StripRows(choices, layout.ProjectionHeight, imageFile.GetHeader());
-    // Only colour lines are read, and rows without a line must show the background exactly,
-    // which no 8-bit palette colour does: the bitmaps are 24-bit for grey images too.
-    constexpr int bitsPerPixel = 24;
-
     strips.NewSpare();
-    if (!CreateViewBitmap(strips.NewStrip(), imageFile.GetWidth(), rows, bitsPerPixel))
+    if (!CreateViewBitmap(strips.NewStrip(), imageFile.GetWidth(), rows))
         return 0;
     int width = 0;
     int height = 0;
     CylinderExtent(layout.ImageWidth, layout.ViewHeight, !choices.ProjectionEnabled, width, height);
-    if (!CreateViewBitmap(strips.NewProjection(), width, height, bitsPerPixel))
+    if (!CreateViewBitmap(strips.NewProjection(), width, height))
         return 0;
     ReadStripQuietly(strips, imageFile, header, colours, currentDepth);
     if (choices.ViewMode != 0)

@@ -23,9 +23,9 @@ class TKnMonitorA;
 // shown without a picture.
 inline constexpr std::size_t kMaxViewBitmapBytes = std::size_t{128} << 20;
 
-// Makes a view bitmap at 96 dots per inch unless it would pass the limit above; false leaves it
-// without pixels.
-bool CreateViewBitmap(RDIBitmap& bitmap, int width, int height, int bitsPerPixel);
+// Makes a 24-bit view bitmap at 96 dots per inch unless it would pass the limit above; false
+// leaves it without pixels.
+bool CreateViewBitmap(RDIBitmap& bitmap, int width, int height);
 
 class TImageStrips {
 public:

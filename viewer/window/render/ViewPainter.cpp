@@ -20,7 +20,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr int kDisplayBitsPerPixel = 24;
 constexpr double kMetresPerFoot = 0.3048;
 constexpr int kAzimuthGap = 10;
 constexpr int kTickLength = 5;
@@ -64,7 +63,7 @@ void DrawThroughSpare(Canvas& canvas, TImageStrips& strips, const Rect& destinat
     const int width = destination.right - destination.left;
     const int height = destination.bottom - destination.top;
     RDIBitmap& spare = strips.Spare() ? *strips.Spare() : strips.NewSpare();
-    if (!CreateViewBitmap(spare, width, height, kDisplayBitsPerPixel))
+    if (!CreateViewBitmap(spare, width, height))
         return;
     spare.StretchFrom(0, 0, width, height, *strips.Strip(), source.left, source.top,
                       source.right - source.left, source.bottom - source.top);
