@@ -41,6 +41,12 @@ int TruncatePixels(double value)
     return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
 }
 
+// The row of a depth in a window from topDepth to bottomDepth (deepest at the top with reverse).
+int DepthRow(double depth, double topDepth, double bottomDepth, double pixelsPerMetre, bool reverse)
+{
+    return TruncatePixels(reverse ? (bottomDepth - depth) * pixelsPerMetre : (depth - topDepth) * pixelsPerMetre);
+}
+
 // Integer truncation of an angle for the width label, saturated to the int range.
 std::int64_t TruncateAngle(double angle)
 {
@@ -145,10 +151,7 @@ struct TraceRun {
     bool reverse = false;
     double pixelsPerMetre = 0.0;
     // Project's row of a depth.
-    int projectY(double at) const
-    {
-        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
-    }
+    int projectY(double at) const { return DepthRow(at, topDepth, bottomDepth, pixelsPerMetre, reverse); }
 };
 
 // Where a trace's drawing stands: the next column, its dash, the last point of LineTo's
@@ -615,7 +618,7 @@ int TDrawLines::ProjectX(double angle) const
 
 inline int TDrawLines::ProjectY(double depth) const
 {
-    return TruncatePixels(reverse_ ? (bottomDepth_ - depth) * pixelsPerMetre_ : (depth - topDepth_) * pixelsPerMetre_);
+    return DepthRow(depth, topDepth_, bottomDepth_, pixelsPerMetre_, reverse_);
 }
 
 void TDrawLines::MoveTo(int x, int y)
