@@ -2,8 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "FastestRatio.h"
-
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -42,8 +40,8 @@ private:
     std::string path_;
 };
 
-// Where a fill's time goes: the fastest fill and the fastest plain read in microseconds,
-// measured in alternation as the ratio is.
+// The fastest fill and the fastest plain read in microseconds, and their ratio, measured in
+// alternation so that both see the same load on the machine.
 template <typename Fill, typename Read>
 void CountFastestTimes(benchmark::State& state, Fill fill, Read read, int rounds = 300)
 {
@@ -59,6 +57,7 @@ void CountFastestTimes(benchmark::State& state, Fill fill, Read read, int rounds
         fastestFill = std::min(fastestFill, timed(fill));
         fastestRead = std::min(fastestRead, timed(read));
     }
+    state.counters["ratio_to_pread"] = fastestFill / fastestRead;
     state.counters["fill_us"] = fastestFill;
     state.counters["pread_us"] = fastestRead;
 }
@@ -87,7 +86,6 @@ void FillAgainstRead(benchmark::State& state, samplegen::MoxPixelFormat format)
     state.counters["tag_reads_per_fill"] = static_cast<double>(file.GetTagReads() - tagReadsBefore);
     for (auto _ : state)
         fill();
-    state.counters["ratio_to_pread"] = FastestRatio(fill, read);
     CountFastestTimes(state, fill, read);
 }
 

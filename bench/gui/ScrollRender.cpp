@@ -141,6 +141,21 @@ private:
     int count_ = 0;
 };
 
+// Each of the benchmark's steps, `after` included, timed against the fast speed's tick.
+void TimeSteps(benchmark::State& state, Scroll& scroll, const char* name,
+               const std::function<void(const TScrollBlock&)>& after = {})
+{
+    StepTimes times;
+    for (auto _ : state) {
+        double onProcessor = 0;
+        const double seconds = scroll.NextStep(onProcessor, after);
+        state.SetIterationTime(seconds);
+        times.Add(seconds, onProcessor);
+    }
+    times.Report(state, name);
+    state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
+}
+
 void BM_ScrollRenderStepAgainstFastTimerInterval(benchmark::State& state)
 {
     const SampleBorehole borehole("SCROLL.MOX", ScrollOptions());
@@ -149,15 +164,7 @@ void BM_ScrollRenderStepAgainstFastTimerInterval(benchmark::State& state)
         state.SkipWithError("no sample image");
         return;
     }
-    StepTimes times;
-    for (auto _ : state) {
-        double onProcessor = 0;
-        const double seconds = scroll.NextStep(onProcessor);
-        state.SetIterationTime(seconds);
-        times.Add(seconds, onProcessor);
-    }
-    times.Report(state, "ScrollRender step");
-    state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
+    TimeSteps(state, scroll, "ScrollRender step");
 }
 
 BENCHMARK(BM_ScrollRenderStepAgainstFastTimerInterval)
@@ -190,17 +197,9 @@ void BM_ScrollRenderStepWithTracedOverlays(benchmark::State& state)
     };
     // Auto scroll starts from the static view, painted at the same depth with the same traces.
     paint(TScrollBlock{0, scroll.top});
-    StepTimes times;
-    for (auto _ : state) {
-        double onProcessor = 0;
-        const double seconds = scroll.NextStep(onProcessor, paint);
-        state.SetIterationTime(seconds);
-        times.Add(seconds, onProcessor);
-    }
+    TimeSteps(state, scroll, "ScrollRender step and paint with 300 traces", paint);
     if (traces.Drawn() != kTraces)
         state.SkipWithError("not every trace was drawn");
-    times.Report(state, "ScrollRender step and paint with 300 traces");
-    state.SetLabel("baseline: the fast speed's 10 ms timer interval; goal slowest ratio <= 1");
 }
 
 BENCHMARK(BM_ScrollRenderStepWithTracedOverlays)

@@ -207,11 +207,8 @@ public:
         const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
         if ((dx <= 2) & (dy <= 2)) {
             // Its one pixel is the start; the end is left to the next step.
-            if (((dx ^ 1U) | (dy ^ 1U)) != 0) {
-                if ((*on_)[static_cast<std::size_t>(phase_)])
-                    pixels_[y_ * rowPixels_ + x_] = colour_;
-                phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
-            }
+            if (((dx ^ 1U) | (dy ^ 1U)) != 0)
+                PlotStart();
         } else {
             PlotLine(x, y);
         }
@@ -223,13 +220,10 @@ public:
     void LineToBeside(int x, int y)
     {
         const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
-        if (dy > 2) {
+        if (dy > 2)
             PlotLine(x, y);
-        } else {
-            if ((*on_)[static_cast<std::size_t>(phase_)])
-                pixels_[y_ * rowPixels_ + x_] = colour_;
-            phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
-        }
+        else
+            PlotStart();
         x_ = x;
         y_ = y;
     }
@@ -259,6 +253,13 @@ public:
     }
 
 private:
+    // A step to a neighbouring pixel: the start's pixel where the dash is on.
+    void PlotStart()
+    {
+        if ((*on_)[static_cast<std::size_t>(phase_)])
+            pixels_[y_ * rowPixels_ + x_] = colour_;
+        phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
+    }
     // The canvas's line pixels (LinePixels of Canvas.cpp) from the pen to (x, y), in int
     // arithmetic, for a line longer than one pixel whose both ends lie in the image.
     void PlotLine(int x, int y)
@@ -290,8 +291,7 @@ private:
     }
     void LineThroughCanvas(int x, int y)
     {
-        canvas_->SetPosition({x_, y_});
-        canvas_->dashPhase_ = phase_;
+        Finish();
         canvas_->LineTo(x, y);
         x_ = x;
         y_ = y;

@@ -41,6 +41,12 @@ int TruncatePixels(double value)
     return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
 }
 
+// The row of a depth in a window from topDepth to bottomDepth (deepest at the top with reverse).
+int DepthRow(double depth, double topDepth, double bottomDepth, double pixelsPerMetre, bool reverse)
+{
+    return TruncatePixels(reverse ? (bottomDepth - depth) * pixelsPerMetre : (depth - topDepth) * pixelsPerMetre);
+}
+
 // Integer truncation of an angle for the width label, saturated to the int range.
 std::int64_t TruncateAngle(double angle)
 {
@@ -116,6 +122,13 @@ std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
     return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
 }
 
+// The row of a depth inside the window, for origin and scale as TraceRun holds them: every fast
+// path of a trace works its rows out here, so that all give the same rows.
+inline int WindowRow(double at, double origin, double scale)
+{
+    return static_cast<int>((at - origin) * scale);
+}
+
 // What a trace's columns are drawn from, in values that the drawing loop keeps in registers.
 struct TraceRun {
     const int* xs = nullptr;
@@ -127,7 +140,7 @@ struct TraceRun {
     double amplitude = 0.0;
     double topDepth = 0.0;
     double bottomDepth = 0.0;
-    // The row of a depth inside the window is trunc((depth - origin) * scale).
+    // The row of a depth inside the window is WindowRow of the depth, origin and scale.
     double origin = 0.0;
     double scale = 0.0;
     int topY = 0;
@@ -138,10 +151,7 @@ struct TraceRun {
     bool reverse = false;
     double pixelsPerMetre = 0.0;
     // Project's row of a depth.
-    int projectY(double at) const
-    {
-        return TruncatePixels(reverse ? (bottomDepth - at) * pixelsPerMetre : (at - topDepth) * pixelsPerMetre);
-    }
+    int projectY(double at) const { return DepthRow(at, topDepth, bottomDepth, pixelsPerMetre, reverse); }
 };
 
 // Where a trace's drawing stands: the next column, its dash, the last point of LineTo's
@@ -163,7 +173,7 @@ template <bool kBoxPlotted>
     auto unclipped = [&](int y) { return y >= 0 && y <= run.height; };
     // Inside the depth window (and no NaN) the row needs no clamp to the projection's limit;
     // (bottom - at) * s equals (at - bottom) * -s.
-    auto row = [&](double at) { return static_cast<int>((at - run.origin) * run.scale); };
+    auto row = [&](double at) { return WindowRow(at, run.origin, run.scale); };
     bool lastUnclipped = unclipped(state.lastY);
     for (; state.column < run.columns; ++state.column) {
         const std::size_t i = state.column;
@@ -217,9 +227,8 @@ struct InsideRun {
 [[gnu::noinline]] platform::Canvas::StepPen FollowInside(const InsideRun run, platform::Canvas::StepPen pen)
 {
     for (std::size_t i = 0; i < run.columns; ++i) {
-        // The same expressions as FollowUnclipped's, so the rows are the same.
         const double at = run.depth + run.amplitude * run.sines[i];
-        const int y = static_cast<int>((at - run.origin) * run.scale);
+        const int y = WindowRow(at, run.origin, run.scale);
         if (run.draws[i] != 0)
             pen.LineToInside(run.xs[i] + run.left, y + run.top);
         else
@@ -238,7 +247,7 @@ template <const auto& kPattern>
     const int firstX = run.xs[0] + run.left;
     auto column = [&](std::size_t i, bool draws) {
         const double at = run.depth + run.amplitude * run.sines[i];
-        const int y = static_cast<int>((at - run.origin) * run.scale) + run.top;
+        const int y = WindowRow(at, run.origin, run.scale) + run.top;
         const int x = firstX + static_cast<int>(i) * step;
         if (draws)
             pen.LineToBeside(x, y);
@@ -249,7 +258,7 @@ template <const auto& kPattern>
     if (run.columns == 0)
         return pen;
     const double at = run.depth + run.amplitude * run.sines[0];
-    const int y = static_cast<int>((at - run.origin) * run.scale) + run.top;
+    const int y = WindowRow(at, run.origin, run.scale) + run.top;
     if (kPattern[0] != 0)
         pen.LineToInside(firstX, y);
     else
@@ -289,7 +298,7 @@ bool DrawTraceInside(const TraceRun& run, int style, const std::uint8_t* draws, 
     const double high = run.depth + run.amplitude;
     if (!finitePhase || !(low >= run.topDepth && high <= run.bottomDepth))
         return false;
-    auto row = [&](double at) { return static_cast<int>((at - run.origin) * run.scale); };
+    auto row = [&](double at) { return WindowRow(at, run.origin, run.scale); };
     auto inBox = [&](int y) { return static_cast<unsigned>(y) <= static_cast<unsigned>(run.height); };
     if (!inBox(row(low)) || !inBox(row(high)) || !inBox(last.y))
         return false;
@@ -609,7 +618,7 @@ int TDrawLines::ProjectX(double angle) const
 
 inline int TDrawLines::ProjectY(double depth) const
 {
-    return TruncatePixels(reverse_ ? (bottomDepth_ - depth) * pixelsPerMetre_ : (depth - topDepth_) * pixelsPerMetre_);
+    return DepthRow(depth, topDepth_, bottomDepth_, pixelsPerMetre_, reverse_);
 }
 
 void TDrawLines::MoveTo(int x, int y)
