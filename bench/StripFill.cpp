@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
+#include "FastestRatio.h"
+
 #include <string>
 #include <vector>
 
@@ -40,28 +40,6 @@ private:
     std::string path_;
 };
 
-// The fastest fill and the fastest plain read in microseconds, and their ratio, measured in
-// alternation so that both see the same load on the machine.
-template <typename Fill, typename Read>
-void CountFastestTimes(benchmark::State& state, Fill fill, Read read, int rounds = 300)
-{
-    using Clock = std::chrono::steady_clock;
-    const auto timed = [](auto call) {
-        const auto start = Clock::now();
-        call();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    };
-    double fastestFill = 1e9;
-    double fastestRead = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        fastestFill = std::min(fastestFill, timed(fill));
-        fastestRead = std::min(fastestRead, timed(read));
-    }
-    state.counters["ratio_to_pread"] = fastestFill / fastestRead;
-    state.counters["fill_us"] = fastestFill;
-    state.counters["pread_us"] = fastestRead;
-}
-
 void FillAgainstRead(benchmark::State& state, samplegen::MoxPixelFormat format)
 {
     static SampleFile bgr(samplegen::MoxPixelFormat::Bgr), rgb(samplegen::MoxPixelFormat::Rgb);
@@ -86,7 +64,10 @@ void FillAgainstRead(benchmark::State& state, samplegen::MoxPixelFormat format)
     state.counters["tag_reads_per_fill"] = static_cast<double>(file.GetTagReads() - tagReadsBefore);
     for (auto _ : state)
         fill();
-    CountFastestTimes(state, fill, read);
+    const FastestPair fastest = FastestTimes(fill, read);
+    state.counters["ratio_to_pread"] = fastest.Ratio();
+    state.counters["fill_us"] = fastest.call * 1e6;
+    state.counters["pread_us"] = fastest.baseline * 1e6;
 }
 
 void BM_FillBgrStrip(benchmark::State& state)

@@ -9,27 +9,11 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace {
 
 constexpr int kTraces = 300;
-
-// The fastest of `rounds` calls, in seconds.
-template <typename Call>
-double FastestSeconds(Call call, int rounds)
-{
-    using Clock = std::chrono::steady_clock;
-    double fastest = 1e9;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = Clock::now();
-        call();
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return fastest;
-}
 
 void BM_OverlayDraw(benchmark::State& state)
 {
@@ -54,9 +38,10 @@ void BM_OverlayDraw(benchmark::State& state)
     double ratioToPicture = 0;
     double overlaySeconds = 0;
     for (auto _ : state) {
-        ratio = FastestRatio(withOverlays, withoutOverlays, 30);
+        const FastestPair toView = FastestTimes(withOverlays, withoutOverlays, 30);
+        ratio = toView.Ratio();
         ratioToPicture = FastestRatio(withOverlays, pictureAlone, 30);
-        overlaySeconds = FastestSeconds(withOverlays, 30) - FastestSeconds(withoutOverlays, 30);
+        overlaySeconds = toView.call - toView.baseline;
     }
     if (traces.Drawn() != kTraces)
         state.SkipWithError("not every trace was drawn");
