@@ -50,7 +50,7 @@ std::string CurrentFolder()
 {
     std::error_code failed;
     const fs::path current = fs::current_path(failed);
-    return failed || current.empty() ? std::string("/") : NormalFolderPath(current.string());
+    return failed || current.empty() ? std::string("/") : current.string();
 }
 
 }  // namespace
@@ -59,10 +59,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::OpenEntry);
     try {
-        const std::string current = CurrentFolder();
-        Fill(current);
-        directory_ = current;
-        drive_ = DriveComboBox::DriveOfPath(DriveComboBox::MachineDrives(), current);
+        SetDirectory(CurrentFolder());
     } catch (const DriveNotReady&) {
         try {
             Fill(directory_);

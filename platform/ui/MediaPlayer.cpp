@@ -1,11 +1,11 @@
 #include "platform/ui/MediaPlayer.h"
 
 #include "platform/system/File.h"
+#include "platform/ui/PressOnEnter.h"
 
 #include <QAudioOutput>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -51,26 +51,13 @@ MediaPlayer::MediaPlayer(QWidget* parent)
         tool->setObjectName(button.name);
         tool->setText(button.text);
         tool->setAutoRaise(false);
-        tool->installEventFilter(this);
+        PressOnEnter(tool);
         row->addWidget(tool);
         connect(tool, &QToolButton::clicked, this, button.action);
     }
 }
 
 MediaPlayer::~MediaPlayer() = default;
-
-bool MediaPlayer::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter presses the focused button, as Space does.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            static_cast<QToolButton*>(watched)->click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 void MediaPlayer::SetDisplay(QWidget* display)
 {

@@ -42,9 +42,6 @@ public:
     void Step();
     void Back();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     qint64 FrameDuration() const;
     void ShowFrames();

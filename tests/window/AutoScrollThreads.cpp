@@ -4,6 +4,8 @@
 // queue of the test's own, and through Qt's event queue as the window's renders go.
 #include "viewer/window/AutoScrl.h"
 
+#include "platform/ui/QueuedCalls.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
@@ -129,7 +131,7 @@ public:
     }
     TAutoScrolling::TPost Post()
     {
-        return context_ ? TAutoScrolling::QueuedTo(context_.get()) : own_.Post();
+        return context_ ? platform::QueuedCallsTo(context_.get()) : own_.Post();
     }
     // Runs the calls queued so far on the main thread.
     void Pump()

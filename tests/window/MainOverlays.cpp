@@ -49,6 +49,23 @@ std::vector<QToolButton*> ButtonsOnTheView(TMainForm& form)
     return buttons;
 }
 
+// The next file dialog to open chooses `path`.
+void ChooseInNextFileDialog(const std::string& path)
+{
+    QTimer::singleShot(0, [path] {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [path, poll] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(QString::fromStdString(path));
+                static_cast<QDialog*>(dialog)->accept();
+            } else {
+                QTimer::singleShot(10, *poll);
+            }
+        };
+        (*poll)();
+    });
+}
+
 class RecordingFactory : public TLinkWindowFactory {
 public:
     void ShowPictureWindow(TMainForm*, int linkNumber) override { pictures.push_back(linkNumber); }
@@ -286,18 +303,7 @@ TEST_F(MainOverlaysTest, OpenDataFileReplacesTheButtons)
     options.links = 0;
     const std::string other = programFolder.filePath("OTHER.MXE").toStdString();
     ASSERT_TRUE(samplegen::WriteSampleFile(other, samplegen::MakeDocumentSample(options)));
-    QTimer::singleShot(0, [other] {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [other, poll] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialog->selectFile(QString::fromStdString(other));
-                static_cast<QDialog*>(dialog)->accept();
-            } else {
-                QTimer::singleShot(10, *poll);
-            }
-        };
-        (*poll)();
-    });
+    ChooseInNextFileDialog(other);
     form->mfOpenDataClick();
     ASSERT_EQ(MxrqManager->DocumentPath, other);
     EXPECT_TRUE(ButtonsOnTheView(*form).empty());
@@ -325,18 +331,7 @@ TEST_F(MainOverlaysTest, OlderDataFileWithTheImageShowsWidthsWithOneDecimal)
     ASSERT_EQ(MxrqManager->DocWidthDecimals, 0);
     EXPECT_EQ(form->Overlays.WidthDecimals, 1);
 
-    QTimer::singleShot(0, [mxk] {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [mxk, poll] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialog->selectFile(QString::fromStdString(mxk));
-                static_cast<QDialog*>(dialog)->accept();
-            } else {
-                QTimer::singleShot(10, *poll);
-            }
-        };
-        (*poll)();
-    });
+    ChooseInNextFileDialog(mxk);
     form->mfOpenDataClick();
     EXPECT_EQ(form->Overlays.WidthDecimals, 0);
 }

@@ -198,13 +198,14 @@ protected:
             settings.setValue(kPlacementNames[i], placement[i]);
     }
 
-    // Starts the viewer with "/US" and `arguments`; call through ASSERT_NO_FATAL_FAILURE.
-    void StartViewer(const QStringList& arguments)
+    // Starts the viewer with `switches` (English unless told) and `arguments`; call through
+    // ASSERT_NO_FATAL_FAILURE.
+    void StartViewer(const QStringList& arguments, const QStringList& switches = {"/US"})
     {
         viewer.setProcessEnvironment(environment);
         viewer.setWorkingDirectory(work.path());
         viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        viewer.start(program_, QStringList{"/US"} + arguments);
+        viewer.start(program_, switches + arguments);
         ASSERT_TRUE(viewer.waitForStarted(5000));
     }
 
@@ -219,12 +220,12 @@ protected:
         ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
     }
 
-    // Starts the viewer on the image at the placement the image tests share and waits for the
-    // image's window; call through ASSERT_NO_FATAL_FAILURE.
-    void OpenImage()
+    // Starts the viewer with `switches` on the image at the placement the image tests share and
+    // waits for the image's window; call through ASSERT_NO_FATAL_FAILURE.
+    void OpenImage(const QStringList& switches = {"/US"})
     {
         StorePlacement({20, 20, 720, 900});
-        ASSERT_NO_FATAL_FAILURE(StartViewer({image}));
+        ASSERT_NO_FATAL_FAILURE(StartViewer({image}, switches));
         ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
     }
 
@@ -235,13 +236,7 @@ protected:
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
             environment.remove(name);
         environment.insert("LANG", locale);
-        StorePlacement({20, 20, 720, 900});
-        viewer.setProcessEnvironment(environment);
-        viewer.setWorkingDirectory(work.path());
-        viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        viewer.start(program_, {image});
-        ASSERT_TRUE(viewer.waitForStarted(5000));
-        ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
+        ASSERT_NO_FATAL_FAILURE(OpenImage({}));
     }
 
     // Polls for the window titled `title` while the viewer runs, for at most `timeout` ms.
@@ -549,9 +544,7 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
     for (const auto& [language, saveImageKey] : languages) {
         SCOPED_TRACE(language);
         window.reset();
-        StorePlacement({20, 20, 720, 900});
-        ASSERT_NO_FATAL_FAILURE(StartViewer({language, image}));
-        ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
         const int still = WaitForColours({magenta}, 15000)[0].top;
         ASSERT_GE(still, 0) << "the band is not on the screen";
         // The focus back on the main window after a dialog: nothing else gives it back without

@@ -1,7 +1,5 @@
 #include "viewer/window/AutoScrl.h"
 
-#include "platform/ui/QueuedCalls.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -78,11 +76,6 @@ void TAutoScrolling::Stop()
     // The worker waits only on the condition variable, never on the main thread.
     if (worker_.joinable())
         worker_.join();
-}
-
-TAutoScrolling::TPost TAutoScrolling::QueuedTo(QObject* context)
-{
-    return platform::QueuedCallsTo(context);
 }
 
 std::int64_t TAutoScrolling::MonotonicMilliseconds()

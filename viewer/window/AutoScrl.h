@@ -9,8 +9,6 @@
 #include <memory>
 #include <thread>
 
-class QObject;
-
 class TAutoScrolling {
 public:
     // Both run on the main thread, and never after Stop.
@@ -20,8 +18,8 @@ public:
         // The render is done; it took `renderMs` from the worker's request to its end.
         std::function<void(std::int64_t renderMs)> RenderDone;
     };
-    // Queues a call to run later on the main thread; called on the worker. Calls it drops
-    // unrun are simply destroyed.
+    // Queues a call to run later on the main thread (the window's go through
+    // platform::QueuedCallsTo); called on the worker. Calls it drops unrun are simply destroyed.
     using TPost = std::function<void(std::function<void()>)>;
     // Monotonic milliseconds; called on both threads.
     using TClock = std::function<std::int64_t()>;
@@ -41,10 +39,6 @@ public:
     // renders still queued are dropped. The callbacks may call it too.
     void Stop();
 
-    // Posts to `context`, a QObject of the main thread that outlives the worker, through a
-    // mailbox under a mutex that Qt's event queue only wakes; calls still queued when it is
-    // destroyed are dropped.
-    static TPost QueuedTo(QObject* context);
     static std::int64_t MonotonicMilliseconds();
 
 private:

@@ -12,7 +12,6 @@ TCmpJpegDlgForm* CmpJpegDlgForm = nullptr;
 
 namespace {
 
-
 // Points CmpJpegDlgForm at the dialog for as long as it exists.
 class CurrentDialog {
 public:

@@ -9,11 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-
-}  // namespace
-
 TDepthSetDlg::TDepthSetDlg(QWidget* owner) : QDialog(owner)
 {
     SetUpDialogForm(*this, "DepthSetDlg", 254, 73);

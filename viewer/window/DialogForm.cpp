@@ -1,10 +1,10 @@
 #include "viewer/window/DialogForm.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PressOnEnter.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
 
@@ -20,29 +20,6 @@ void SetUpDialogForm(QDialog& form, const char* name, int clientWidth, int clien
     form.setFixedSize(clientWidth, clientHeight);
 }
 
-namespace {
-
-// Enter on a focused button presses that button, as the keyboard works in the system's dialogs;
-// with the focus elsewhere the dialog hands Enter to its default button, if it has one.
-class PressOnEnter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        static_cast<QPushButton*>(watched)->click();
-        return true;
-    }
-};
-
-}  // namespace
-
 QPushButton* MakeDialogButton(QDialog& form, QWidget* parent, const char* name,
                               const QString& caption, const QRect& bounds, int modalResult,
                               ButtonKind kind)
@@ -51,7 +28,8 @@ QPushButton* MakeDialogButton(QDialog& form, QWidget* parent, const char* name,
     button->setObjectName(name);
     button->setGeometry(bounds);
     button->setAutoDefault(false);
-    button->installEventFilter(new PressOnEnter(button));
+    // With the focus elsewhere the dialog hands Enter to its default button, if it has one.
+    platform::PressOnEnter(button);
     if (kind == ButtonKind::Ok) {
         button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
         button->setDefault(true);

@@ -5,6 +5,7 @@
 #include "viewer/window/MainMotion.h"
 
 #include "platform/ui/Cursor.h"
+#include "platform/ui/QueuedCalls.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
 
@@ -177,7 +178,7 @@ void TMainForm::mvAutoScrollClick()
     TAutoScrolling::TCallbacks callbacks;
     callbacks.RenderBlock = [&run] { run.Render.RenderBlock(run.Target(), run.Pending); };
     callbacks.RenderDone = [this](std::int64_t ms) { Motion.RenderDone(ms); };
-    run.Worker = std::make_unique<TAutoScrolling>(TAutoScrolling::QueuedTo(this), std::move(callbacks));
+    run.Worker = std::make_unique<TAutoScrolling>(platform::QueuedCallsTo(this), std::move(callbacks));
 
     // The first block on this thread, the next one through the worker.
     run.Pending = Motion.Scroll.FrontBlock();

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 struct CaptionPair {
     const char* japanese;
     const char* english;
