@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <langinfo.h>
 
 namespace platform {
 namespace {
@@ -73,6 +74,11 @@ std::string Cp932ToUtf8(std::string_view text)
 std::string Utf8ToCp932(std::string_view text)
 {
     return Convert("CP932", "UTF-8", text, "?", false);
+}
+
+std::string LocaleTextToUtf8(std::string_view text)
+{
+    return Convert("UTF-8", ::nl_langinfo(CODESET), text, "\xEF\xBF\xBD", false);
 }
 
 }  // namespace platform

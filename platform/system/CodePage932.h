@@ -24,4 +24,8 @@ std::size_t Cp932FitLength(std::string_view text, std::size_t limit);
 std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
 
+// The system's own texts (the C library's error texts) come in the encoding of the locale the
+// process runs under, not in code page 932; this takes them to UTF-8 the same way.
+std::string LocaleTextToUtf8(std::string_view text);
+
 }  // namespace platform

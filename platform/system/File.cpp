@@ -1,5 +1,7 @@
 #include "platform/system/File.h"
 
+#include "platform/system/CodePage932.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -160,7 +162,7 @@ bool IsRegularFile(const std::string& path)
 
 std::string WriteErrorText(int error)
 {
-    return error != 0 ? std::strerror(error) : "the data could not be written completely";
+    return error != 0 ? LocaleTextToUtf8(std::strerror(error)) : "the data could not be written completely";
 }
 
 }  // namespace platform

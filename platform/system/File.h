@@ -64,7 +64,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::int64_t 
 // True when the path names a regular file (not a folder, FIFO or device).
 bool IsRegularFile(const std::string& path);
 
-// The reason of a failed write for a message: the error's text, or a short write's.
+// The reason of a failed write for a message, in UTF-8: the system's text of the error, or a
+// short write's.
 std::string WriteErrorText(int error);
 
 }  // namespace platform

@@ -4,9 +4,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
-#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,22 +15,34 @@ namespace platform {
 
 namespace {
 
-// A target named through a symbolic link is replaced where the link points, so the link stays.
-std::string ResolvedTarget(const std::string& path)
-{
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
-}
-
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A target named through a symbolic link is replaced where the link points, so the link stays;
+// a link to a file not yet there makes that file. Empty with errno set for a loop of links.
+std::string ResolvedTarget(const std::string& path)
+{
+    constexpr int kMostLinks = 40;
+    std::string target = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat link {};
+        if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return target;
+        std::string pointed(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), pointed.data(), pointed.size());
+        if (length <= 0)
+            return target;
+        pointed.resize(static_cast<std::size_t>(length));
+        // A relative link counts from the link's own folder.
+        target = pointed.front() == '/' ? pointed : FolderOf(target) + "/" + pointed;
+    }
+    errno = ELOOP;
+    return {};
 }
 
 // A hidden name beside the target that no other save picks: the target's name (shortened so the
@@ -60,6 +71,15 @@ void FlushFolder(const std::string& folder)
     ::close(descriptor);
 }
 
+// The owner first, since a change of owner clears the set-user and set-group bits. A file system
+// or a user that may not change them (not the owner's group, no ownership on the medium) keeps
+// the new file's own; the bytes are what the save is for.
+void KeepOwnerAndMode(int descriptor, const struct stat& old)
+{
+    [[maybe_unused]] const int owned = ::fchown(descriptor, old.st_uid, old.st_gid);
+    [[maybe_unused]] const int moded = ::fchmod(descriptor, old.st_mode & 07777);
+}
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -76,6 +96,8 @@ bool ReplacingFile::Begin(const std::string& path)
         return Fail();
     }
     target_ = ResolvedTarget(path);
+    if (target_.empty())
+        return Fail();
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
@@ -85,10 +107,13 @@ bool ReplacingFile::Begin(const std::string& path)
     // A file that may not be written is not replaced either, as an overwrite in place would fail.
     if (exists && ::access(target_.c_str(), W_OK) != 0)
         return Fail();
+    // A new file is created as any is (0666 less the umask). A replaced file's owner and mode carry
+    // over where the system lets them; it starts with no more access than the old file had, so a
+    // refused change of mode leaves it no more open.
+    const mode_t createMode = exists ? (existing.st_mode & 0777) : 0666;
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
         temporary_ = TemporaryNameFor(target_);
-        // Created as any new file is (0666 less the umask); an old file's permissions carry over.
-        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (descriptor_ < 0 && errno != EEXIST)
             break;
     }
@@ -96,8 +121,8 @@ bool ReplacingFile::Begin(const std::string& path)
         temporary_.clear();
         return Fail();
     }
-    if (exists && ::fchmod(descriptor_, existing.st_mode & 07777) != 0)
-        return Fail();
+    if (exists)
+        KeepOwnerAndMode(descriptor_, existing);
     return true;
 }
 
@@ -143,6 +168,11 @@ bool ReplaceFileContents(const std::string& path, const void* data, std::size_t 
 {
     ReplacingFile file;
     return file.Begin(path) && file.Write(data, size) && file.Commit();
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

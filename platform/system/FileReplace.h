@@ -16,7 +16,8 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Starts the new file in the target's folder. Refused when the target exists and is not a
+    // Starts the new file in the target's folder; a symbolic link is followed to the file it
+    // names, which is made when it is not there yet. Refused when the target exists and is not a
     // regular file (a folder, FIFO or device is never written over) or may not be written.
     bool Begin(const std::string& path);
     bool Write(const void* buffer, std::size_t size);
@@ -39,5 +40,9 @@ private:
 
 // The whole file at once through a ReplacingFile; false with errno set on any failure.
 bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size);
+
+// A write past the file size limit (ulimit -f) then fails with EFBIG, which the writers report
+// and clean up after, instead of ending the process with SIGXFSZ. The program calls it first.
+void IgnoreFileSizeSignal();
 
 }  // namespace platform

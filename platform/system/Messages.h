@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes for code below the window layer. The program installs a window-system sink;
-// tests install a recorder with scripted answers. Texts are code page 932 bytes.
+// tests install a recorder with scripted answers. Texts are code page 932 bytes, but for the
+// system's own words on a failure, which come in another encoding and stay apart.
 
 #include <string>
 
@@ -12,6 +13,9 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct Message {
     std::string text;
+    // UTF-8, shown on a line of its own after `text`: the reason of a failure as the system words
+    // it (see WriteErrorText); empty for none.
+    std::string detail;
     // Empty for an empty caption; `defaultCaption` asks for the system's default instead.
     std::string caption;
     bool defaultCaption = false;

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include <string>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -12,14 +13,16 @@ namespace {
 // Shown for an exception that brings no text of its own, so the box is never empty.
 constexpr const char* kNoDescriptionText = "An unexpected error occurred";
 
-QString MessageText(const std::string& message)
+QString WithFullStop(QString text)
 {
-    if (message.empty())
-        return MessageText(kNoDescriptionText);
-    QString text = ToScreenText(message);
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+    if (!text.isEmpty() && text.back() > QChar('.'))
         text += '.';
     return text;
+}
+
+QString MessageText(const std::string& message)
+{
+    return WithFullStop(ToScreenText(message.empty() ? kNoDescriptionText : message));
 }
 
 }  // namespace
@@ -28,6 +31,9 @@ QString ExceptionText(std::exception_ptr exception)
 {
     try {
         std::rethrow_exception(exception);
+    } catch (const std::system_error& error) {
+        // Its text is the system's, in the locale's encoding.
+        return WithFullStop(QString::fromStdString(LocaleTextToUtf8(error.what())));
     } catch (const std::exception& error) {
         return MessageText(error.what());
     } catch (...) {

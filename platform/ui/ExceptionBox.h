@@ -10,8 +10,9 @@
 
 namespace platform {
 
-// The text of the box for an exception: its message (code page 932) with a full stop added
-// when it ends in another character; a default text for an exception without a message.
+// The text of the box for an exception: its message (code page 932; a system error's in the
+// locale's encoding) with a full stop added when it ends in another character; a default text
+// for an exception without a message.
 QString ExceptionText(std::exception_ptr exception);
 
 // Runs the step; an exception leaving it is handed to `report` and goes no further.

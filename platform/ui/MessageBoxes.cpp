@@ -54,13 +54,21 @@ QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons)
 
 }  // namespace
 
+QString MessageScreenText(const Message& message)
+{
+    QString text = ToScreenText(message.text);
+    if (!message.detail.empty())
+        text += '\n' + QString::fromStdString(message.detail);
+    return text;
+}
+
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
 {
     QMessageBox box(parent);
     box.setIcon(ToQtIcon(message.icon));
     box.setWindowTitle(message.defaultCaption ? QGuiApplication::applicationDisplayName()
                                               : ToScreenText(message.caption));
-    box.setText(ToScreenText(message.text));
+    box.setText(MessageScreenText(message));
     const auto buttons = ButtonsOf(message.buttons);
     QMessageBox::StandardButtons shown;
     for (const auto& [button, answer] : buttons)

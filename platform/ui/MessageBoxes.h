@@ -14,6 +14,9 @@ namespace platform {
 // display name.
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 
+// The text a box shows: the message's code page 932 text, then its detail on a line of its own.
+QString MessageScreenText(const Message& message);
+
 class QtMessageSink : public MessageSink {
 public:
     explicit QtMessageSink(QWidget* parent = nullptr) : parent_(parent) {}

@@ -210,7 +210,9 @@ TEST_F(PointFileSave, FileThatCannotBeCreatedKeepsThePairs)
     EXPECT_FALSE(result.Reason.empty());
     EXPECT_EQ(measure.Pairs().size(), 2u);
     EXPECT_TRUE(measure.SaveEnabled());
-    EXPECT_NE(SaveFailureText(path, result.Reason).find(path), std::string::npos);
+    const platform::Message message = SaveFailureMessage(path, result.Reason);
+    EXPECT_EQ(message.text, path);
+    EXPECT_EQ(message.detail, result.Reason);
 }
 
 TEST_F(PointFileSave, FailedWriteRemovesThePartialFileAndKeepsThePairs)

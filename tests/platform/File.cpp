@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,19 @@
 #include "tests/support/BlockWatchdog.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
+
+// Stands in for a file system that refuses every change of mode (a FAT medium, some network
+// shares) while the flag is set.
+bool refuseModeChanges = false;
+
+extern "C" int fchmod(int descriptor, mode_t mode) noexcept
+{
+    if (refuseModeChanges) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fchmod, descriptor, mode));
+}
 
 namespace {
 
@@ -171,6 +185,74 @@ TEST_F(ReplacingFileTest, LinkedTargetIsReplacedWhereTheLinkPoints)
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(Contents(real), "new");
     EXPECT_EQ(Names(), (std::set<std::string>{"link.jpg", "real.jpg"}));
+}
+
+TEST_F(ReplacingFileTest, RefusedModeChangeStillSavesAndOpensNothingUp)
+{
+    const mode_t mask = ::umask(0);
+    const std::string path = folder.File("kept.bmp");
+    ASSERT_TRUE(platform::ReplaceFileContents(path, "a", 1));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    refuseModeChanges = true;
+    const bool saved = platform::ReplaceFileContents(path, "b", 1);
+    refuseModeChanges = false;
+    ::umask(mask);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Contents(path), "b");
+    EXPECT_EQ(Mode(path), 0640u);
+    EXPECT_EQ(Names(), std::set<std::string>{"kept.bmp"});
+}
+
+TEST_F(ReplacingFileTest, OwnerAndGroupOfAReplacedFileStay)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another user";
+    const std::string path = folder.File("owned.txt");
+    ASSERT_TRUE(platform::ReplaceFileContents(path, "a", 1));
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02750), 0);
+    ASSERT_TRUE(platform::ReplaceFileContents(path, "b", 1));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4322u);
+    EXPECT_EQ(status.st_mode & 07777, 02750u) << "the set-group bit survives the change of owner";
+    EXPECT_EQ(Contents(path), "b");
+}
+
+// A link to a file not yet there makes that file where the link points and keeps the link; a
+// chain of links is followed to its end, a loop of links is refused.
+TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
+{
+    ASSERT_EQ(::mkdir(folder.File("real").c_str(), 0700), 0);
+    struct Case {
+        const char* link;
+        std::string pointsTo;
+        const char* made;
+    };
+    const Case cases[] = {
+        {"relative.bmp", "real/out.bmp", "real/out.bmp"},
+        {"absolute.jpg", folder.File("real/abs.jpg"), "real/abs.jpg"},
+        {"chain.txt", "relative.bmp", "real/out.bmp"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.link);
+        const std::string link = folder.File(row.link);
+        ASSERT_EQ(::symlink(row.pointsTo.c_str(), link.c_str()), 0);
+        std::filesystem::remove(folder.File(row.made));
+        ASSERT_TRUE(platform::ReplaceFileContents(link, row.link, 4));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(Contents(folder.File(row.made)), std::string(row.link, 4));
+    }
+    EXPECT_EQ(Names(), (std::set<std::string>{"absolute.jpg", "chain.txt", "real", "relative.bmp"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("real")), {}), 2);
+
+    const std::string loop = folder.File("loop.bmp");
+    ASSERT_EQ(::symlink("loop.bmp", loop.c_str()), 0);
+    errno = 0;
+    EXPECT_FALSE(platform::ReplaceFileContents(loop, "x", 1));
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
 TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)

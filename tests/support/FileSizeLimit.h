@@ -1,5 +1,9 @@
 #pragma once
-// Files may grow to `bytes` only while the object lives; a write beyond fails with EFBIG.
+// Files may grow to `bytes` only while the object lives; a write beyond fails with EFBIG, as in
+// the program, which ignores the signal of the limit from its start (the smoke test shows that the
+// program does so).
+
+#include "platform/system/FileReplace.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -8,7 +12,8 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_DFL);
+        platform::IgnoreFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limited = previous_;
         limited.rlim_cur = bytes;

@@ -26,9 +26,11 @@ public:
     platform::MessageAnswer Show(const platform::Message& message) override
     {
         texts.push_back(message.text);
+        shown.push_back(message);
         return platform::MessageAnswer::Ok;
     }
     std::vector<std::string> texts;
+    std::vector<platform::Message> shown;
 };
 
 class MainFormTest : public testing::Test {

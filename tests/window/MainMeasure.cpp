@@ -5,6 +5,10 @@
 
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ScreenText.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/JapaneseLocale.h"
 #include "viewer/window/render/Export.h"
 
 #include <QFile>
@@ -13,6 +17,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -181,6 +186,49 @@ TEST_F(MainMeasureTest, PictureThatCannotBeWrittenGivesTheReasonAndNoFile)
         EXPECT_NE(messages.texts[0].find("view."), std::string::npos) << name;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath(name)))) << name;
     }
+}
+
+// Under the Japanese locale the system gives its reasons in Japanese, in UTF-8: the box shows
+// them as such below the file's name, for every save and every reason.
+TEST_F(MainMeasureTest, FailedSaveShowsTheSystemsReasonInTheUsersLocale)
+{
+    const auto form = OpenedForm();
+    MeasureOnePair(*form);
+    ASSERT_TRUE(QFile(QString::fromStdString(FilePath("plain.txt"))).open(QIODevice::WriteOnly));
+    const JapaneseLocale japanese;
+    if (!japanese.Active())
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/setup makes it)";
+    struct Case {
+        const char* name;
+        bool picture;  // else point data
+        bool sizeLimit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"plain.txt/points.txt", false, false, "ディレクトリではありません"},
+        {"plain.txt/view.bmp", true, false, "ディレクトリではありません"},
+        {"points.txt", false, true, "ファイルが大きすぎます"},
+        {"view.bmp", true, true, "ファイルが大きすぎます"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        messages.shown.clear();
+        const std::string path = FilePath(row.name);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (row.sizeLimit)
+                limit.emplace(10);
+            if (row.picture)
+                form->SaveViewImage(path);
+            else
+                form->SavePointData(path);
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(platform::MessageScreenText(messages.shown[0]),
+                  platform::FileNameScreenText(path) + "\n" + QString::fromUtf8(row.reason))
+            << platform::MessageScreenText(messages.shown[0]).toStdString();
+    }
+    EXPECT_EQ(form->Measure.Pairs().size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
 #include "platform/ui/Settings.h"
+#include "tests/support/JapaneseLocale.h"
 #include "viewer/document/VirtualList.h"
 #include "viewer/window/FormControls.h"
 
@@ -16,8 +17,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -228,6 +231,20 @@ TEST(ExceptionBox, AnExceptionLeavingAHandlerIsReportedAndStopsThere)
     EXPECT_EQ(reported[1], "Done.");
     EXPECT_EQ(reported[2], "The record list is full.");
     EXPECT_EQ(reported[3], QString::fromUtf8("画像."));
+}
+
+// A system error's text is the system's, in the locale's encoding: here Japanese in UTF-8.
+TEST(ExceptionBox, ASystemErrorShowsInTheUsersLocale)
+{
+    const JapaneseLocale japanese;
+    if (!japanese.Active())
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/setup makes it)";
+    std::vector<QString> reported;
+    const auto report = [&](const QString& text) { reported.push_back(text); };
+    EXPECT_FALSE(platform::RunGuarded([] { throw std::system_error(ENOTDIR, std::generic_category(), "eventfd"); },
+                                      report));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], QString::fromUtf8("eventfd: ディレクトリではありません.")) << reported[0].toStdString();
 }
 
 TEST(ExceptionBox, AnExceptionWithoutTextShowsTheDefaultText)

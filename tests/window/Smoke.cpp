@@ -21,8 +21,11 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <optional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -112,8 +115,9 @@ Extent FindColour(const QImage& screen, const QRect& area, QRgb colour)
     return found;
 }
 
-// Presses keys or clicks through the X server's test extension, from Python's ctypes. A click
-// may be followed by keys typed one by one, as a user walks a menu the click opened.
+// Presses keys or clicks (of the left button, or with "rightclick" the right) through the X
+// server's test extension, from Python's ctypes. A click may be followed by keys typed one by
+// one, as a user walks a menu the click opened.
 const char* const kXTestScript = R"(
 import ctypes, sys, time
 xlib = ctypes.CDLL("libX11.so.6"); xtest = ctypes.CDLL("libXtst.so.6")
@@ -125,9 +129,10 @@ xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_i
 xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 xlib.XFlush.argtypes = [ctypes.c_void_p]; xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 d = xlib.XOpenDisplay(None)
-if sys.argv[1] == "click":
+if sys.argv[1] in ("click", "rightclick"):
+    b = 1 if sys.argv[1] == "click" else 3
     xtest.XTestFakeMotionEvent(d, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
-    xtest.XTestFakeButtonEvent(d, 1, 1, 50); xtest.XTestFakeButtonEvent(d, 1, 0, 50)
+    xtest.XTestFakeButtonEvent(d, b, 1, 50); xtest.XTestFakeButtonEvent(d, b, 0, 50)
     for k in sys.argv[4:]:
         xlib.XSync(d, 0); time.sleep(0.5)
         c = xlib.XKeysymToKeycode(d, xlib.XStringToKeysym(k.encode()))
@@ -643,4 +648,115 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
         EXPECT_DOUBLE_EQ(settings.value("Gamma").toDouble(), 2.4);
         QFile::remove(SettingsPath());
     }
+}
+
+TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    // An old picture larger than the limit that a shell's "ulimit -f 50" sets, and the viewer
+    // started from such a shell: the signal of the limit at its default action, which ends a
+    // process.
+    ASSERT_NO_FATAL_FAILURE(WriteImage("LIMIT.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    const QString picture = work.filePath("view.bmp");
+    const QByteArray old(200000, 'o');
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    constexpr rlim_t kShellLimit = 50 * 1024;
+    viewer.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{kShellLimit, kShellLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the band is not on the screen";
+    const auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
+    const auto typeName = [&](const char* const* letters) {
+        for (; *letters; ++letters)
+            ASSERT_TRUE(keys({*letters}));
+    };
+    const auto folderHolds = [&] {
+        return QDir(work.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = folderHolds();
+    const QString box = "Moxs Image Viewer for Windows";
+    // The state as of now: without an event loop it is taken only when asked for.
+    const auto viewerRuns = [&] {
+        viewer.waitForFinished(0);
+        return viewer.state() == QProcess::Running;
+    };
+    // The focus back on the main window after a box: nothing else gives it back without a window
+    // manager.
+    const auto openFileMenu = [&] {
+        ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
+                          environment));
+        ASSERT_TRUE(keys({"Alt_L", "f"}));
+    };
+
+    // Two clicks on the picture fix a pair, the image's pop-up records it.
+    const int imageLeft = window->left() + 173 + 65;
+    for (const int y : {200, 260})
+        ASSERT_TRUE(XTest({"click", QString::number(imageLeft + 100), QString::number(window->top() + y)}, environment));
+    ASSERT_TRUE(XTest({"rightclick", QString::number(imageLeft + 100), QString::number(window->top() + 260), "r"},
+                      environment));
+
+    // File > Save Image over the old picture, the overwrite confirmed: the bitmap of the view is
+    // larger than the limit allows.
+    ASSERT_NO_FATAL_FAILURE(openFileMenu());
+    ASSERT_TRUE(keys({"i"}));
+    QThread::msleep(1500);
+    const char* const pictureName[] = {"v", "i", "e", "w", "period", "b", "m", "p", "Return", nullptr};
+    ASSERT_NO_FATAL_FAILURE(typeName(pictureName));
+    QThread::msleep(1000);
+    ASSERT_TRUE(keys({"y"}));
+    EXPECT_TRUE(WaitForDialog(box, true, 10000).has_value()) << "no message told of the failed save";
+    ASSERT_TRUE(viewerRuns()) << "the viewer died of the file size limit";
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == old) << "the old picture was not kept whole";
+    }
+    EXPECT_EQ(folderHolds(), before) << "a file was left beside the picture";
+    ASSERT_TRUE(keys({"Return"}));
+    ASSERT_FALSE(WaitForDialog(box, false, 10000).has_value());
+
+    // File > Save point data under a limit too small for one line: the pairs stay, and once the
+    // limit is the shell's again the next try writes them.
+    const auto limitViewer = [&](rlim_t bytes) {
+        const rlimit limit{bytes, kShellLimit};
+        return ::prlimit(static_cast<pid_t>(viewer.processId()), RLIMIT_FSIZE, &limit, nullptr) == 0;
+    };
+    const char* const pointsName[] = {"p", "o", "i", "n", "t", "s", "period", "t", "x", "t", "Return", nullptr};
+    const auto savePoints = [&] {
+        ASSERT_NO_FATAL_FAILURE(openFileMenu());
+        ASSERT_TRUE(keys({"s"}));
+        QThread::msleep(1500);
+        ASSERT_NO_FATAL_FAILURE(typeName(pointsName));
+    };
+    ASSERT_TRUE(limitViewer(10));
+    ASSERT_NO_FATAL_FAILURE(savePoints());
+    EXPECT_TRUE(WaitForDialog(box, true, 10000).has_value()) << "no message told of the failed save";
+    ASSERT_TRUE(viewerRuns()) << "the viewer died of the file size limit";
+    EXPECT_EQ(folderHolds(), before) << "a file was left beside the pictures";
+    ASSERT_TRUE(keys({"Return"}));
+    ASSERT_FALSE(WaitForDialog(box, false, 10000).has_value());
+
+    ASSERT_TRUE(limitViewer(kShellLimit));
+    ASSERT_NO_FATAL_FAILURE(savePoints());
+    const QString points = work.filePath("points.txt");
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(points) && clock.elapsed() < 5000)
+        QThread::msleep(100);
+    QFile file(points);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the pairs were not kept for another try";
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 2) << "one pair and its line feed";
+    EXPECT_EQ(lines[0].split(',').size(), 4);
+
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
 }

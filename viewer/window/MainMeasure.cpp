@@ -25,11 +25,7 @@ namespace {
 
 void ShowSaveFailure(const std::string& path, const std::string& reason)
 {
-    platform::Message message;
-    message.text = SaveFailureText(platform::FromScreenText(platform::FileNameScreenText(path)), reason);
-    message.defaultCaption = true;
-    message.icon = platform::MessageIcon::Error;
-    platform::ShowMessage(message);
+    platform::ShowMessage(SaveFailureMessage(platform::FromScreenText(platform::FileNameScreenText(path)), reason));
 }
 
 // The file a save dialog of that setup returns, or none when it is cancelled.

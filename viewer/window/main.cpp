@@ -1,5 +1,6 @@
 // The program's entry: the application object, its title, the main window and the message loop.
 #include "platform/system/BusyCursor.h"
+#include "platform/system/FileReplace.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
 #include "platform/ui/MediaPlayer.h"
@@ -50,6 +51,9 @@ std::unique_ptr<QSocketNotifier> CloseOnTermination(QWidget& window)
 
 int main(int argc, char** argv)
 {
+    // Before anything writes (the font cache included): a shell's file size limit must fail a
+    // save with its reason, not end the program.
+    platform::IgnoreFileSizeSignal();
     platform::ChooseMediaBackend();
     platform::GuardedApplication application(argc, argv);
     QApplication::setApplicationName("Moxs Image Viewer for Windows");

@@ -67,9 +67,14 @@ std::string GeneralFloatText(double value)
     return text.substr(0, e + 1) + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
 }
 
-std::string SaveFailureText(const std::string& path, const std::string& reason)
+platform::Message SaveFailureMessage(const std::string& path, const std::string& reason)
 {
-    return path + "\n" + reason;
+    platform::Message message;
+    message.text = path;
+    message.detail = reason;
+    message.defaultCaption = true;
+    message.icon = platform::MessageIcon::Error;
+    return message;
 }
 
 std::string PointFileText(const std::vector<tagMeasurePair>& pairs)

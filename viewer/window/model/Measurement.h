@@ -2,6 +2,8 @@
 // Two-point measurement in the flat view: the depth and azimuth under the pointer, the clicks that
 // fix a pair of points, the collected pairs and the point file they are saved to.
 
+#include "platform/system/Messages.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,14 +46,14 @@ std::optional<TPointerReading> ReadPointer(const TPointerGeometry& geometry, int
 // The class library's general float text: up to 15 significant digits, locale-independent.
 std::string GeneralFloatText(double value);
 
-// Outcome of writing a file: on failure the reason, as the system words it.
+// Outcome of writing a file: on failure the reason, as the system words it (UTF-8).
 struct TSaveResult {
     bool Saved = false;
     std::string Reason;
 };
 
-// The text of a failed save for the message box: the file and the reason.
-std::string SaveFailureText(const std::string& path, const std::string& reason);
+// The message of a failed save: the file (code page 932) and the reason (UTF-8) below it.
+platform::Message SaveFailureMessage(const std::string& path, const std::string& reason);
 
 // The point file's bytes: one line per pair, "depth1, angle1, depth2, angle2" with depths as
 // "0.000" and angles as "0.0", each line ended by a single line feed.

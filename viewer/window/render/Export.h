@@ -1,6 +1,6 @@
 #pragma once
 // Saving the rendered view as a picture file: a 24-bit BMP through the program's own bitmap, or
-// a JPEG. A save that fails leaves an existing file as it was, and the reason is given.
+// a JPEG. A save that fails leaves an existing file as it was, and the reason is given (UTF-8).
 
 #include <QImage>
 
