@@ -29,8 +29,9 @@ struct RgbPicture {
 };
 
 // Decodes a whole JPEG file image; grey, YCbCr, RGB and CMYK (plain, YCCK and the inverted CMYK
-// that Adobe writes) come out as RGB. False, with the reason in `error`, for damaged or cut data,
-// an unsupported colour space or a picture beyond the size rule (`pixelLimit` pixels).
+// that Adobe writes) come out as RGB. False, with the reason in `error`, for damaged data, data cut
+// before its last scan is whole, an unsupported colour space or a picture beyond the size rule
+// (`pixelLimit` pixels). Data that lacks only its end marker holds every pixel and is decoded.
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbPicture& picture, std::string& error,
                 std::uint64_t pixelLimit = kPictureMaxPixels);
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,26 +150,144 @@ TEST(Jpeg, OneSizeRuleForEveryPicture)
     EXPECT_EQ(kPictureMaxPixels * 4, kPictureByteLimit);
 }
 
-// Data that ends before the last row is refused, as libjpeg would fill the rows it lacks with
-// grey; data that lacks only its closing marker still holds every pixel.
+// Encodes `samples` (rows from the top, `components` bytes a pixel in `space`) through libjpeg with
+// its defaults at quality 90, then the settings `setUp` changes.
+std::vector<std::uint8_t> Compressed(int width, int height, J_COLOR_SPACE space, int components,
+                                     const std::vector<std::uint8_t>& samples,
+                                     const std::function<void(jpeg_compress_struct&)>& setUp)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    setUp(info);
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = std::size_t(width) * components;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&samples[stride * info.next_scanline]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// How the coded data is laid out: one interleaved scan (with a restart marker after each row of
+// blocks, or not), progressive scans, one sequential scan for each component, or arithmetic coding.
+enum class Layout { Baseline, Restarts, Progressive, ScanPerComponent, Arithmetic };
+
+const char* LayoutName(Layout layout)
+{
+    switch (layout) {
+    case Layout::Baseline: return "baseline";
+    case Layout::Restarts: return "restarts";
+    case Layout::Progressive: return "progressive";
+    case Layout::ScanPerComponent: return "scan per component";
+    case Layout::Arithmetic: return "arithmetic";
+    }
+    return "";
+}
+
+// Noise, which JPEG codes in many bits, so that every cut loses some.
+std::vector<std::uint8_t> NoiseJpeg(int width, int height, Layout layout)
+{
+    std::vector<std::uint8_t> samples(std::size_t(width) * height * 3);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& sample : samples) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<std::uint8_t>(state >> 23);
+    }
+    static const jpeg_scan_info kScanPerComponent[] = {
+        {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+    return Compressed(width, height, JCS_RGB, 3, samples, [&](jpeg_compress_struct& info) {
+        switch (layout) {
+        case Layout::Baseline: break;
+        case Layout::Restarts: info.restart_in_rows = 1; break;
+        case Layout::Progressive: jpeg_simple_progression(&info); break;
+        case Layout::ScanPerComponent:
+            info.scan_info = kScanPerComponent;
+            info.num_scans = 3;
+            break;
+        case Layout::Arithmetic: info.arith_code = TRUE; break;
+        }
+    });
+}
+
+// Where the last scan header or restart marker starts: entropy data holds 0xFF only before 0 or
+// a restart marker.
+std::size_t LastMarkerInData(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t found = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xDA || (bytes[i + 1] >= 0xD0 && bytes[i + 1] <= 0xD7)))
+            found = i;
+    }
+    return found;
+}
+
+const struct {
+    int width, height;
+} kCutSizes[] = {{64, 48}, {1001, 77}, {17, 9}, {200, 130}, {8, 8}, {123, 321}};
+
+// The Huffman decoder reads a few bytes ahead, so it meets the end of data that lacks only its end
+// marker before the last rows are out; every pixel is there all the same.
+TEST(Jpeg, DataLackingOnlyItsEndMarkerKeepsEveryPixel)
+{
+    for (const auto& size : kCutSizes) {
+        for (const Layout layout : {Layout::Baseline, Layout::Restarts, Layout::Progressive, Layout::ScanPerComponent}) {
+            const std::vector<std::uint8_t> bytes = NoiseJpeg(size.width, size.height, layout);
+            ASSERT_EQ(bytes[bytes.size() - 2], 0xFF);
+            ASSERT_EQ(bytes[bytes.size() - 1], 0xD9);
+            RgbPicture whole;
+            std::string error;
+            ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), whole, error)) << error;
+            RgbPicture withoutEnd;
+            EXPECT_TRUE(DecodeJpeg(bytes.data(), bytes.size() - 2, withoutEnd, error))
+                << size.width << " x " << size.height << ", " << LayoutName(layout) << ": " << error;
+            EXPECT_EQ(withoutEnd.Width, whole.Width);
+            EXPECT_EQ(withoutEnd.Height, whole.Height);
+            EXPECT_TRUE(withoutEnd.Pixels == whole.Pixels) << size.width << " x " << size.height << ", " << LayoutName(layout);
+        }
+    }
+}
+
+// Data cut inside a scan, before a restart marker or before the last scan is refused: libjpeg
+// would fill what is missing with grey and report success.
 TEST(Jpeg, CutDataIsRefused)
 {
-    RgbPicture noisy{64, 48, std::vector<std::uint8_t>(64 * 48 * 3)};
-    for (std::size_t i = 0; i < noisy.Pixels.size(); ++i)
-        noisy.Pixels[i] = static_cast<std::uint8_t>(i * 7919 % 251);
-    const std::vector<std::uint8_t> bytes = Encoded(noisy, 90);
-    RgbPicture whole;
-    std::string error;
-    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), whole, error)) << error;
-    for (const std::size_t cut : {bytes.size() / 2, bytes.size() - 10}) {
-        RgbPicture picture;
-        EXPECT_FALSE(DecodeJpeg(bytes.data(), cut, picture, error)) << cut;
-        EXPECT_EQ(error, "Premature end of JPEG file");
-        EXPECT_TRUE(picture.Pixels.empty());
+    for (const auto& size : kCutSizes) {
+        for (const Layout layout : {Layout::Baseline, Layout::Restarts, Layout::Progressive, Layout::ScanPerComponent,
+                                    Layout::Arithmetic}) {
+            const std::vector<std::uint8_t> bytes = NoiseJpeg(size.width, size.height, layout);
+            std::vector<std::size_t> cuts = {bytes.size() / 2, bytes.size() - 3, bytes.size() - 10};
+            if (layout == Layout::Restarts || layout == Layout::Progressive || layout == Layout::ScanPerComponent)
+                cuts.push_back(LastMarkerInData(bytes));
+            for (const std::size_t cut : cuts) {
+                RgbPicture picture;
+                std::string error;
+                EXPECT_FALSE(DecodeJpeg(bytes.data(), cut, picture, error))
+                    << size.width << " x " << size.height << ", " << LayoutName(layout) << ", cut at " << cut
+                    << " of " << bytes.size();
+                // A cut that leaves a marker segment whole says so; one in a segment may break the headers.
+                if (cut >= bytes.size() - 10) {
+                    EXPECT_EQ(error, "Premature end of JPEG file") << cut;
+                }
+                EXPECT_FALSE(error.empty());
+                EXPECT_TRUE(picture.Pixels.empty());
+            }
+        }
     }
-    RgbPicture withoutEnd;
-    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size() - 2, withoutEnd, error)) << error;
-    EXPECT_EQ(withoutEnd.Pixels, whole.Pixels);
 }
 
 // CMYK JPEGs as libjpeg writes them: CMYK or YCCK with Adobe's marker (inks stored inverted, as
