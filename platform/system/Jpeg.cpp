@@ -120,12 +120,12 @@ void ReadRgbRows(jpeg_decompress_struct& info, RgbPicture& picture)
     }
 }
 
-// Ink to light as libjpeg's own tools convert it: each colour is its ink times the black ink,
-// both as stored inverted (255 = no ink), rounded. Adobe's files store every ink inverted; the
-// others store it plainly and are inverted first.
+// Ink to light as djpeg converts it: each colour is its ink times the black ink over 255, rounded,
+// every ink as stored inverted (255 = no ink). Bare CMYK JPEG files hold their inks so, as
+// Photoshop writes them, whether Adobe's marker is there or was stripped; web browsers read them
+// so too. Uninverted CMYK is found in JPEG streams inside EPS and PDF files, not in pictures.
 void ReadCmykRows(jpeg_decompress_struct& info, RgbPicture& picture)
 {
-    const int flip = info.saw_Adobe_marker ? 0 : 255;
     // From libjpeg's pool, which its error exit frees with the rest.
     JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                  info.output_width * 4, 1);
@@ -135,9 +135,8 @@ void ReadCmykRows(jpeg_decompress_struct& info, RgbPicture& picture)
         jpeg_read_scanlines(&info, buffer, 1);
         const JSAMPLE* source = buffer[0];
         for (JDIMENSION x = 0; x < info.output_width; ++x, source += 4, target += 3) {
-            const int black = source[3] ^ flip;
             for (int colour = 0; colour < 3; ++colour)
-                target[colour] = static_cast<std::uint8_t>(((source[colour] ^ flip) * black + 127) / 255);
+                target[colour] = static_cast<std::uint8_t>((source[colour] * source[3] + 127) / 255);
         }
     }
 }

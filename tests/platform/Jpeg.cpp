@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -290,9 +291,19 @@ TEST(Jpeg, CutDataIsRefused)
     }
 }
 
-// CMYK JPEGs as libjpeg writes them: CMYK or YCCK with Adobe's marker (inks stored inverted, as
-// Adobe's programs write them), or plain CMYK without the marker (inks stored as they are).
-enum class CmykKind { AdobeCmyk, AdobeYcck, PlainCmyk };
+// CMYK JPEGs as libjpeg writes them, inks stored inverted (255 = no ink) as Adobe's programs write
+// bare files: CMYK or YCCK with Adobe's marker, or CMYK whose marker is left out.
+enum class CmykKind { AdobeCmyk, AdobeYcck, CmykWithoutMarker };
+
+const char* CmykKindName(CmykKind kind)
+{
+    switch (kind) {
+    case CmykKind::AdobeCmyk: return "CMYK with marker";
+    case CmykKind::AdobeYcck: return "YCCK with marker";
+    case CmykKind::CmykWithoutMarker: return "CMYK without marker";
+    }
+    return "";
+}
 
 constexpr int kCmykWidth = 37;
 constexpr int kCmykHeight = 23;
@@ -312,38 +323,17 @@ std::vector<std::uint8_t> CmykSamples()
     return samples;
 }
 
-std::vector<std::uint8_t> EncodedCmyk(const std::vector<std::uint8_t>& samples, CmykKind kind)
+std::vector<std::uint8_t> EncodedCmyk(int width, int height, const std::vector<std::uint8_t>& samples, CmykKind kind)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = kCmykWidth;
-    info.image_height = kCmykHeight;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
-    info.write_Adobe_marker = kind != CmykKind::PlainCmyk;
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&samples[std::size_t(info.next_scanline) * kCmykWidth * 4]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return Compressed(width, height, JCS_CMYK, 4, samples, [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = kind != CmykKind::CmykWithoutMarker;
+    });
 }
 
-// The inks as libjpeg decodes them, and the light that djpeg makes of them (its PPM writer:
-// each colour = ink x black / 255 + 0.5, in doubles, on inverted inks).
-std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes, bool invertedInks)
+// The inks as libjpeg decodes them, and the light that djpeg makes of them (its PPM writer: each
+// colour = ink x black / 255 + 0.5, in doubles, every CMYK file taken as inverted).
+std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes)
 {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -359,9 +349,8 @@ std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes, b
         JSAMPROW row = ink.data();
         jpeg_read_scanlines(&info, &row, 1);
         for (std::size_t x = 0; x < info.output_width; ++x) {
-            const auto stored = [&](int channel) { return double(invertedInks ? ink[x * 4 + channel] : 255 - ink[x * 4 + channel]); };
             for (int channel = 0; channel < 3; ++channel)
-                colours.push_back(static_cast<std::uint8_t>(stored(channel) * stored(3) / 255.0 + 0.5));
+                colours.push_back(static_cast<std::uint8_t>(double(ink[x * 4 + channel]) * ink[x * 4 + 3] / 255.0 + 0.5));
         }
     }
     jpeg_finish_decompress(&info);
@@ -372,49 +361,54 @@ std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes, b
 TEST(Jpeg, CmykIsDecodedToRgbAsDjpegDoes)
 {
     const std::vector<std::uint8_t> samples = CmykSamples();
-    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::AdobeYcck, CmykKind::PlainCmyk}) {
-        const std::vector<std::uint8_t> bytes = EncodedCmyk(samples, kind);
+    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::AdobeYcck, CmykKind::CmykWithoutMarker}) {
+        const std::vector<std::uint8_t> bytes = EncodedCmyk(kCmykWidth, kCmykHeight, samples, kind);
         RgbPicture picture;
         std::string error;
-        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << int(kind) << ": " << error;
+        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << CmykKindName(kind) << ": " << error;
         EXPECT_EQ(picture.Width, kCmykWidth);
         EXPECT_EQ(picture.Height, kCmykHeight);
-        EXPECT_EQ(picture.Pixels, DjpegColours(bytes, kind != CmykKind::PlainCmyk)) << int(kind);
+        EXPECT_EQ(picture.Pixels, DjpegColours(bytes)) << CmykKindName(kind);
     }
 }
 
-// Known colours, apart from the formula: inverted inks 255 are no ink (white), 0 full ink.
+// A row of patches of known inks (255 = full ink) and the colours they print, apart from any
+// formula; each patch fills whole 8 x 8 blocks, so JPEG keeps it nearly exact.
 TEST(Jpeg, CmykColoursComeOutRight)
 {
     const struct {
-        std::uint8_t c, m, y, k;  // as Adobe stores them
+        const char* name;
+        std::uint8_t cyan, magenta, yellow, black;
         std::uint8_t red, green, blue;
-    } cases[] = {
-        {255, 255, 255, 255, 255, 255, 255},  // paper
-        {0, 255, 255, 255, 0, 255, 255},      // cyan
-        {255, 0, 255, 255, 255, 0, 255},      // magenta
-        {255, 255, 0, 255, 255, 255, 0},      // yellow
-        {255, 255, 255, 0, 0, 0, 0},          // black
-        {255, 255, 255, 128, 128, 128, 128},  // half black
+    } patches[] = {
+        {"paper", 0, 0, 0, 0, 255, 255, 255},        {"cyan", 255, 0, 0, 0, 0, 255, 255},
+        {"magenta", 0, 255, 0, 0, 255, 0, 255},      {"yellow", 0, 0, 255, 0, 255, 255, 0},
+        {"red", 0, 255, 255, 0, 255, 0, 0},          {"green", 255, 0, 255, 0, 0, 255, 0},
+        {"blue", 255, 255, 0, 0, 0, 0, 255},         {"black", 0, 0, 0, 255, 0, 0, 0},
+        {"half black", 0, 0, 0, 128, 127, 127, 127}, {"half cyan", 128, 0, 0, 0, 127, 255, 255},
+        {"cyan, half black", 255, 0, 0, 128, 0, 127, 127},
     };
-    for (const auto& c : cases) {
-        std::vector<std::uint8_t> samples;
-        for (int i = 0; i < kCmykWidth * kCmykHeight; ++i)
-            samples.insert(samples.end(), {c.c, c.m, c.y, c.k});
-        for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::PlainCmyk}) {
-            std::vector<std::uint8_t> stored = samples;
-            if (kind == CmykKind::PlainCmyk) {
-                for (std::uint8_t& ink : stored)
-                    ink = static_cast<std::uint8_t>(255 - ink);
+    constexpr int kPatch = 16;
+    const int width = kPatch * static_cast<int>(std::size(patches));
+    std::vector<std::uint8_t> stored;
+    for (int y = 0; y < kPatch; ++y) {
+        for (const auto& patch : patches) {
+            for (int x = 0; x < kPatch; ++x) {
+                for (const std::uint8_t ink : {patch.cyan, patch.magenta, patch.yellow, patch.black})
+                    stored.push_back(static_cast<std::uint8_t>(255 - ink));
             }
-            const std::vector<std::uint8_t> bytes = EncodedCmyk(stored, kind);
-            RgbPicture picture;
-            std::string error;
-            ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << error;
-            const std::uint8_t* middle = &picture.Pixels[(std::size_t(kCmykHeight / 2) * kCmykWidth + kCmykWidth / 2) * 3];
-            EXPECT_NEAR(middle[0], c.red, 2) << int(kind);
-            EXPECT_NEAR(middle[1], c.green, 2) << int(kind);
-            EXPECT_NEAR(middle[2], c.blue, 2) << int(kind);
+        }
+    }
+    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::AdobeYcck, CmykKind::CmykWithoutMarker}) {
+        const std::vector<std::uint8_t> bytes = EncodedCmyk(width, kPatch, stored, kind);
+        RgbPicture picture;
+        std::string error;
+        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << error;
+        for (std::size_t i = 0; i < std::size(patches); ++i) {
+            const std::uint8_t* middle = &picture.Pixels[(std::size_t(kPatch / 2) * width + i * kPatch + kPatch / 2) * 3];
+            EXPECT_NEAR(middle[0], patches[i].red, 2) << CmykKindName(kind) << ", " << patches[i].name;
+            EXPECT_NEAR(middle[1], patches[i].green, 2) << CmykKindName(kind) << ", " << patches[i].name;
+            EXPECT_NEAR(middle[2], patches[i].blue, 2) << CmykKindName(kind) << ", " << patches[i].name;
         }
     }
 }
