@@ -26,8 +26,10 @@ struct ErrorManager {
     // Kept here rather than in locals because libjpeg changes them between setjmp and longjmp.
     unsigned char* buffer = nullptr;
     unsigned long bufferSize = 0;
-    // Set once every row is decoded: data that ends then lacks only its closing marker.
-    bool rowsComplete = false;
+    // The data ended before its end marker; libjpeg's source put one in and went on.
+    bool dataEnded = false;
+    // One bit a component that a scan has held, by component index.
+    unsigned scannedComponents = 0;
 };
 
 [[noreturn]] void ExitByJump(j_common_ptr info)
@@ -39,22 +41,57 @@ struct ErrorManager {
 
 void IgnoreWarning(j_common_ptr) {}
 
-// Warnings are ignored, except that the data ends before every row is decoded: libjpeg would
-// fill the missing rows with grey and report success.
+// Warnings are ignored, except where the data is cut: libjpeg would fill what is missing with
+// grey and report success. The Huffman decoder reads a few bytes ahead, so data that lacks only
+// its end marker also runs into the end; but it reports a premature end of the data segment
+// only when it then needs bits that are not there. Its arithmetic decoder stuffs zeros without
+// a word, so there any early end is taken as cut.
 void StopAtCutData(j_common_ptr info, int level)
 {
+    if (level >= 0)
+        return;
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF && !errors->rowsComplete)
-        ExitByJump(info);
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF && !errors->dataEnded) {
+        errors->dataEnded = true;
+        (*info->err->format_message)(info, errors->message);
+        if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->arith_code)
+            std::longjmp(errors->jump, 1);
+    } else if (code == JWRN_HIT_MARKER && errors->dataEnded) {
+        std::longjmp(errors->jump, 1);
+    }
 }
 
-void LimitScans(j_common_ptr info)
+void FollowScans(j_common_ptr info)
 {
-    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) {
-        auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (!info->is_decompressor)
+        return;
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (decompress->input_scan_number > kMaxScans) {
         std::snprintf(errors->message, sizeof errors->message, "The JPEG data has more than %d scans", kMaxScans);
         std::longjmp(errors->jump, 1);
     }
+    for (int i = 0; i < decompress->comps_in_scan; ++i)
+        errors->scannedComponents |= 1u << decompress->cur_comp_info[i]->component_index;
+}
+
+// Data that ended between two scans leaves no gap in a scan: whether every scan came is told by
+// every component having been in one and, in progressive files, every coefficient having been
+// refined to its last bit.
+bool EveryScanArrived(const jpeg_decompress_struct& info, unsigned scannedComponents)
+{
+    if (scannedComponents != (1u << info.num_components) - 1)
+        return false;
+    if (!info.progressive_mode)
+        return true;
+    for (int component = 0; component < info.num_components; ++component) {
+        for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient) {
+            if (info.coef_bits[component][coefficient] != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 void InstallErrorManager(jpeg_common_struct& info, ErrorManager& errors)
@@ -83,12 +120,12 @@ void ReadRgbRows(jpeg_decompress_struct& info, RgbPicture& picture)
     }
 }
 
-// Ink to light as libjpeg's own tools convert it: each colour is its ink times the black ink,
-// both as stored inverted (255 = no ink), rounded. Adobe's files store every ink inverted; the
-// others store it plainly and are inverted first.
+// Ink to light as djpeg converts it: each colour is its ink times the black ink over 255, rounded,
+// every ink as stored inverted (255 = no ink). Bare CMYK JPEG files hold their inks so, as
+// Photoshop writes them, whether Adobe's marker is there or was stripped; web browsers read them
+// so too. Uninverted CMYK is found in JPEG streams inside EPS and PDF files, not in pictures.
 void ReadCmykRows(jpeg_decompress_struct& info, RgbPicture& picture)
 {
-    const int flip = info.saw_Adobe_marker ? 0 : 255;
     // From libjpeg's pool, which its error exit frees with the rest.
     JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                  info.output_width * 4, 1);
@@ -98,9 +135,8 @@ void ReadCmykRows(jpeg_decompress_struct& info, RgbPicture& picture)
         jpeg_read_scanlines(&info, buffer, 1);
         const JSAMPLE* source = buffer[0];
         for (JDIMENSION x = 0; x < info.output_width; ++x, source += 4, target += 3) {
-            const int black = source[3] ^ flip;
             for (int colour = 0; colour < 3; ++colour)
-                target[colour] = static_cast<std::uint8_t>(((source[colour] ^ flip) * black + 127) / 255);
+                target[colour] = static_cast<std::uint8_t>((source[colour] * source[3] + 127) / 255);
         }
     }
 }
@@ -132,7 +168,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbPicture& picture,
     }
     jpeg_create_decompress(&info);
     errors.base.emit_message = StopAtCutData;
-    errors.progress.progress_monitor = LimitScans;
+    errors.progress.progress_monitor = FollowScans;
     info.progress = &errors.progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
@@ -157,7 +193,12 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbPicture& picture,
         ReadCmykRows(info, picture);
     else
         ReadRgbRows(info, picture);
-    errors.rowsComplete = true;
+    if (errors.dataEnded && !EveryScanArrived(info, errors.scannedComponents)) {
+        error = errors.message;
+        jpeg_destroy_decompress(&info);
+        picture = {};
+        return false;
+    }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;

@@ -28,9 +28,10 @@ struct RgbPicture {
     std::vector<std::uint8_t> Pixels;
 };
 
-// Decodes a whole JPEG file image; grey, YCbCr, RGB and CMYK (plain, YCCK and the inverted CMYK
-// that Adobe writes) come out as RGB. False, with the reason in `error`, for damaged or cut data,
-// an unsupported colour space or a picture beyond the size rule (`pixelLimit` pixels).
+// Decodes a whole JPEG file image; grey, YCbCr, RGB, CMYK and YCCK come out as RGB, the inks of
+// CMYK taken as stored inverted, as Adobe writes them, with its marker or without. False, with the
+// reason in `error`, for damaged data, data cut before its last scan is whole, an unsupported
+// colour space or a picture beyond the size rule (`pixelLimit` pixels). Data that lacks only its end marker holds every pixel and is decoded.
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, RgbPicture& picture, std::string& error,
                 std::uint64_t pixelLimit = kPictureMaxPixels);
 

@@ -41,6 +41,7 @@ struct BmpLayout {
     std::int64_t Rows = 0;
     int BitsPerPixel = 0;
     std::uint32_t Compression = kRgb;
+    bool TopDown = false;
 };
 
 std::uint64_t MaskBytes(std::uint32_t infoSize, std::uint32_t compression)
@@ -68,7 +69,9 @@ std::optional<BmpLayout> ReadBmpLayout(const std::uint8_t* data, std::size_t siz
         paletteEntry = 3;
     } else if (infoSize >= 40 && size >= kFileHeader + 40) {
         layout.Width = static_cast<std::int32_t>(Little32(info + 4));
-        layout.Rows = std::abs(std::int64_t{static_cast<std::int32_t>(Little32(info + 8))});
+        const std::int32_t height = static_cast<std::int32_t>(Little32(info + 8));
+        layout.Rows = std::abs(std::int64_t{height});
+        layout.TopDown = height < 0;
         layout.BitsPerPixel = Little16(info + 14);
         layout.Compression = Little32(info + 16);
         colours = Little32(info + 32);
@@ -88,23 +91,45 @@ std::optional<BmpLayout> ReadBmpLayout(const std::uint8_t* data, std::size_t siz
     return layout;
 }
 
-// Run-length data ends with an end mark, or once its line ends have passed every row.
-bool RunLengthDataComplete(const std::uint8_t* at, const std::uint8_t* end, bool fourBits, std::int64_t rows)
+bool IsRunLength(const BmpLayout& layout)
 {
+    return (layout.Compression == kRle8 && layout.BitsPerPixel == 8) ||
+           (layout.Compression == kRle4 && layout.BitsPerPixel == 4);
+}
+
+// Walks run-length pixel data, handing each pixel it sets to `put(x, row, index)`, rows counted
+// in the order they are stored. True when the data is complete: it ends with an end mark, or once
+// its line ends and position jumps have passed every row.
+template <typename Put>
+bool WalkRunLength(const std::uint8_t* at, const std::uint8_t* end, bool fourBits, std::int64_t rows, Put&& put)
+{
+    const auto literalAt = [fourBits](const std::uint8_t* bytes, int i) {
+        return fourBits ? (i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 0x0F) : bytes[i];
+    };
     std::int64_t row = 0;
+    std::int64_t x = 0;
     while (row < rows) {
         if (end - at < 2)
             return false;
         const int count = at[0];
         const int code = at[1];
         at += 2;
-        if (count != 0 || code == 0) {
-            row += count == 0;
+        if (count != 0) {
+            // Four bits a pixel: the two halves of the byte take turns.
+            const int even = fourBits ? code >> 4 : code;
+            const int odd = fourBits ? code & 0x0F : code;
+            for (int i = 0; i < count; ++i)
+                put(x + i, row, i % 2 == 0 ? even : odd);
+            x += count;
+        } else if (code == 0) {
+            ++row;
+            x = 0;
         } else if (code == 1) {
             return true;
         } else if (code == 2) {
             if (end - at < 2)
                 return false;
+            x += at[0];
             row += at[1];
             at += 2;
         } else {
@@ -112,17 +137,44 @@ bool RunLengthDataComplete(const std::uint8_t* at, const std::uint8_t* end, bool
             literal += literal & 1;
             if (end - at < literal)
                 return false;
+            for (int i = 0; i < code; ++i)
+                put(x + i, row, literalAt(at, i));
+            x += code;
             at += literal;
         }
     }
     return true;
 }
 
+bool RunLengthDataComplete(const std::uint8_t* at, const std::uint8_t* end, bool fourBits, std::int64_t rows)
+{
+    return WalkRunLength(at, end, fourBits, rows, [](std::int64_t, std::int64_t, int) {});
+}
+
+// The reader leaves the pixels that run-length data skips (after an early end mark, a line end or
+// a position jump) as memory held them; the picture is drawn again with those at palette entry 0.
+void RedrawRunLength(const std::uint8_t* data, std::size_t size, const BmpLayout& layout, QImage& picture)
+{
+    if (picture.format() != QImage::Format_Indexed8 || picture.width() != layout.Width ||
+        picture.height() != layout.Rows || layout.PixelStart >= size)
+        return;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memset(picture.scanLine(y), 0, static_cast<std::size_t>(picture.width()));
+    const int width = picture.width();
+    const int lastRow = picture.height() - 1;
+    WalkRunLength(data + layout.PixelStart, data + size, layout.Compression == kRle4, layout.Rows,
+                  [&](std::int64_t x, std::int64_t row, int index) {
+                      if (x < width && row <= lastRow)
+                          picture.scanLine(static_cast<int>(layout.TopDown ? row : lastRow - row))[x] =
+                              static_cast<uchar>(index);
+                  });
+}
+
 // The reader gives a picture even when the pixel data stops short, its missing rows holding
 // whatever the memory held: the data is measured against the headers first.
-std::optional<std::string> PixelDataShortfall(const std::uint8_t* data, std::size_t size)
+std::optional<std::string> PixelDataShortfall(const std::uint8_t* data, std::size_t size,
+                                              const std::optional<BmpLayout>& layout)
 {
-    const std::optional<BmpLayout> layout = ReadBmpLayout(data, size);
     if (!layout || layout->Width <= 0 || layout->BitsPerPixel == 0)
         return std::nullopt;
     const std::uint64_t present = layout->PixelStart < size ? size - layout->PixelStart : 0;
@@ -163,7 +215,8 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
         error = SizeRefused(declared.width(), declared.height());
         return false;
     }
-    if (const std::optional<std::string> shortfall = PixelDataShortfall(data, size)) {
+    const std::optional<BmpLayout> layout = ReadBmpLayout(data, size);
+    if (const std::optional<std::string> shortfall = PixelDataShortfall(data, size, layout)) {
         error = *shortfall;
         return false;
     }
@@ -172,6 +225,8 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
         picture = QImage();
         return false;
     }
+    if (layout && IsRunLength(*layout))
+        RedrawRunLength(data, size, *layout, picture);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures read for display: BMP through Qt's reader with an allocation limit, JPEG through
 // libjpeg. Sizes are checked by one rule (PictureSizeAllowed) before the pixels are allocated;
-// damaged data, and pixel data shorter than the header declares, give a reason.
+// damaged data, and pixel data shorter than the header declares, give a reason. Pixels that
+// run-length data skips take palette entry 0.
 
 #include <QImage>
 

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -149,31 +151,159 @@ TEST(Jpeg, OneSizeRuleForEveryPicture)
     EXPECT_EQ(kPictureMaxPixels * 4, kPictureByteLimit);
 }
 
-// Data that ends before the last row is refused, as libjpeg would fill the rows it lacks with
-// grey; data that lacks only its closing marker still holds every pixel.
-TEST(Jpeg, CutDataIsRefused)
+// Encodes `samples` (rows from the top, `components` bytes a pixel in `space`) through libjpeg with
+// its defaults at quality 90, then the settings `setUp` changes.
+std::vector<std::uint8_t> Compressed(int width, int height, J_COLOR_SPACE space, int components,
+                                     const std::vector<std::uint8_t>& samples,
+                                     const std::function<void(jpeg_compress_struct&)>& setUp)
 {
-    RgbPicture noisy{64, 48, std::vector<std::uint8_t>(64 * 48 * 3)};
-    for (std::size_t i = 0; i < noisy.Pixels.size(); ++i)
-        noisy.Pixels[i] = static_cast<std::uint8_t>(i * 7919 % 251);
-    const std::vector<std::uint8_t> bytes = Encoded(noisy, 90);
-    RgbPicture whole;
-    std::string error;
-    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), whole, error)) << error;
-    for (const std::size_t cut : {bytes.size() / 2, bytes.size() - 10}) {
-        RgbPicture picture;
-        EXPECT_FALSE(DecodeJpeg(bytes.data(), cut, picture, error)) << cut;
-        EXPECT_EQ(error, "Premature end of JPEG file");
-        EXPECT_TRUE(picture.Pixels.empty());
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    setUp(info);
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = std::size_t(width) * components;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&samples[stride * info.next_scanline]);
+        jpeg_write_scanlines(&info, &row, 1);
     }
-    RgbPicture withoutEnd;
-    ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size() - 2, withoutEnd, error)) << error;
-    EXPECT_EQ(withoutEnd.Pixels, whole.Pixels);
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
 }
 
-// CMYK JPEGs as libjpeg writes them: CMYK or YCCK with Adobe's marker (inks stored inverted, as
-// Adobe's programs write them), or plain CMYK without the marker (inks stored as they are).
-enum class CmykKind { AdobeCmyk, AdobeYcck, PlainCmyk };
+// How the coded data is laid out: one interleaved scan (with a restart marker after each row of
+// blocks, or not), progressive scans, one sequential scan for each component, or arithmetic coding.
+enum class Layout { Baseline, Restarts, Progressive, ScanPerComponent, Arithmetic };
+
+const char* LayoutName(Layout layout)
+{
+    switch (layout) {
+    case Layout::Baseline: return "baseline";
+    case Layout::Restarts: return "restarts";
+    case Layout::Progressive: return "progressive";
+    case Layout::ScanPerComponent: return "scan per component";
+    case Layout::Arithmetic: return "arithmetic";
+    }
+    return "";
+}
+
+// Noise, which JPEG codes in many bits, so that every cut loses some.
+std::vector<std::uint8_t> NoiseJpeg(int width, int height, Layout layout)
+{
+    std::vector<std::uint8_t> samples(std::size_t(width) * height * 3);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& sample : samples) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<std::uint8_t>(state >> 23);
+    }
+    static const jpeg_scan_info kScanPerComponent[] = {
+        {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+    return Compressed(width, height, JCS_RGB, 3, samples, [&](jpeg_compress_struct& info) {
+        switch (layout) {
+        case Layout::Baseline: break;
+        case Layout::Restarts: info.restart_in_rows = 1; break;
+        case Layout::Progressive: jpeg_simple_progression(&info); break;
+        case Layout::ScanPerComponent:
+            info.scan_info = kScanPerComponent;
+            info.num_scans = 3;
+            break;
+        case Layout::Arithmetic: info.arith_code = TRUE; break;
+        }
+    });
+}
+
+// Where the last scan header or restart marker starts: entropy data holds 0xFF only before 0 or
+// a restart marker.
+std::size_t LastMarkerInData(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t found = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xDA || (bytes[i + 1] >= 0xD0 && bytes[i + 1] <= 0xD7)))
+            found = i;
+    }
+    return found;
+}
+
+const struct {
+    int width, height;
+} kCutSizes[] = {{64, 48}, {1001, 77}, {17, 9}, {200, 130}, {8, 8}, {123, 321}};
+
+// The Huffman decoder reads a few bytes ahead, so it meets the end of data that lacks only its end
+// marker before the last rows are out; every pixel is there all the same.
+TEST(Jpeg, DataLackingOnlyItsEndMarkerKeepsEveryPixel)
+{
+    for (const auto& size : kCutSizes) {
+        for (const Layout layout : {Layout::Baseline, Layout::Restarts, Layout::Progressive, Layout::ScanPerComponent}) {
+            const std::vector<std::uint8_t> bytes = NoiseJpeg(size.width, size.height, layout);
+            ASSERT_EQ(bytes[bytes.size() - 2], 0xFF);
+            ASSERT_EQ(bytes[bytes.size() - 1], 0xD9);
+            RgbPicture whole;
+            std::string error;
+            ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), whole, error)) << error;
+            RgbPicture withoutEnd;
+            EXPECT_TRUE(DecodeJpeg(bytes.data(), bytes.size() - 2, withoutEnd, error))
+                << size.width << " x " << size.height << ", " << LayoutName(layout) << ": " << error;
+            EXPECT_EQ(withoutEnd.Width, whole.Width);
+            EXPECT_EQ(withoutEnd.Height, whole.Height);
+            EXPECT_TRUE(withoutEnd.Pixels == whole.Pixels) << size.width << " x " << size.height << ", " << LayoutName(layout);
+        }
+    }
+}
+
+// Data cut inside a scan, before a restart marker or before the last scan is refused: libjpeg
+// would fill what is missing with grey and report success.
+TEST(Jpeg, CutDataIsRefused)
+{
+    for (const auto& size : kCutSizes) {
+        for (const Layout layout : {Layout::Baseline, Layout::Restarts, Layout::Progressive, Layout::ScanPerComponent,
+                                    Layout::Arithmetic}) {
+            const std::vector<std::uint8_t> bytes = NoiseJpeg(size.width, size.height, layout);
+            std::vector<std::size_t> cuts = {bytes.size() / 2, bytes.size() - 3, bytes.size() - 10};
+            if (layout == Layout::Restarts || layout == Layout::Progressive || layout == Layout::ScanPerComponent)
+                cuts.push_back(LastMarkerInData(bytes));
+            for (const std::size_t cut : cuts) {
+                RgbPicture picture;
+                std::string error;
+                EXPECT_FALSE(DecodeJpeg(bytes.data(), cut, picture, error))
+                    << size.width << " x " << size.height << ", " << LayoutName(layout) << ", cut at " << cut
+                    << " of " << bytes.size();
+                // A cut that leaves a marker segment whole says so; one in a segment may break the headers.
+                if (cut >= bytes.size() - 10) {
+                    EXPECT_EQ(error, "Premature end of JPEG file") << cut;
+                }
+                EXPECT_FALSE(error.empty());
+                EXPECT_TRUE(picture.Pixels.empty());
+            }
+        }
+    }
+}
+
+// CMYK JPEGs as libjpeg writes them, inks stored inverted (255 = no ink) as Adobe's programs write
+// bare files: CMYK or YCCK with Adobe's marker, or CMYK whose marker is left out.
+enum class CmykKind { AdobeCmyk, AdobeYcck, CmykWithoutMarker };
+
+const char* CmykKindName(CmykKind kind)
+{
+    switch (kind) {
+    case CmykKind::AdobeCmyk: return "CMYK with marker";
+    case CmykKind::AdobeYcck: return "YCCK with marker";
+    case CmykKind::CmykWithoutMarker: return "CMYK without marker";
+    }
+    return "";
+}
 
 constexpr int kCmykWidth = 37;
 constexpr int kCmykHeight = 23;
@@ -193,38 +323,17 @@ std::vector<std::uint8_t> CmykSamples()
     return samples;
 }
 
-std::vector<std::uint8_t> EncodedCmyk(const std::vector<std::uint8_t>& samples, CmykKind kind)
+std::vector<std::uint8_t> EncodedCmyk(int width, int height, const std::vector<std::uint8_t>& samples, CmykKind kind)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = kCmykWidth;
-    info.image_height = kCmykHeight;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
-    info.write_Adobe_marker = kind != CmykKind::PlainCmyk;
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&samples[std::size_t(info.next_scanline) * kCmykWidth * 4]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return Compressed(width, height, JCS_CMYK, 4, samples, [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, kind == CmykKind::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = kind != CmykKind::CmykWithoutMarker;
+    });
 }
 
-// The inks as libjpeg decodes them, and the light that djpeg makes of them (its PPM writer:
-// each colour = ink x black / 255 + 0.5, in doubles, on inverted inks).
-std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes, bool invertedInks)
+// The inks as libjpeg decodes them, and the light that djpeg makes of them (its PPM writer: each
+// colour = ink x black / 255 + 0.5, in doubles, every CMYK file taken as inverted).
+std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes)
 {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -240,9 +349,8 @@ std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes, b
         JSAMPROW row = ink.data();
         jpeg_read_scanlines(&info, &row, 1);
         for (std::size_t x = 0; x < info.output_width; ++x) {
-            const auto stored = [&](int channel) { return double(invertedInks ? ink[x * 4 + channel] : 255 - ink[x * 4 + channel]); };
             for (int channel = 0; channel < 3; ++channel)
-                colours.push_back(static_cast<std::uint8_t>(stored(channel) * stored(3) / 255.0 + 0.5));
+                colours.push_back(static_cast<std::uint8_t>(double(ink[x * 4 + channel]) * ink[x * 4 + 3] / 255.0 + 0.5));
         }
     }
     jpeg_finish_decompress(&info);
@@ -253,49 +361,54 @@ std::vector<std::uint8_t> DjpegColours(const std::vector<std::uint8_t>& bytes, b
 TEST(Jpeg, CmykIsDecodedToRgbAsDjpegDoes)
 {
     const std::vector<std::uint8_t> samples = CmykSamples();
-    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::AdobeYcck, CmykKind::PlainCmyk}) {
-        const std::vector<std::uint8_t> bytes = EncodedCmyk(samples, kind);
+    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::AdobeYcck, CmykKind::CmykWithoutMarker}) {
+        const std::vector<std::uint8_t> bytes = EncodedCmyk(kCmykWidth, kCmykHeight, samples, kind);
         RgbPicture picture;
         std::string error;
-        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << int(kind) << ": " << error;
+        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << CmykKindName(kind) << ": " << error;
         EXPECT_EQ(picture.Width, kCmykWidth);
         EXPECT_EQ(picture.Height, kCmykHeight);
-        EXPECT_EQ(picture.Pixels, DjpegColours(bytes, kind != CmykKind::PlainCmyk)) << int(kind);
+        EXPECT_EQ(picture.Pixels, DjpegColours(bytes)) << CmykKindName(kind);
     }
 }
 
-// Known colours, apart from the formula: inverted inks 255 are no ink (white), 0 full ink.
+// A row of patches of known inks (255 = full ink) and the colours they print, apart from any
+// formula; each patch fills whole 8 x 8 blocks, so JPEG keeps it nearly exact.
 TEST(Jpeg, CmykColoursComeOutRight)
 {
     const struct {
-        std::uint8_t c, m, y, k;  // as Adobe stores them
+        const char* name;
+        std::uint8_t cyan, magenta, yellow, black;
         std::uint8_t red, green, blue;
-    } cases[] = {
-        {255, 255, 255, 255, 255, 255, 255},  // paper
-        {0, 255, 255, 255, 0, 255, 255},      // cyan
-        {255, 0, 255, 255, 255, 0, 255},      // magenta
-        {255, 255, 0, 255, 255, 255, 0},      // yellow
-        {255, 255, 255, 0, 0, 0, 0},          // black
-        {255, 255, 255, 128, 128, 128, 128},  // half black
+    } patches[] = {
+        {"paper", 0, 0, 0, 0, 255, 255, 255},        {"cyan", 255, 0, 0, 0, 0, 255, 255},
+        {"magenta", 0, 255, 0, 0, 255, 0, 255},      {"yellow", 0, 0, 255, 0, 255, 255, 0},
+        {"red", 0, 255, 255, 0, 255, 0, 0},          {"green", 255, 0, 255, 0, 0, 255, 0},
+        {"blue", 255, 255, 0, 0, 0, 0, 255},         {"black", 0, 0, 0, 255, 0, 0, 0},
+        {"half black", 0, 0, 0, 128, 127, 127, 127}, {"half cyan", 128, 0, 0, 0, 127, 255, 255},
+        {"cyan, half black", 255, 0, 0, 128, 0, 127, 127},
     };
-    for (const auto& c : cases) {
-        std::vector<std::uint8_t> samples;
-        for (int i = 0; i < kCmykWidth * kCmykHeight; ++i)
-            samples.insert(samples.end(), {c.c, c.m, c.y, c.k});
-        for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::PlainCmyk}) {
-            std::vector<std::uint8_t> stored = samples;
-            if (kind == CmykKind::PlainCmyk) {
-                for (std::uint8_t& ink : stored)
-                    ink = static_cast<std::uint8_t>(255 - ink);
+    constexpr int kPatch = 16;
+    const int width = kPatch * static_cast<int>(std::size(patches));
+    std::vector<std::uint8_t> stored;
+    for (int y = 0; y < kPatch; ++y) {
+        for (const auto& patch : patches) {
+            for (int x = 0; x < kPatch; ++x) {
+                for (const std::uint8_t ink : {patch.cyan, patch.magenta, patch.yellow, patch.black})
+                    stored.push_back(static_cast<std::uint8_t>(255 - ink));
             }
-            const std::vector<std::uint8_t> bytes = EncodedCmyk(stored, kind);
-            RgbPicture picture;
-            std::string error;
-            ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << error;
-            const std::uint8_t* middle = &picture.Pixels[(std::size_t(kCmykHeight / 2) * kCmykWidth + kCmykWidth / 2) * 3];
-            EXPECT_NEAR(middle[0], c.red, 2) << int(kind);
-            EXPECT_NEAR(middle[1], c.green, 2) << int(kind);
-            EXPECT_NEAR(middle[2], c.blue, 2) << int(kind);
+        }
+    }
+    for (const CmykKind kind : {CmykKind::AdobeCmyk, CmykKind::AdobeYcck, CmykKind::CmykWithoutMarker}) {
+        const std::vector<std::uint8_t> bytes = EncodedCmyk(width, kPatch, stored, kind);
+        RgbPicture picture;
+        std::string error;
+        ASSERT_TRUE(DecodeJpeg(bytes.data(), bytes.size(), picture, error)) << error;
+        for (std::size_t i = 0; i < std::size(patches); ++i) {
+            const std::uint8_t* middle = &picture.Pixels[(std::size_t(kPatch / 2) * width + i * kPatch + kPatch / 2) * 3];
+            EXPECT_NEAR(middle[0], patches[i].red, 2) << CmykKindName(kind) << ", " << patches[i].name;
+            EXPECT_NEAR(middle[1], patches[i].green, 2) << CmykKindName(kind) << ", " << patches[i].name;
+            EXPECT_NEAR(middle[2], patches[i].blue, 2) << CmykKindName(kind) << ", " << patches[i].name;
         }
     }
 }

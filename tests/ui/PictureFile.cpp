@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -44,22 +45,25 @@ void Put32(Bytes& bytes, std::size_t at, std::uint32_t value)
         bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// A BMP file of 8 bits a pixel with a grey palette whose pixel data is `pixels` as given.
-Bytes IndexedBitmap(int width, int height, std::uint32_t compression, const Bytes& pixels)
+// A BMP file of 8 (or 4) bits a pixel with a grey palette (entry i of 256 is grey i) whose pixel
+// data is `pixels` as given.
+Bytes IndexedBitmap(int width, int height, std::uint32_t compression, const Bytes& pixels, int bits = 8)
 {
-    Bytes bytes(14 + 40 + 1024, 0);
+    const int colours = 1 << bits;
+    const std::uint32_t headers = 14 + 40 + 4 * colours;
+    Bytes bytes(headers, 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
-    Put32(bytes, 10, 14 + 40 + 1024);
+    Put32(bytes, 10, headers);
     Put32(bytes, 14, 40);
     Put32(bytes, 18, static_cast<std::uint32_t>(width));
     Put32(bytes, 22, static_cast<std::uint32_t>(height));
     bytes[26] = 1;
-    bytes[28] = 8;
+    bytes[28] = static_cast<std::uint8_t>(bits);
     Put32(bytes, 30, compression);
     Put32(bytes, 34, static_cast<std::uint32_t>(pixels.size()));
-    for (int i = 0; i < 256; ++i)
-        bytes[54 + 4 * i] = bytes[55 + 4 * i] = bytes[56 + 4 * i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < colours; ++i)
+        bytes[54 + 4 * i] = bytes[55 + 4 * i] = bytes[56 + 4 * i] = static_cast<std::uint8_t>(i * 255 / (colours - 1));
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
     return bytes;
@@ -101,6 +105,51 @@ TEST(BitmapPicture, WholeFilesLoad)
     ASSERT_TRUE(DecodeBmpPicture(runs.data(), runs.size(), picture, error)) << error;
     EXPECT_EQ(picture.pixel(3, 2), qRgb(0, 0, 0));
     EXPECT_EQ(picture.pixel(0, 0), qRgb(80, 80, 80));
+}
+
+// Pixels that run-length data skips (after an early end mark, a line end or a position jump) take
+// palette entry 0, whatever the memory held: each picture is decoded under two heap fills, which
+// the reader's own pixel memory would show.
+TEST(BitmapPicture, PixelsThatRunLengthDataSkipsTakePaletteEntryZero)
+{
+    constexpr std::uint32_t kRle8 = 1;
+    constexpr std::uint32_t kRle4 = 2;
+    const struct {
+        const char* name;
+        std::uint32_t compression;
+        Bytes data;
+        std::vector<std::string> storedRows;  // palette entries in hexadecimal, bottom row first
+    } cases[] = {
+        {"8 bits, end mark after the first row", kRle8, {13, 5, 0, 1}, {"5555555555555"}},
+        {"8 bits, line ends", kRle8, {3, 7, 0, 0, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 1},
+         {"7770000000000", "0000000000000", "1230000000000"}},
+        {"8 bits, position jump", kRle8, {2, 9, 0, 2, 4, 1, 2, 6, 0, 1}, {"9900000000000", "0000006600000"}},
+        {"4 bits, end mark after the first row", kRle4, {13, 0x5A, 0, 1}, {"5A5A5A5A5A5A5"}},
+        {"4 bits, line end and position jump", kRle4, {3, 0x12, 0, 0, 0, 2, 3, 2, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1},
+         {"1210000000000", "0000000000000", "0000000000000", "0003456700000"}},
+    };
+    for (const auto& c : cases) {
+        const Bytes bmp = IndexedBitmap(13, 7, c.compression, c.data, c.compression == kRle4 ? 4 : 8);
+        for (const int heapFill : {0x5A, 0xC3}) {
+            mallopt(M_PERTURB, heapFill);
+            QImage picture;
+            std::string error;
+            const bool decoded = DecodeBmpPicture(bmp.data(), bmp.size(), picture, error);
+            mallopt(M_PERTURB, 0);
+            ASSERT_TRUE(decoded) << c.name << ": " << error;
+            ASSERT_EQ(picture.size(), QSize(13, 7)) << c.name;
+            for (int row = 0; row < 7; ++row) {
+                std::string shown;
+                for (int x = 0; x < 13; ++x) {
+                    const int index = picture.pixelIndex(x, 6 - row);
+                    shown += index < 16 ? "0123456789ABCDEF"[index] : '?';
+                }
+                const std::string& stored = row < int(c.storedRows.size()) ? c.storedRows[row] : "0000000000000";
+                EXPECT_EQ(shown, stored) << c.name << ", heap fill " << heapFill << ", stored row " << row;
+            }
+            EXPECT_EQ(picture.pixel(12, 0), qRgb(0, 0, 0)) << c.name;
+        }
+    }
 }
 
 // Without the check these load as success, their missing rows holding whatever memory held.
