@@ -261,6 +261,32 @@ TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)
     EXPECT_DOUBLE_EQ(outside->Files.CurrentDepth, 10.0);
 }
 
+// The image runs from 10 m to 11.024 m, a bottom the header library makes from the last line's
+// tag as 11.024000000000001: a start depth typed as the bottom must still be ignored.
+TEST_F(MainFormTest, CommandLineStartDepthAtTheImageEdges)
+{
+    const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 1025;
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
+    struct Row {
+        const char* depth;
+        bool jumps;
+    };
+    const Row rows[] = {{"11.023", true}, {"11.024", false}, {"11.0245", false}, {"10", false}, {"9.999", false}};
+    for (const Row& row : rows) {
+        const auto form = MakeForm({"/D", row.depth, path});
+        ShowAndSettle(*form);
+        ASSERT_EQ(form->Files.ImagePath, path) << row.depth;
+        ASSERT_GT(form->Files.ImageHeader.RecEnd, 11.024);
+        if (row.jumps) {
+            EXPECT_GT(form->Files.CurrentDepth, 10.5) << row.depth;
+        } else {
+            EXPECT_DOUBLE_EQ(form->Files.CurrentDepth, 10.0) << row.depth;
+        }
+    }
+}
+
 TEST_F(MainFormTest, RelativeCommandLineImageIsFoundFromTheCurrentFolderInAnyCase)
 {
     const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
