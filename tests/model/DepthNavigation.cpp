@@ -115,6 +115,27 @@ TEST(DepthNavigation, ShortImageAfterAChosenDepthStartsAtTheTop)
     EXPECT_NEAR(range.CurrentDepth, 12.345, 1e-9);
 }
 
+TEST(DepthNavigation, StartDepthFromTheTopUpToJustAboveTheBottom)
+{
+    // The header library makes the depths from line tags in 0.01 mm: the bottom of an image
+    // ending at 24.999 m is held as 24.999000000000002, above the typed 24.999.
+    const double top = 10.0;
+    const double bottom = 10.0 + 1499900 * 0.00001;
+    struct Row {
+        double depth;
+        bool inImage;
+    };
+    const Row rows[] = {
+        {10.0, true},     {12.5, true},      {24.998, true},   {24.99899, true},
+        {24.999, false},  {24.9995, false},  {25.0, false},    {9.999, false},
+        {9.99999, false},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(IsStartDepthInImage(r.depth, top, bottom), r.inImage) << r.depth;
+    EXPECT_FALSE(IsStartDepthInImage(-0.001, 0.0, 1.0));
+    EXPECT_TRUE(IsStartDepthInImage(-1.25, -1.25, 1.0));
+}
+
 TEST(DepthNavigation, PagingClampsToTheRange)
 {
     struct Row {

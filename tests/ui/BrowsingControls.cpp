@@ -1,7 +1,9 @@
-// The drive box, folder list and file list of the file browser, on temporary folders.
+// The drive box, folder list and file list of the file browser, and paths as the screen shows
+// them, on temporary folders.
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/ScreenPath.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -174,6 +176,44 @@ TEST_F(Folder, DirectoryListStartsAtTheCurrentFolderAndShowsCodePage932NamesAsTh
     QTest::keyClick(&folders, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(folders.Directory(), Root() + "/" + katakana + "/" + hole);
+}
+
+TEST_F(Folder, PathsShowCodePage932NamesDecodedAndMapBackToTheirBytes)
+{
+    // "ボーリング2.MOX" and the folder "表ソ" as copied from Windows (表 and ソ end in the byte
+    // 0x5C), beside a folder with a UTF-8 name.
+    const std::string boring = "\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f" "2.MOX";
+    const std::string table = "\x95\x5c\x83\x5c";
+    const std::string survey = "調査";
+    MakeFolder(survey);
+    MakeFile(survey + "/" + boring);
+    MakeFolder(table);
+    MakeFile(table + "/" + boring);
+    MakeFile(table + "/HOLE1.MOX");
+    const QString root = QString::fromStdString(Root());
+    struct Row {
+        std::string path;
+        QString shown;
+    };
+    const Row rows[] = {
+        {Root() + "/" + survey + "/" + boring, root + QString::fromUtf8("/調査/ボーリング2.MOX")},
+        {Root() + "/" + table + "/" + boring, root + QString::fromUtf8("/表ソ/ボーリング2.MOX")},
+        {Root() + "/" + table + "/HOLE1.MOX", root + QString::fromUtf8("/表ソ/HOLE1.MOX")},
+        {Root() + "/" + table, root + QString::fromUtf8("/表ソ")},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(PathScreenText(row.path), row.shown) << row.shown.toStdString();
+        EXPECT_EQ(PathFromScreenText(row.shown), row.path) << row.shown.toStdString();
+    }
+    // Names that no entry shows keep their UTF-8 bytes, and so does the rest of the path.
+    EXPECT_EQ(PathFromScreenText(root + QString::fromUtf8("/表ソ/新規.MOX")), Root() + "/" + table + "/新規.MOX");
+    EXPECT_EQ(PathFromScreenText(root + QString::fromUtf8("/無い/ボーリング2.MOX")), Root() + "/無い/ボーリング2.MOX");
+
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    const std::string relative = PathFromScreenText(QString::fromUtf8("表ソ/ボーリング2.MOX"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(relative, table + "/" + boring);
 }
 
 TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)

@@ -7,19 +7,28 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "tests/support/BlockWatchdog.h"
+#include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 #include "viewer/document/MxrqManager.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -33,6 +42,40 @@ public slots:
 public:
     QList<QUrl> urls;
 };
+
+// Answers the next file dialog as a user does: notes the name its field proposes, types
+// `typed` over it when given (with the field focused: only then does a typed name replace the
+// list's selection) and presses Open. A dialog that does not take the name is
+// cancelled, and a message it shows over itself is closed.
+void AnswerNextFileDialog(QString& proposed, const QString& typed = {})
+{
+    QTimer::singleShot(0, [&proposed, typed] {
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [&proposed, typed, poll] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                QTimer::singleShot(10, *poll);
+                return;
+            }
+            auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+            proposed = field->text();
+            if (!typed.isEmpty()) {
+                QApplication::setActiveWindow(dialog);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                field->setFocus();
+                field->setText(typed);
+            }
+            QTimer::singleShot(200, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        };
+        (*poll)();
+    });
+}
 
 }  // namespace
 
@@ -259,6 +302,72 @@ TEST_F(MainFormTest, CommandLineImageIsSelectedAndOpenedAtItsStartDepth)
     ShowAndSettle(*outside);
     EXPECT_EQ(outside->Files.ImagePath, path);
     EXPECT_DOUBLE_EQ(outside->Files.CurrentDepth, 10.0);
+}
+
+TEST_F(MainFormTest, OpenDialogsShowCodePage932NamesAndOpenThem)
+{
+    // "ボーリング2" as a name copied from Windows holds it: code page 932 bytes.
+    const std::string folder = programFolder.path().toStdString() + "/";
+    const std::string boring = folder + "\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f" "2";
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    ASSERT_TRUE(samplegen::WriteMoxSample(boring + ".MOX", image));
+    ASSERT_TRUE(samplegen::WriteMoxSample(folder + "HOLE1.MOX", image));
+    ASSERT_TRUE(samplegen::WriteSampleFile(boring + ".MXE", samplegen::MakeDocumentSample({})));
+    ASSERT_TRUE(samplegen::WriteSampleFile(folder + "OTHER.MXE", samplegen::MakeDocumentSample({})));
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    form->OpenImageFile(folder + "HOLE1.MOX");
+
+    QString proposed;
+    AnswerNextFileDialog(proposed, QString::fromUtf8("ボーリング2.MOX"));
+    form->mfOpenMoxClick();
+    EXPECT_EQ(proposed, "HOLE1.MOX");
+    EXPECT_EQ(form->Files.ImagePath, boring + ".MOX");
+
+    // The open image's name is proposed as it reads, and taking it opens the image again.
+    form->mvNextClick();
+    ASSERT_GT(form->Files.CurrentDepth, 10.0);
+    AnswerNextFileDialog(proposed);
+    form->mfOpenMoxClick();
+    EXPECT_EQ(proposed, QString::fromUtf8("ボーリング2.MOX"));
+    EXPECT_DOUBLE_EQ(form->Files.CurrentDepth, 10.0);
+
+    ASSERT_TRUE(MxrqManager->LoadDocument(folder + "OTHER.MXE"));
+    AnswerNextFileDialog(proposed);
+    form->mfOpenDataClick();
+    EXPECT_EQ(proposed, QString::fromUtf8("ボーリング2.MXE"));
+    EXPECT_EQ(MxrqManager->DocumentPath, boring + ".MXE");
+    EXPECT_TRUE(messages.texts.empty());
+    // The temporary folder cannot remove names that are not UTF-8.
+    std::filesystem::remove(boring + ".MOX");
+    std::filesystem::remove(boring + ".MXE");
+}
+
+// The image runs from 10 m to 11.024 m, a bottom the header library makes from the last line's
+// tag as 11.024000000000001: a start depth typed as the bottom must still be ignored.
+TEST_F(MainFormTest, CommandLineStartDepthAtTheImageEdges)
+{
+    const std::string path = programFolder.filePath("HOLE1.MOX").toStdString();
+    samplegen::MoxSampleOptions options;
+    options.lineCount = 1025;
+    ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
+    struct Row {
+        const char* depth;
+        bool jumps;
+    };
+    const Row rows[] = {{"11.023", true}, {"11.024", false}, {"11.0245", false}, {"10", false}, {"9.999", false}};
+    for (const Row& row : rows) {
+        const auto form = MakeForm({"/D", row.depth, path});
+        ShowAndSettle(*form);
+        ASSERT_EQ(form->Files.ImagePath, path) << row.depth;
+        ASSERT_GT(form->Files.ImageHeader.RecEnd, 11.024);
+        if (row.jumps) {
+            EXPECT_GT(form->Files.CurrentDepth, 10.5) << row.depth;
+        } else {
+            EXPECT_DOUBLE_EQ(form->Files.CurrentDepth, 10.0) << row.depth;
+        }
+    }
 }
 
 TEST_F(MainFormTest, RelativeCommandLineImageIsFoundFromTheCurrentFolderInAnyCase)

@@ -83,10 +83,10 @@ struct TFileDialogSetup {
 // become the parenthesised, blank-separated list Qt matches.
 QStringList QtNameFilters(const std::string& filter);
 
-// The open dialog for an existing file, starting in `directory` with `selection` proposed (none
-// when empty); the chosen path, or nothing when cancelled.
-std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const QString& directory,
-                                       const QString& selection);
+// The open dialog, starting in `directory` with `selection` proposed (none when empty); paths
+// are the bytes on disk, shown decoded. The chosen path, or nothing when cancelled.
+std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
+                                       const std::string& selection);
 
 // Texts of the main window that are not captions (code page 932).
 extern const char* const kHeaderReadFailedMessage;

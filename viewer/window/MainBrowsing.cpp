@@ -20,7 +20,6 @@
 #include "viewer/window/model/LinkedPicture.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolButton>
@@ -204,8 +203,8 @@ void TMainForm::mfOpenDataClick()
     std::optional<std::string> proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXE"));
     if (!proposal)
         proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXK"));
-    const auto chosen = AskOpenFile(this, OpenDataDialog, QFile::decodeName(platform::DirectoryOf(Files.ImagePath).c_str()),
-                                    proposal ? QFile::decodeName(proposal->c_str()) : QString());
+    const auto chosen =
+        AskOpenFile(this, OpenDataDialog, platform::DirectoryOf(Files.ImagePath), proposal.value_or(""));
     if (chosen && mxrqManager_ != nullptr) {
         mxrqManager_->LoadDocument(*chosen);
         Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;

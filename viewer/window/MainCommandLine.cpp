@@ -101,7 +101,7 @@ void TMainForm::OpenFromCommandLine()
     if (ReadImageHeader(path) != 1)
         return;
     OpenImage(path);
-    if (startDepth && Files.ListHeader.RecStart <= *startDepth && *startDepth < Files.ListHeader.RecEnd) {
+    if (startDepth && IsStartDepthInImage(*startDepth, Files.ListHeader.RecStart, Files.ListHeader.RecEnd)) {
         Files.CurrentDepth = *startDepth;
         UpdateLayout();
         InvalidateView();

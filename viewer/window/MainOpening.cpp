@@ -5,14 +5,12 @@
 #include "platform/system/PathText.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
+#include "platform/ui/ScreenPath.h"
 #include "platform/ui/ScreenText.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
 
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
-
 
 namespace {
 
@@ -51,26 +49,27 @@ QStringList QtNameFilters(const std::string& filter)
     return filters;
 }
 
-std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const QString& directory,
-                                       const QString& selection)
+std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
+                                       const std::string& selection)
 {
-    QFileDialog dialog(owner, QString(), directory);
+    QFileDialog dialog(owner, QString(), platform::PathScreenText(directory));
     dialog.setObjectName(setup.Name.c_str());
     dialog.setNameFilters(QtNameFilters(setup.Filter));
     dialog.setDefaultSuffix(setup.DefaultExt.c_str());
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!selection.isEmpty())
-        dialog.selectFile(selection);
+    // Any name is taken, as the open dialog of the form does: Qt would refuse a name copied from
+    // Windows, which it cannot see; the caller reports a file that does not open.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!selection.empty())
+        dialog.selectFile(platform::PathScreenText(selection));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+    return platform::PathFromScreenText(dialog.selectedFiles().first());
 }
 
 void TMainForm::mfOpenMoxClick()
 {
     StopAutoScroll();
-    const QString imagePath = QFile::decodeName(Files.ImagePath.c_str());
-    if (const auto chosen = AskOpenFile(this, OpenMoxDialog, QFileInfo(imagePath).path(), imagePath)) {
+    if (const auto chosen = AskOpenFile(this, OpenMoxDialog, platform::DirectoryOf(Files.ImagePath), Files.ImagePath)) {
         const std::string& file = *chosen;
         OpenImageFile(file);
         DriveCombo->SetDrive(file);

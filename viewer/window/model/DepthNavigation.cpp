@@ -47,6 +47,12 @@ TScrollRange UpdateScrollRange(const TScrollRangeInput& input)
     return range;
 }
 
+bool IsStartDepthInImage(double depth, double topDepth, double bottomDepth)
+{
+    constexpr double kHalfTag = 0.000005;
+    return depth >= topDepth - kHalfTag && depth < bottomDepth - kHalfTag;
+}
+
 int LayoutPositionToKeep(double currentDepth, double topDepth, double depthStep)
 {
     return TDepthGrid{ScrollOriginFor(topDepth, depthStep), depthStep}.PositionAt(currentDepth);

@@ -48,6 +48,11 @@ struct TScrollRange {
 // UpdateScrollRange: the grid, the range and the depth at the top of the view.
 TScrollRange UpdateScrollRange(const TScrollRangeInput& input);
 
+// Whether a start depth named on the command line lies in the image: top <= depth < bottom.
+// The header's depths come from line tags in 0.01 mm (a bottom of 24.999 m is held as
+// 24.999000000000002), so the depths are compared at that resolution.
+bool IsStartDepthInImage(double depth, double topDepth, double bottomDepth);
+
 // The position UpdateLayout keeps for a relayout at `currentDepth`, counted from the origin
 // the new step gives, so that a relayout leaves the view where it is.
 int LayoutPositionToKeep(double currentDepth, double topDepth, double depthStep);
