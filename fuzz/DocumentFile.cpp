@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "/tmp/fuzz-document-" + std::to_string(::getpid()) + ".MXE";
+    static const std::string path = fuzz::ScratchFolder::File("document.MXE");
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     TDataManager manager;
     tagImageEntry image{};

@@ -4,23 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz/ScratchFolder.h"
 #include "headerlib/HeaderLayouts.h"
 #include "headerlib/MoxHeaderIO.h"
 
 namespace {
-
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/fuzz-header-XXXXXX";
-        return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string("/tmp");
-    }();
-    return folder;
-}
 
 void ReadAs(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
@@ -36,7 +26,8 @@ void ReadAs(const std::string& path, const std::uint8_t* data, std::size_t size)
         kaptio::ToLayout1(record, older);
         tagMoxImageHeader caller;
         kaptio::ToLayout2(record, caller);
-        codec.CreateHeader((Folder() + "/out.MOX").c_str(), caller);
+        static const std::string output = fuzz::ScratchFolder::File("out.MOX");
+        codec.CreateHeader(output.c_str(), caller);
     }
 }
 
@@ -44,7 +35,9 @@ void ReadAs(const std::string& path, const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ReadAs(Folder() + "/in.MOX", data, size);
-    ReadAs(Folder() + "/in.HDR", data, size);
+    static const std::string image = fuzz::ScratchFolder::File("in.MOX");
+    static const std::string header = fuzz::ScratchFolder::File("in.HDR");
+    ReadAs(image, data, size);
+    ReadAs(header, data, size);
     return 0;
 }

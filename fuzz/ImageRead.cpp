@@ -8,8 +8,8 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
-#include <unistd.h>
 
+#include "fuzz/ScratchFolder.h"
 #include "platform/system/File.h"
 #include "platform/system/Library.h"
 #include "viewer/imaging/CylinderView.h"
@@ -27,7 +27,7 @@ std::int32_t Int32At(const std::uint8_t* bytes)
 
 const std::string& ScratchPath()
 {
-    static const std::string path = "/tmp/fuzz-imageread-" + std::to_string(::getpid()) + ".MOX";
+    static const std::string path = fuzz::ScratchFolder::File("image.MOX");
     return path;
 }
 

@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "/tmp/fuzz-template-" + std::to_string(::getpid()) + ".MXE";
+    static const std::string path = fuzz::ScratchFolder::File("template.MXE");
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file << "@BEGIN_MOXS_DATA@\r\n[Header]\r\nEnd\r\n@END_MOXS_DATA@\r\n";

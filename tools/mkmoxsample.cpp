@@ -1,9 +1,11 @@
 // Writes sample files: `seeds <dir>` a small file of every variant (the fuzz corpus, linked
-// pictures among them), `borehole <dir>` a realistic image for the viewer.
+// pictures and the program's version block among them), `borehole <dir>` a realistic image
+// for the viewer.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 #include "viewer/document/StandardTemplate.h"
 #include "viewer/document/TemplateFile.h"
 #include "tools/MoxSample.h"
+#include "tools/VersionBlockSample.h"
+#include "viewer/window/VersionBlock.h"
 
 namespace {
 
@@ -80,6 +84,26 @@ bool WritePictureSeeds(const std::string& directory)
     return written;
 }
 
+// The program's own version block in program files of both byte orders and both section
+// numberings.
+bool WriteVersionBlockSeeds(const std::string& directory)
+{
+    const std::string_view block(kProgramVersionBlock, sizeof kProgramVersionBlock);
+    const std::pair<const char*, samplegen::VersionImageOptions> variants[] = {
+        {"VERSION_LE.ELF", {}},
+        {"VERSION_BE.ELF", {.littleEndian = false}},
+        {"VERSION_XNUM.ELF", {.extendedNumbering = true}},
+    };
+    bool written = true;
+    for (const auto& [name, options] : variants) {
+        const std::string path = directory + "/" + name;
+        const bool ok = samplegen::WriteBytes(path, samplegen::MakeVersionBlockImage(block, options));
+        std::printf("%s\n", path.c_str());
+        written = ok && written;
+    }
+    return written;
+}
+
 int WriteSeeds(const std::string& directory)
 {
     bool written = true;
@@ -88,6 +112,7 @@ int WriteSeeds(const std::string& directory)
     written = samplegen::WriteDocumentSeeds(directory) && written;
     written = WriteAttributeSeeds(directory) && written;
     written = WritePictureSeeds(directory) && written;
+    written = WriteVersionBlockSeeds(directory) && written;
     return written ? 0 : 1;
 }
 

@@ -4,6 +4,8 @@
 #include "aboutlib/VersionBlockReader.cpp"
 
 #include "tests/aboutlib/ElfImage.h"
+#include "tools/VersionBlockSample.h"
+#include "viewer/window/VersionBlock.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using corvana::ParseVersionBlock;
 using corvana::ReadVersionBlockOfFile;
@@ -164,4 +167,23 @@ TEST(VersionBlockFile, ReadsTheRunningProgramsOwnBlock)
     EXPECT_EQ(block->productName, "Reader Test for Linux");
     EXPECT_EQ(block->productVersion, "3.5.7.1");
     EXPECT_EQ(block->legalCopyright, "(C) Tests");
+}
+
+// The fuzz seeds: the program's own block in the sample generator's program files.
+TEST(VersionBlockReader, ReadsTheProgramsBlockFromTheSampleProgramFiles)
+{
+    const std::string_view programBlock(kProgramVersionBlock, sizeof kProgramVersionBlock);
+    for (const bool littleEndian : {true, false}) {
+        for (const bool extendedNumbering : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "little-endian " << littleEndian << ", extended " << extendedNumbering);
+            const std::vector<std::uint8_t> file = samplegen::MakeVersionBlockImage(
+                programBlock, {.littleEndian = littleEndian, .extendedNumbering = extendedNumbering});
+            const auto block =
+                ReadVersionBlockOfImage(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+            ASSERT_TRUE(block);
+            EXPECT_EQ(block->productName, "Moxs Image Viewer for Windows");
+            EXPECT_EQ(block->productVersion, "1.0.100.0");
+            EXPECT_EQ(block->legalCopyright, "Copyright (C) Vorn. All rights reserved.");
+        }
+    }
 }

@@ -403,6 +403,38 @@ TEST_F(DrawLinesTest, VerticalPlaneDrawsTwoLinesHalfATurnApart)
     EXPECT_EQ(InkedInRect(0, 0, kImageWidth, kViewHeight), 2 * kViewHeight);
 }
 
+// An image of 1 to 4 pixels a line in pixel mode at zoom 1/5 has no columns: each trace only
+// moves to its start, in every line style, and the items' labels are still drawn.
+TEST_F(DrawLinesTest, ViewWithoutColumnsMovesToTheTraceStartOnly)
+{
+    const double depth = 11.0, amplitude = 0.3, phase = 40.0;
+    const double pixelsPerDegree = 4 / 360.0 * 0.2;
+    for (int style = 0; style <= 4; ++style) {
+        SCOPED_TRACE(style);
+        // A drawer that has never had columns.
+        TDrawLines narrow(canvas.get(), nullptr);
+        narrow.SetGeometry(kLeft, kTop, pixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80, kViewHeight, 0);
+        image.fill(Qt::white);
+        narrow.DrawTrace(style, amplitude, phase, depth);
+        EXPECT_FALSE(HasInk(image));
+        const auto start = narrow.Project(depth + amplitude * std::sin((-180.0 - phase) * 0.01745329252), -180.0);
+        EXPECT_EQ(PenAtOrigin().x, start.x);
+        EXPECT_EQ(PenAtOrigin().y, start.y);
+    }
+    TDrawLines narrow(canvas.get(), nullptr);
+    narrow.SetGeometry(kLeft, kTop, pixelsPerDegree, kPixelsPerMetre, kTopDepth, 5, 80, kViewHeight, 0);
+    tagImageDiscontinuity record{};
+    record.RecDepth = depth;
+    record.Amplitude = amplitude;
+    record.Phase = phase;
+    narrow.AddDiscontinuity(1, record, -1);
+    image.fill(Qt::white);
+    narrow.Draw();
+    // The label's underline runs along the label column from the gap on.
+    const int underline = narrow.RowHeight() * (narrow.Item(1).LabelRow + 1) - 2;
+    EXPECT_EQ(InkedInRect(5, underline, 80, underline + 1), 75);
+}
+
 tagImageComment MakeComment(int type, double depth1, double depth2, const std::string& text)
 {
     tagImageComment comment;

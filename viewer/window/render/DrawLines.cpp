@@ -244,6 +244,9 @@ template <const auto& kPattern>
                                                           platform::Canvas::StepPen pen)
 {
     constexpr std::size_t kPeriod = kPattern.size();
+    // A view without columns (an image of a few pixels a line, zoomed out) has no first one.
+    if (run.columns == 0)
+        return pen;
     const int firstX = run.xs[0] + run.left;
     auto column = [&](std::size_t i, bool draws) {
         const double at = run.depth + run.amplitude * run.sines[i];
@@ -255,8 +258,6 @@ template <const auto& kPattern>
             pen.MoveTo(x, y);
     };
     // The first column is the pen's own or beside it, so it takes the general step.
-    if (run.columns == 0)
-        return pen;
     const double at = run.depth + run.amplitude * run.sines[0];
     const int y = WindowRow(at, run.origin, run.scale) + run.top;
     if (kPattern[0] != 0)
