@@ -14,6 +14,10 @@ namespace platform {
 // display name.
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 
+// The widest a message box grows to keep its text on one line on a screen this wide (Qt's own
+// hard limit); wider texts wrap.
+int MessageBoxWidthLimit(int screenWidth);
+
 class QtMessageSink : public MessageSink {
 public:
     explicit QtMessageSink(QWidget* parent = nullptr) : parent_(parent) {}
