@@ -248,6 +248,10 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
+    // The widest depth-scale label of the layout's depths in the current depth mode.
+    int DepthScaleLabelWidth();
+    // Lays the view out again when the depth scale's labels now need another width.
+    void RefitDepthScale();
     void ImageBoxResize();
     void ZoomClick(int step);
     void mvZoomClick();

@@ -211,6 +211,8 @@ void TMainForm::mfOpenDataClick()
         Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
     }
     OverlayDocumentChanged();
+    // Another document may adjust the depths to wider labels.
+    RefitDepthScale();
     InvalidateView();
 }
 

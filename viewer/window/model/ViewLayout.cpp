@@ -159,3 +159,14 @@ TViewLayout ComputeLayout(const TViewChoices& choices, const tagMoxImageHeader& 
     layout.LabelWidth = 80;
     return layout;
 }
+
+void FitDepthScale(TViewLayout& layout, int labelWidth)
+{
+    const int needed = labelWidth + kDepthLabelInset + kDepthLabelMargin;
+    if (needed <= layout.ScaleWidth)
+        return;
+    const int growth = needed - layout.ScaleWidth;
+    layout.ScaleWidth = needed;
+    layout.ImageLeft += growth;
+    layout.LabelLeft += growth;
+}

@@ -40,6 +40,15 @@ struct TViewLayout {
     bool HasViewArea() const { return ViewHeight > 0; }
 };
 
+// Depth-scale labels end this far left of the scale's right edge (a tick and a gap), and keep
+// this much room left of them.
+constexpr int kDepthLabelInset = 9;
+constexpr int kDepthLabelMargin = 2;
+
+// Widens the depth scale when its widest label, `labelWidth` pixels, would not fit left of the
+// ticks; the picture and the label column move right by as much.
+void FitDepthScale(TViewLayout& layout, int labelWidth);
+
 // The layout for these choices. The pixels and line step of `header` count in pixel mode with
 // an image open; the pixel-mode margins use its pixels always (the default header has none).
 TViewLayout ComputeLayout(const TViewChoices& choices, const tagMoxImageHeader& header);
