@@ -390,7 +390,7 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void SetCaptions();
-    void KeepValuesClearOfCaptions();
+    void FitPanelTexts();
     void ApplyHiddenMode();
     void LoadQtTranslations();
     void ApplyDefaultPlacement();
@@ -450,6 +450,8 @@ private:
     };
     std::vector<TLinkButtonPlace> pendingLinkButtons_;
     std::vector<QToolButton*> linkButtons_;
+    // The widest pointer reading of the open image, which Loc1 and Loc2 make room for.
+    std::string readingRoom_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

@@ -18,6 +18,7 @@
 #include "viewer/window/model/FileGrid.h"
 #include "viewer/window/model/HeaderInfo.h"
 #include "viewer/window/model/LinkedPicture.h"
+#include "viewer/window/model/Measurement.h"
 
 #include <QAction>
 #include <QFile>
@@ -132,6 +133,7 @@ void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
     for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
                           BlueLabel})
         label->setEnabled(true);
+    FitPanelTexts();
 }
 
 void TMainForm::ClearInfoPanel()
@@ -143,6 +145,7 @@ void TMainForm::ClearInfoPanel()
         label->clear();
         label->setToolTip(QString());
     }
+    FitPanelTexts();
 }
 
 void TMainForm::FillMoreList()
@@ -230,6 +233,8 @@ void TMainForm::OpenImage(const std::string& path)
 
     Files.ImagePath = path;
     Files.ImageHeader = Files.ListHeader;
+    readingRoom_ = WidestReadingText(std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd));
+    FitPanelTexts();
     CheckPixelMode();
     if (mxrqManager_ != nullptr) {
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);

@@ -93,6 +93,7 @@ void TMainForm::ShowMeasureState()
     // The labels are placed by hand: they grow with the reading, up to the panel's edge.
     for (QLabel* label : {Loc1, Loc2})
         label->resize(std::max(label->sizeHint().width(), label->minimumWidth()), label->height());
+    FitPanelTexts();
     RetryButton->setEnabled(Measure.RetryEnabled());
     AddButton->setEnabled(Measure.AddEnabled());
     MenuItem("ippAddDirec")->setEnabled(Measure.AddEnabled());
