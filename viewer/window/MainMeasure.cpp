@@ -160,9 +160,11 @@ void TMainForm::SaveViewImage(const std::string& path)
 {
     StopClick();
     platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
-    // The whole paint, overlays included, on a picture as large as the view; the overlay hook
-    // gets the picture's canvas for this one call only.
-    platform::Bitmap picture(std::max(Image->width(), 1), std::max(Image->height(), 1), platform::colors::Silver);
+    // The whole paint, overlays included, on a picture as large as the view (link buttons
+    // beside long labels may widen the paint box, not the view); the overlay hook gets the
+    // picture's canvas for this one call only.
+    platform::Bitmap picture(std::max(View.Layout.PaintBoxWidth(), 1), std::max(Image->height(), 1),
+                             platform::colors::Silver);
     ImagePaint(picture.GetCanvas());
     std::string reason;
     bool saved = true;

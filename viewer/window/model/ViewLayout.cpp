@@ -170,3 +170,11 @@ void FitDepthScale(TViewLayout& layout, int labelWidth)
     layout.ImageLeft += growth;
     layout.LabelLeft += growth;
 }
+
+int PaintBoxWidthWithButtons(const TViewLayout& layout, const std::vector<int>& buttonRightEdges)
+{
+    int width = layout.PaintBoxWidth();
+    for (const int edge : buttonRightEdges)
+        width = std::max(width, edge);
+    return width;
+}
