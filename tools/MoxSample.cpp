@@ -294,7 +294,7 @@ tagMoxImageHeader SampleHeaderRecord(const MoxSampleOptions& options)
     tagMoxImageHeader record = DefaultMoxImageHeader();
     record.Version = options.version;
     PutRecordText(record.Date, "24/05/17");
-    PutRecordText(record.Time, "13:45:10");
+    PutRecordText(record.Time, options.time);
     PutRecordText(record.Locality, options.locality);
     PutRecordText(record.Boring, options.boring);
     PutRecordText(record.OpName, "SURVEY");

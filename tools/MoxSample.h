@@ -48,6 +48,7 @@ struct MoxSampleOptions {
     bool colourCode = false;      // versions 1 and 2 with an unknown model: 'C' at byte 50
     std::string locality = "SITE-A";
     std::string boring = "BH-01";
+    std::string time = "13:45:10";        // 8 bytes at most; a damaged header's may hold any
     std::vector<std::string> entries;      // versions 4 and 5: up to 32 texts of 3 characters
     int colourOffsets[3] = {0, 0, 0};      // red, green, blue
     std::vector<SampleBand> bands;         // drawn over the wall

@@ -3,8 +3,12 @@
 #include "platform/ui/ScreenText.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,6 +56,47 @@ QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+// Qt wraps every text wider than 500 pixels, so a sentence a little longer leaves its last
+// characters on a line of their own. This box keeps a text on one line as long as the box stays
+// within Qt's own hard limit for its screen.
+class TextFittingMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        FitText();
+    }
+
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        // Qt sizes the box again on every layout request.
+        if (event->type() == QEvent::LayoutRequest)
+            FitText();
+        return handled;
+    }
+
+private:
+    void FitText()
+    {
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (label == nullptr || !label->wordWrap() || layout() == nullptr || screen() == nullptr)
+            return;
+        label->setWordWrap(false);
+        layout()->activate();
+        const QSize unwrapped = layout()->totalMinimumSize();
+        if (unwrapped.width() > MessageBoxWidthLimit(screen()->availableGeometry().width())) {
+            label->setWordWrap(true);
+            layout()->activate();
+            return;
+        }
+        setFixedSize(unwrapped);
+    }
+};
+
 }  // namespace
 
 QString MessageScreenText(const Message& message)
@@ -62,9 +107,14 @@ QString MessageScreenText(const Message& message)
     return text;
 }
 
+int MessageBoxWidthLimit(int screenWidth)
+{
+    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+}
+
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
 {
-    QMessageBox box(parent);
+    TextFittingMessageBox box(parent);
     box.setIcon(ToQtIcon(message.icon));
     box.setWindowTitle(message.defaultCaption ? QGuiApplication::applicationDisplayName()
                                               : ToScreenText(message.caption));

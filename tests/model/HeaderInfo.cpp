@@ -105,6 +105,22 @@ TEST(HeaderInfo, UnterminatedFieldsStayInsideTheirBytes)
     EXPECT_EQ(texts.Date, "19" + std::string(9, '8'));
 }
 
+TEST(HeaderInfo, DamagedFieldsShowOnOneRow)
+{
+    tagMoxImageHeader header = SampleHeader();
+    std::memcpy(header.Time, "13:45\r\n1", 9);
+    std::strcpy(header.Date, "05/\n2/01");
+    std::strcpy(header.Locality, "Kita\nWard\tlong locality");
+    std::strcpy(header.Boring, ("B\x01" + kNichi + "\x7f").c_str());
+    const THeaderInfoTexts texts = HeaderInfoTexts(header);
+    EXPECT_EQ(texts.Time, "13:45  1");
+    EXPECT_EQ(texts.Date, "2005/ 2/01");
+    EXPECT_EQ(texts.Locality, "Kita Ward long l..");
+    EXPECT_EQ(texts.Boring, "B " + kNichi + " ");
+    // The hint keeps the field as stored.
+    EXPECT_EQ(texts.LocalityHint, "Kita\nWard\tlong locality");
+}
+
 TEST(HeaderInfo, MoreListRow)
 {
     const TMoreListRow row = MoreListRow("HOLE1.MOX", SampleHeader());

@@ -88,6 +88,15 @@ TEST(PointerReading, NoneInThe3DViewsOrWithoutWidth)
     EXPECT_FALSE(ReadPointer(geometry, 100, 100));
 }
 
+TEST(PointerReading, WidestReadingReachesBelowTheBottom)
+{
+    // The deepest view of a hole ending at 9999.999 m reads beyond 10000 m.
+    EXPECT_EQ(WidestReadingText(9999.999), "10000.8888m   -180(deg)");
+    EXPECT_EQ(WidestReadingText(24.999), "25.8888m   -180(deg)");
+    EXPECT_EQ(WidestReadingText(-3.5), "-2.8888m   -180(deg)");
+    EXPECT_EQ(PointerReadingText(12.1215, -17), "12.1215m   -17(deg)");
+}
+
 TEST(PointerReading, GeneralFloatText)
 {
     EXPECT_EQ(GeneralFloatText(12.3456), "12.3456");

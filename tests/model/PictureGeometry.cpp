@@ -45,6 +45,31 @@ TEST(DepthTicks, NoStepNoTicks)
     EXPECT_EQ(DepthScaleSpan(ScaleLayout(450, 0, 0.1)), 0);
 }
 
+TEST(DepthTicks, LabelSpanReachesEveryViewTheScrollBarGives)
+{
+    // Ticks 0.1 m apart, 6 below the first: a view labels 0.6 m below its top.
+    const TViewLayout layout = ScaleLayout(650, 100, 0.1);
+    struct Row {
+        double current;
+        std::optional<TDepthSpan> image;
+        double first, last;
+    };
+    const Row rows[] = {
+        {0.0, std::nullopt, 0.0, 0.6},
+        // Scrolled to the bottom, the last tick lies at most one step below the image.
+        {9990.0, TDepthSpan{9990.0, 9999.999}, 9990.0, 10000.099},
+        // The scroll origin lies on the step's grid above the top.
+        {9990.05, TDepthSpan{9990.05, 9999.999}, 9990.0, 10000.099},
+        // The go-to-depth command may stand the view at the bottom itself.
+        {9999.999, TDepthSpan{9990.0, 9999.999}, 9990.0, 10000.599},
+    };
+    for (const Row& row : rows) {
+        const TDepthSpan span = ScaleLabelSpan(layout, row.current, row.image);
+        EXPECT_NEAR(span.First, row.first, 1e-9) << row.current;
+        EXPECT_NEAR(span.Last, row.last, 1e-9) << row.current;
+    }
+}
+
 TEST(SkipRows, CountedFromTheScrollOriginWithTheDecimalNudge)
 {
     const TViewLayout layout = ScaleLayout(600, 200, 0.1);  // 2000 px/m

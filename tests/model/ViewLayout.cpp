@@ -181,6 +181,34 @@ TEST(ViewLayout, AbsurdPixelCountSaturatesInsteadOfOverflowing)
     EXPECT_EQ(l.LabelLeft, INT_MAX);
 }
 
+TEST(ViewLayout, DepthScaleWidensForLabelsThatDoNotFitLeftOfTheTicks)
+{
+    struct Row {
+        int labelWidth;
+        int scaleWidth, imageLeft, labelLeft;
+    };
+    // The design's scale holds labels up to 49 pixels (right end at 51, 2 pixels left of them).
+    const Row rows[] = {{0, 60, 65, 430}, {49, 60, 65, 430}, {50, 61, 66, 431}, {63, 74, 79, 444}};
+    for (const Row& row : rows) {
+        TViewLayout l = ComputeLayout(Choices(1, 0, 0, 700), Header(360, 50));
+        FitDepthScale(l, row.labelWidth);
+        EXPECT_EQ(l.ScaleWidth, row.scaleWidth) << row.labelWidth;
+        EXPECT_EQ(l.ImageLeft, row.imageLeft) << row.labelWidth;
+        EXPECT_EQ(l.LabelLeft, row.labelLeft) << row.labelWidth;
+        EXPECT_EQ(l.PaintBoxWidth(), row.labelLeft + 80) << row.labelWidth;
+        EXPECT_EQ(l.ImageWidth, 360);
+    }
+}
+
+TEST(ViewLayout, PaintBoxCoversLinkButtonsPastTheLabelColumn)
+{
+    const TViewLayout l = ComputeLayout(Choices(0, 0, 0, 700), Header(360, 50));
+    ASSERT_EQ(l.PaintBoxWidth(), 870);
+    EXPECT_EQ(PaintBoxWidthWithButtons(l, {}), 870);
+    EXPECT_EQ(PaintBoxWidthWithButtons(l, {865, 870}), 870);
+    EXPECT_EQ(PaintBoxWidthWithButtons(l, {865, 877, 871}), 877);
+}
+
 class ViewLayoutInFeet : public testing::Test {
 protected:
     void SetUp() override { SetLengthUnit(kUnitFoot); }

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -147,4 +149,60 @@ TEST(MessageSink, InstalledSinkServesTheCodeBelowTheWindows)
     message.buttons = MessageButtons::YesNo;
     EXPECT_EQ(ShowMessage(message), MessageAnswer::No);
     InstallMessageSink(previous);
+}
+
+// How many lines the box's text takes, and whether it shows whole in the box's label.
+struct TextLines {
+    int lines = 0;
+    bool whole = false;
+};
+
+TextLines LinesOfBox(const std::string& text)
+{
+    Message message;
+    message.text = text;
+    auto seen = std::make_shared<TextLines>();
+    ShowAndAct(message, [seen](QMessageBox& box) {
+        QApplication::processEvents();
+        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        const QFontMetrics metrics = label->fontMetrics();
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
+        seen->lines = qRound(static_cast<double>(needed.height()) / metrics.lineSpacing());
+        seen->whole = label->contentsRect().contains(needed) && box.rect().contains(label->geometry());
+        box.button(QMessageBox::Ok)->click();
+    });
+    return *seen;
+}
+
+TEST(MessageSink, TextSomewhatWiderThanQtsWrapWidthStaysOnOneLine)
+{
+    // Like the gamma advice: a sentence of double-byte characters a little over 500 pixels.
+    std::string advice;
+    for (int i = 0; i < 45; ++i)
+        advice += "\x82\xa0";  // あ
+    ASSERT_GT(QFontMetrics(QApplication::font()).horizontalAdvance(QString(45, QChar(0x3042))), 500);
+    const TextLines shown = LinesOfBox(advice);
+    EXPECT_EQ(shown.lines, 1);
+    EXPECT_TRUE(shown.whole);
+}
+
+TEST(MessageSink, TextWiderThanTheLimitStillWraps)
+{
+    const int limit = MessageBoxWidthLimit(QApplication::primaryScreen()->availableGeometry().width());
+    std::string words;
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(words)) < 2 * limit)
+        words += "wrapping words ";
+    const TextLines shown = LinesOfBox(words);
+    EXPECT_GE(shown.lines, 2);
+    EXPECT_TRUE(shown.whole);
+}
+
+TEST(MessageSink, WidthLimitFollowsTheScreen)
+{
+    EXPECT_EQ(MessageBoxWidthLimit(800), 800);
+    EXPECT_EQ(MessageBoxWidthLimit(1024), 1024);
+    EXPECT_EQ(MessageBoxWidthLimit(1280), 800);
+    EXPECT_EQ(MessageBoxWidthLimit(1920), 1000);
 }

@@ -31,9 +31,10 @@ samplegen::MoxSampleOptions BoreholeImage()
     return options;
 }
 
+// The view's paint; the paint box may reach further right, where a link button lies.
 QImage PaintView(TMainForm& form)
 {
-    platform::Bitmap bitmap(form.Image->width(), form.Image->height(), platform::colors::Silver);
+    platform::Bitmap bitmap(form.View.Layout.PaintBoxWidth(), form.Image->height(), platform::colors::Silver);
     form.ImagePaint(bitmap.GetCanvas());
     // The buttons a draw asks for are placed once the paint is over.
     QApplication::processEvents();

@@ -386,7 +386,10 @@ TEST_F(MainViewTest, ColourOffsetsShowInBoxesOfTheirColourBesidePlainCaptions)
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.text);
         EXPECT_EQ(box.value->text(), box.text);
-        EXPECT_EQ(box.value->size(), QSize(18, 12));
+        // 18 x 12, or wider where the text needs more.
+        EXPECT_EQ(box.value->height(), 12);
+        EXPECT_GE(box.value->width(), 18);
+        EXPECT_GE(box.value->width(), box.value->fontMetrics().horizontalAdvance(box.value->text()) + 2);
         EXPECT_TRUE(box.value->autoFillBackground());
         EXPECT_EQ(box.value->palette().color(QPalette::Window), box.back);
         EXPECT_EQ(box.value->palette().color(QPalette::WindowText), box.fore);

@@ -374,11 +374,14 @@ TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
     ASSERT_GE(magenta.top, 0) << "the magenta band is not on the screen";
     ASSERT_GE(cyan.top, 0) << "the cyan band is not on the screen";
 
-    // The left column is 170 + 3 pixels wide and the picture starts 65 pixels into the view.
-    const int imageLeft = window->left() + 173 + 65;
+    // The picture starts 65 pixels into the view, right of the left column with its 3-pixel
+    // splitter; the column is 170 wide, a little more where its texts need it in this font.
+    const int designLeft = window->left() + 173 + 65;
+    EXPECT_GE(magenta.left, designLeft);
+    EXPECT_LE(magenta.left, designLeft + 40);
     for (const Extent& band : {magenta, cyan}) {
-        EXPECT_EQ(band.left, imageLeft);
-        EXPECT_EQ(band.right, imageLeft + 360);
+        EXPECT_EQ(band.left, magenta.left);
+        EXPECT_EQ(band.right, magenta.left + 360);
         EXPECT_EQ(band.bottom - band.top, 40);
     }
     EXPECT_EQ(cyan.top - magenta.top, 200);
@@ -412,12 +415,11 @@ TEST_F(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
     ASSERT_NO_FATAL_FAILURE(OpenImage());
 
     const QRgb red = qRgb(255, 0, 0);
-    // The lowest point's column, 90 degrees from the left edge at one pixel a degree; the
-    // label's leader starts at 0 degrees and runs right, away from it.
-    const int imageLeft = window->left() + 173 + 65;
-    const int column = imageLeft + 90;
     const Extent band = WaitForColours({qRgb(250, 0, 250)}, 15000)[0];
     ASSERT_GE(band.top, 0) << "the magenta band is not on the screen";
+    // The lowest point's column, 90 degrees from the picture's left edge (where the band starts)
+    // at one pixel a degree; the label's leader starts at 0 degrees and runs right, away from it.
+    const int column = band.left + 90;
     const QRect traceColumn(column - 2, window->top(), 5, window->height());
     EXPECT_LT(FindColour(Screen(), traceColumn, red).top, 0) << "no trace before the cutting lines are on";
 
@@ -453,7 +455,8 @@ TEST_F(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
     ASSERT_NO_FATAL_FAILURE(OpenImage());
 
     const QRgb magenta = qRgb(250, 0, 250);
-    const int still = WaitForColours({magenta}, 15000)[0].top;
+    const Extent band = WaitForColours({magenta}, 15000)[0];
+    const int still = band.top;
     ASSERT_GE(still, 0) << "the band is not on the screen";
 
     // View > Automatic Scroll from the keyboard, the pointer (and so the focus) on the window.
@@ -471,9 +474,9 @@ TEST_F(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
         moved = FindInWindow(Screen(), magenta).top;
     EXPECT_TRUE(moved < still - 20) << "the view did not move down the borehole";
 
-    // A click on the view stops it: the screen settles on the static view.
-    const int imageLeft = window->left() + 173 + 65;
-    ASSERT_TRUE(XTest({"click", QString::number(imageLeft + 100), QString::number(window->top() + 400)}, environment));
+    // A click on the view (the band spans the picture) stops it: the screen settles on the
+    // static view.
+    ASSERT_TRUE(XTest({"click", QString::number(band.left + 100), QString::number(window->top() + 400)}, environment));
     QImage previous;
     bool settled = false;
     clock.restart();

@@ -5,6 +5,7 @@
 #include "platform/system/Library.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/MediaPlayer.h"
+#include "platform/ui/MessageBoxes.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/ClipSample.h"
 #include "tools/MoxSample.h"
@@ -19,9 +20,14 @@
 #include "viewer/window/MdaPly.h"
 #include "viewer/window/MonSet.h"
 #include "viewer/window/PropDlg.h"
+#include "viewer/window/model/MonitorSettings.h"
+#include "viewer/window/model/PictureGeometry.h"
+#include "viewer/window/render/ViewPainter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImageReader>
+#include <QMessageBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -477,9 +483,200 @@ TEST_P(MainTextFit, LinkButtonsFollowTheScrolledView)
         EXPECT_EQ(button->pos() - form->Image->pos(), place) << button->objectName().toStdString();
 }
 
+// The link buttons come whole into view by scrolling, at zoom 2/1 and in a narrow window, where
+// a button moved right of a long label lies past the label column.
+TEST_P(MainTextFit, LinkButtonsComeWholeIntoViewByScrolling)
+{
+    struct Case {
+        const char* name;
+        int zoomStep;
+        int windowWidth;
+    };
+    for (const Case& view : {Case{"zoom 2/1", 0, 900}, Case{"700 pixels wide", 1, 700}}) {
+        const std::unique_ptr<TMainForm> form = OpenedForm();
+        form->resize(view.windowWidth, 1000);
+        form->ZoomClick(view.zoomStep);
+        int buttons = 0;
+        // The first metres hold the links: six pages at 1/1, twice as many at 2/1.
+        const int page = std::max(1, form->DepthScroll->pageStep());
+        const int pages = view.zoomStep == 0 ? 12 : 6;
+        for (int at = 0; at <= form->DepthScroll->maximum() && at < pages * page; at += page) {
+            form->DepthScroll->setValue(at);
+            for (int i = 0; i < 4; ++i)
+                QApplication::processEvents();
+            QScrollBar* sideways = form->ImageBox->horizontalScrollBar();
+            sideways->setValue(sideways->maximum());
+            QApplication::processEvents();
+            const QWidget* box = form->ImageBox->viewport();
+            for (const QToolButton* button : box->findChildren<QToolButton*>()) {
+                if (!button->objectName().startsWith("NoDE") || !button->isVisible())
+                    continue;
+                ++buttons;
+                EXPECT_TRUE(box->rect().contains(button->geometry()))
+                    << LanguageName(Language()) << " " << view.name << ": " << button->objectName().toStdString()
+                    << " ends at " << button->geometry().right() << ", the view at " << box->rect().right();
+            }
+        }
+        EXPECT_GE(buttons, 3) << view.name;
+        // The exported picture is the view's, however far the buttons reach.
+        const QString picture = programFolder.filePath("view.bmp");
+        form->SaveViewImage(picture.toStdString());
+        EXPECT_EQ(QImageReader(picture).size(), QSize(form->View.Layout.PaintBoxWidth(), form->Image->height()))
+            << view.name;
+    }
+}
+
+// The last metre above the header's deepest depth, 9999.999 m, with a long locality and borehole
+// number, colour offsets of three and four characters and a damaged time field.
+class DeepTextFit : public TextFit {
+protected:
+    std::unique_ptr<TMainForm> OpenedDeepForm()
+    {
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 9998.999;
+        options.encPrec = 2.0;
+        options.lineCount = 501;
+        options.locality = "WESTERN QUARRY NORTH";
+        options.boring = "BH-2024-0042-NORTH";
+        options.time = "13:45\n10";
+        options.colourOffsets[0] = 12;
+        options.colourOffsets[1] = -45;
+        options.colourOffsets[2] = 99;
+        const std::string path = programFolder.path().toStdString() + "/DEEP.MOX";
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        auto form = MakeForm({}, Language() == kJapanese ? 0x0411 : 0x0409);
+        form->resize(900, 1000);
+        ShowAndSettle(*form);
+        form->OpenImageFile(path);
+        EXPECT_TRUE(form->Files.ImageOpen);
+        EXPECT_NEAR(form->Files.ImageHeader.RecEnd, 9999.999, 1e-9);
+        Settle();
+        return form;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    static void ScrollToBottom(TMainForm& form)
+    {
+        form.DepthScroll->setValue(form.DepthScroll->maximum());
+        Settle();
+    }
+};
+
+TEST_P(DeepTextFit, PanelsShowEveryTextWhole)
+{
+    const std::unique_ptr<TMainForm> form = OpenedDeepForm();
+    ScrollToBottom(*form);
+    // Two points measured at the bottom of the deepest view: the left edge reads -180 degrees.
+    const TViewLayout& layout = form->View.Layout;
+    const QPoint points[] = {{layout.ImageLeft, layout.TopMargin + layout.ViewHeight},
+                             {layout.ImageLeft + 1, layout.TopMargin + layout.ViewHeight - 3}};
+    for (const QPoint& point : points) {
+        emit form->Image->mouseMoved({}, point.x(), point.y());
+        form->ImageClick();
+    }
+    Settle();
+    EXPECT_TRUE(form->Loc1->text().startsWith("9999.") || form->Loc1->text().startsWith("10000."))
+        << form->Loc1->text().toStdString();
+    EXPECT_TRUE(form->Loc2->text().endsWith("(deg)")) << form->Loc2->text().toStdString();
+    for (const std::string& problem : TextProblems(*form))
+        ADD_FAILURE() << LanguageName(Language()) << " main window: " << problem;
+}
+
+// Columns of the view where the depth scale's labels show ink, row band by row band.
+struct InkSpan {
+    int left = -1;
+    int right = -1;
+};
+
+InkSpan LabelInk(const QImage& view, int top, int bottom, int right)
+{
+    InkSpan ink;
+    for (int y = std::max(0, top); y <= bottom && y < view.height(); ++y)
+        for (int x = 0; x <= right; ++x)
+            if (Inked(view, x, y)) {
+                ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
+{
+    const std::unique_ptr<TMainForm> form = OpenedDeepForm();
+    for (const int depthMode : {0, 1}) {
+        form->DepthViewModeClick(depthMode);
+        for (const bool bottom : {false, true}) {
+            if (bottom)
+                ScrollToBottom(*form);
+            else
+                form->DepthScroll->setValue(0);
+            Settle();
+            const TViewLayout& layout = form->View.Layout;
+            platform::Bitmap bitmap(form->Image->width(), form->Image->height(), platform::colors::Silver);
+            form->ImagePaint(bitmap.GetCanvas());
+            const QImage view = bitmap.Image().copy();
+            const int labelRight = layout.ScaleWidth - kDepthLabelInset;
+            const int lineHeight = -bitmap.GetCanvas().FontHeight();
+            const std::vector<TDepthTick> ticks = DepthTicks(layout, form->Files.CurrentDepth);
+            ASSERT_FALSE(ticks.empty());
+            for (const TDepthTick& tick : ticks) {
+                // Mode 0 centres the label on its tick; mode 1 writes the record depth above it.
+                const int top = depthMode == 0 ? tick.Y - lineHeight : tick.Y - lineHeight - 2;
+                const int bottomRow = depthMode == 0 ? tick.Y + lineHeight / 2 : tick.Y - 1;
+                const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
+                const std::string label = DepthLabel(tick.Depth, false);
+                const int width = bitmap.GetCanvas().TextWidth(label);
+                EXPECT_GT(ink.left, 0) << label << " touches the view's left edge";
+                EXPECT_GE(ink.right - ink.left + 1, width - 3)
+                    << LanguageName(Language()) << " mode " << depthMode << ": " << label << " shows "
+                    << ink.right - ink.left + 1 << " of its " << width << " pixels";
+            }
+        }
+    }
+}
+
+TEST(GammaAdvice, ShowsItsSentenceOnOneLine)
+{
+    platform::Message advice;
+    advice.text = kGammaAdviceMessage;
+    advice.defaultCaption = true;
+    std::vector<std::string> problems = {"no message appeared"};
+    int lines = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll.stop();
+        QApplication::processEvents();
+        problems = TextProblems(*box);
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        if (label != nullptr) {
+            const QFontMetrics metrics = label->fontMetrics();
+            const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+            const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
+            lines = qRound(static_cast<double>(text.height()) / metrics.lineSpacing());
+        }
+        box->done(0);
+    });
+    poll.start();
+    platform::ShowMessageBox(nullptr, advice);
+    EXPECT_EQ(lines, 1);
+    for (const std::string& problem : problems)
+        ADD_FAILURE() << problem;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MainTextFit, testing::Values(kEnglish, kJapanese),
+                         [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DeepTextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
 
 }  // namespace

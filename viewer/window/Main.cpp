@@ -11,6 +11,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/ItemHeight.h"
+#include "platform/ui/ScreenText.h"
 #include "viewer/controls/NumEdit.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
@@ -18,6 +19,7 @@
 #include "viewer/window/Glyphs.h"
 #include "viewer/window/MainMotion.h"
 #include "viewer/window/model/DepthNavigation.h"
+#include "viewer/window/model/PanelFit.h"
 #include "viewer/window/render/OverlayCollection.h"
 
 #include <QAction>
@@ -370,17 +372,55 @@ void TMainForm::CreateInformationGroup()
     GlyphSampleButton->hide();
 }
 
-// The header values stand where the design puts them, unless a caption runs longer in this
-// font than the design allowed for: then the value starts a small gap after it.
-void TMainForm::KeepValuesClearOfCaptions()
+// The panel's texts stand where the design puts them, unless one runs longer in this font than
+// the design allowed for: then its control grows, what follows it in its row moves right, and
+// the column widens to the rightmost text. The column does not narrow again by itself, so that
+// the view beside it does not jump from one pointer reading to the next.
+void TMainForm::FitPanelTexts()
 {
-    constexpr int kGap = 4;
-    const std::pair<QLabel*, QLabel*> rows[] = {
-        {LocalityLabel, Locality}, {BoringLabel, Boring}, {DateLabel, Date}, {TimeLabel, Time}, {DepthLabel, Depth}};
-    for (const auto& [caption, value] : rows) {
-        const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
-        value->move(std::max(value->x(), captionEnd + kGap), value->y());
+    constexpr int kGap = 4;           // between a caption and its value, a box and the next caption
+    constexpr int kBoxPadding = 4;    // a coloured box's room around its text
+    constexpr int kColumnMargin = 4;  // right of the column's widest text
+    const auto textWidth = [](const QLabel* label) { return label->fontMetrics().horizontalAdvance(label->text()); };
+    struct ValueRow {
+        QLabel* caption;
+        QLabel* value;
+        int valueLeft;
+    };
+    const ValueRow rows[] = {{LocalityLabel, Locality, 56}, {BoringLabel, Boring, 56}, {DateLabel, Date, 80},
+                             {TimeLabel, Time, 80},         {DepthLabel, Depth, 40},   {Loc1Label, Loc1, 56},
+                             {Loc2Label, Loc2, 56}};
+    std::vector<int> rightEdges;
+    for (const ValueRow& row : rows) {
+        const std::vector<TRowControl> placed =
+            FitRow({{row.caption->x(), 0}, {row.valueLeft, 0}}, {textWidth(row.caption), textWidth(row.value)}, kGap);
+        row.value->move(placed[1].Left, row.value->y());
+        rightEdges.push_back(placed[1].Left + placed[1].Width);
     }
+    // Loc1 makes room at once for the widest reading the open image can give.
+    rightEdges.push_back(Loc1->x() + Loc1->fontMetrics().horizontalAdvance(platform::ToScreenText(readingRoom_)));
+
+    QLabel* const colourRow[] = {RedLabel, Red, GreenLabel, Green, BlueLabel, Blue};
+    const std::vector<TRowControl> design = {{8, 0}, {24, 18}, {56, 0}, {72, 18}, {104, 0}, {116, 18}};
+    std::vector<int> needed;
+    for (const QLabel* label : colourRow)
+        needed.push_back(textWidth(label) + (label->autoFillBackground() ? kBoxPadding : 0));
+    const std::vector<TRowControl> placed = FitRow(design, needed, kGap);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        colourRow[i]->move(placed[i].Left, colourRow[i]->y());
+        if (colourRow[i]->autoFillBackground())
+            colourRow[i]->setFixedWidth(placed[i].Width);
+    }
+    rightEdges.push_back(placed.back().Left + placed.back().Width);
+
+    const int width = ColumnWidthFor(Panel1->width(), rightEdges, kColumnMargin);
+    if (width == Panel1->width())
+        return;
+    Panel1->setFixedWidth(width);
+    // The view narrows now rather than at the next turn of the event loop, so that what the
+    // caller lays out and paints next already has the view's new size.
+    if (QLayout* row = centralWidget() != nullptr ? centralWidget()->layout() : nullptr)
+        row->activate();
 }
 
 void TMainForm::CreateLocatePanel()

@@ -248,6 +248,10 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
+    // The widest depth-scale label of the layout's depths in the current depth mode.
+    int DepthScaleLabelWidth();
+    // Lays the view out again when the depth scale's labels now need another width.
+    void RefitDepthScale();
     void ImageBoxResize();
     void ZoomClick(int step);
     void mvZoomClick();
@@ -386,7 +390,7 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void SetCaptions();
-    void KeepValuesClearOfCaptions();
+    void FitPanelTexts();
     void ApplyHiddenMode();
     void LoadQtTranslations();
     void ApplyDefaultPlacement();
@@ -446,6 +450,8 @@ private:
     };
     std::vector<TLinkButtonPlace> pendingLinkButtons_;
     std::vector<QToolButton*> linkButtons_;
+    // The widest pointer reading of the open image, which Loc1 and Loc2 make room for.
+    std::string readingRoom_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

@@ -18,6 +18,7 @@
 #include "viewer/window/model/FileGrid.h"
 #include "viewer/window/model/HeaderInfo.h"
 #include "viewer/window/model/LinkedPicture.h"
+#include "viewer/window/model/Measurement.h"
 
 #include <QAction>
 #include <QLabel>
@@ -131,6 +132,7 @@ void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
     for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
                           BlueLabel})
         label->setEnabled(true);
+    FitPanelTexts();
 }
 
 void TMainForm::ClearInfoPanel()
@@ -142,6 +144,7 @@ void TMainForm::ClearInfoPanel()
         label->clear();
         label->setToolTip(QString());
     }
+    FitPanelTexts();
 }
 
 void TMainForm::FillMoreList()
@@ -210,6 +213,8 @@ void TMainForm::mfOpenDataClick()
         Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
     }
     OverlayDocumentChanged();
+    // Another document may adjust the depths to wider labels.
+    RefitDepthScale();
     InvalidateView();
 }
 
@@ -227,6 +232,8 @@ void TMainForm::OpenImage(const std::string& path)
 
     Files.ImagePath = path;
     Files.ImageHeader = Files.ListHeader;
+    readingRoom_ = WidestReadingText(std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd));
+    FitPanelTexts();
     CheckPixelMode();
     if (mxrqManager_ != nullptr) {
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);

@@ -20,6 +20,7 @@ void TMainForm::UpdateLayout()
     View.Choices.ImageOpen = Files.ImageOpen;
     View.Choices.PaintBoxHeight = Image->height();
     View.Layout = ComputeLayout(View.Choices, Files.ImageHeader);
+    FitDepthScale(View.Layout, DepthScaleLabelWidth());
     Image->resize(View.Layout.PaintBoxWidth(), Image->height());
     SetOverlayGeometry();
     if (!Files.ImageOpen)
@@ -31,6 +32,25 @@ void TMainForm::UpdateLayout()
     else
         CloseImage();
     UpdateViewMenus();
+}
+
+int TMainForm::DepthScaleLabelWidth()
+{
+    std::optional<TDepthSpan> image;
+    if (Files.ImageOpen)
+        image = TDepthSpan{std::min(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd),
+                           std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd)};
+    const TViewState state = ViewState();
+    platform::Bitmap measure(1, 1);
+    return WidestDepthScaleLabel(measure.GetCanvas(), state, ScaleLabelSpan(View.Layout, Files.CurrentDepth, image));
+}
+
+void TMainForm::RefitDepthScale()
+{
+    TViewLayout fitted = ComputeLayout(View.Choices, Files.ImageHeader);
+    FitDepthScale(fitted, DepthScaleLabelWidth());
+    if (fitted.ScaleWidth != View.Layout.ScaleWidth)
+        UpdateLayout();
 }
 
 void TMainForm::ImageBoxResize()

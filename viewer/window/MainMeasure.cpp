@@ -89,6 +89,7 @@ void TMainForm::ShowMeasureState()
     // The labels are placed by hand: they grow with the reading, up to the panel's edge.
     for (QLabel* label : {Loc1, Loc2})
         label->resize(std::max(label->sizeHint().width(), label->minimumWidth()), label->height());
+    FitPanelTexts();
     RetryButton->setEnabled(Measure.RetryEnabled());
     AddButton->setEnabled(Measure.AddEnabled());
     MenuItem("ippAddDirec")->setEnabled(Measure.AddEnabled());
@@ -155,9 +156,11 @@ void TMainForm::SaveViewImage(const std::string& path)
 {
     StopClick();
     platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
-    // The whole paint, overlays included, on a picture as large as the view; the overlay hook
-    // gets the picture's canvas for this one call only.
-    platform::Bitmap picture(std::max(Image->width(), 1), std::max(Image->height(), 1), platform::colors::Silver);
+    // The whole paint, overlays included, on a picture as large as the view (link buttons
+    // beside long labels may widen the paint box, not the view); the overlay hook gets the
+    // picture's canvas for this one call only.
+    platform::Bitmap picture(std::max(View.Layout.PaintBoxWidth(), 1), std::max(Image->height(), 1),
+                             platform::colors::Silver);
     ImagePaint(picture.GetCanvas());
     std::string reason;
     bool saved = true;

@@ -142,6 +142,7 @@ void TMainForm::DepthViewModeClick(int mode)
     if (mode == View.DepthViewMode)
         return;
     View.DepthViewMode = mode;
+    RefitDepthScale();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }

@@ -154,6 +154,10 @@ void TMainForm::PlaceLinkButtons()
         button->show();
         linkButtons_.push_back(button);
     }
+    std::vector<int> buttonRightEdges;
+    for (const TLinkButtonPlace& place : pendingLinkButtons_)
+        buttonRightEdges.push_back(place.Left + kLinkButtonSize);
+    Image->resize(PaintBoxWidthWithButtons(View.Layout, buttonRightEdges), Image->height());
     pendingLinkButtons_.clear();
 }
 

@@ -19,6 +19,14 @@ std::string FourDigitYearDate(const std::string& date)
     return (first < '7' ? "20" : "19") + date;
 }
 
+std::string OneRowText(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    return text;
+}
+
 std::string SignedOffsetText(int offset)
 {
     return (offset >= 1 ? "+" : "") + std::to_string(offset);
@@ -33,11 +41,11 @@ THeaderInfoTexts HeaderInfoTexts(const tagMoxImageHeader& header)
 {
     THeaderInfoTexts texts;
     texts.LocalityHint = FieldText(header.Locality);
-    texts.Locality = FitPanelText(texts.LocalityHint);
+    texts.Locality = FitPanelText(OneRowText(texts.LocalityHint));
     texts.BoringHint = FieldText(header.Boring);
-    texts.Boring = FitPanelText(texts.BoringHint);
-    texts.Date = FourDigitYearDate(FieldText(header.Date));
-    texts.Time = FieldText(header.Time);
+    texts.Boring = FitPanelText(OneRowText(texts.BoringHint));
+    texts.Date = OneRowText(FourDigitYearDate(FieldText(header.Date)));
+    texts.Time = OneRowText(FieldText(header.Time));
     texts.Depth = DepthRangeText(header.RecStart, header.RecEnd);
     texts.Red = SignedOffsetText(header.OffsetR);
     texts.Green = SignedOffsetText(header.OffsetG);

@@ -7,7 +7,7 @@
 #include "headerlib/MoxImageHeader.h"
 
 struct THeaderInfoTexts {
-    std::string Locality;      // cut to fit the panel
+    std::string Locality;      // cut to fit the panel; this and the next texts on one row
     std::string LocalityHint;  // the whole text
     std::string Boring;
     std::string BoringHint;
@@ -28,6 +28,10 @@ std::string FitPanelText(const std::string& text);
 
 // "20" before a year below 70 (first character below '7'), else "19".
 std::string FourDigitYearDate(const std::string& date);
+
+// The text on one row: a line feed or any other control byte of a damaged header shows as a
+// blank. Such bytes are never the second byte of a double-byte character.
+std::string OneRowText(std::string text);
 
 // A colour offset with a "+" for 1 and above.
 std::string SignedOffsetText(int offset);

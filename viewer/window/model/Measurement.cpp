@@ -50,8 +50,19 @@ std::optional<TPointerReading> ReadPointer(const TPointerGeometry& geometry, int
     TPointerReading reading;
     reading.Depth = (y - geometry.TopMargin) * geometry.DepthStep / geometry.PixelsPerStep + geometry.CurrentDepth;
     reading.Angle = PointerAngle(geometry.ProjectionMode, x - geometry.ImageLeft, geometry.ImageWidth);
-    reading.Text = GeneralFloatText(reading.Depth) + "m   " + std::to_string(reading.Angle) + "(deg)";
+    reading.Text = PointerReadingText(reading.Depth, reading.Angle);
     return reading;
+}
+
+std::string PointerReadingText(double depth, int angle)
+{
+    return GeneralFloatText(depth) + "m   " + std::to_string(angle) + "(deg)";
+}
+
+std::string WidestReadingText(double bottomDepth)
+{
+    const double deepest = std::trunc(bottomDepth + 1.0);
+    return PointerReadingText(deepest + (deepest < 0 ? -0.8888 : 0.8888), -180);
 }
 
 std::string GeneralFloatText(double value)

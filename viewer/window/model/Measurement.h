@@ -43,6 +43,15 @@ int PointerAngle(int projectionMode, int dx, int imageWidth);
 // and for a layout without width or depth scale.
 std::optional<TPointerReading> ReadPointer(const TPointerGeometry& geometry, int x, int y);
 
+// "<depth>m   <angle>(deg)", the text Loc1 and Loc2 show for a reading.
+std::string PointerReadingText(double depth, int angle);
+
+// A reading as wide as the pointer gives in scale mode over an image ending at `bottomDepth`,
+// whose last view reaches a scale step (a metre at most) below it: four decimals and a
+// three-digit negative angle. The column makes room for it once, so that the view does not
+// move under the pointer from one reading to the next.
+std::string WidestReadingText(double bottomDepth);
+
 // The class library's general float text: up to 15 significant digits, locale-independent.
 std::string GeneralFloatText(double value);
 

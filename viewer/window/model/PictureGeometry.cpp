@@ -1,5 +1,6 @@
 #include "viewer/window/model/PictureGeometry.h"
 
+#include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/ViewNumbers.h"
 
 #include <algorithm>
@@ -97,6 +98,19 @@ std::vector<TDepthTick> DepthTicks(const TViewLayout& layout, double currentDept
     for (int i = 0; i <= last; ++i)
         ticks.push_back({Truncated(i * step + layout.TopMargin), i * layout.DepthStep + currentDepth});
     return ticks;
+}
+
+TDepthSpan ScaleLabelSpan(const TViewLayout& layout, double currentDepth, const std::optional<TDepthSpan>& image)
+{
+    const std::vector<TDepthTick> ticks = DepthTicks(layout, 0.0);
+    const double below = ticks.empty() ? 0.0 : ticks.back().Depth;
+    TDepthSpan span{currentDepth, currentDepth + below};
+    if (image) {
+        span.First = std::min(span.First, ScrollOriginFor(image->First, layout.DepthStep));
+        // Scrolled to the bottom, the view's last tick lies at most one step below the image.
+        span.Last = std::max(span.Last, image->Last + layout.DepthStep);
+    }
+    return span;
 }
 
 std::vector<int> AzimuthTicks(int imageWidth, int expandMode)

@@ -3,6 +3,7 @@
 // image's top, the 3D picture's place with its end cap and gauge, the depth-scale ticks and the
 // azimuth scale's ticks and letters.
 
+#include <optional>
 #include <vector>
 
 #include "platform/system/Pixels.h"
@@ -47,6 +48,15 @@ struct TDepthTick {
 // The axis's length in pixels.
 int DepthScaleSpan(const TViewLayout& layout);
 std::vector<TDepthTick> DepthTicks(const TViewLayout& layout, double currentDepth);
+
+// The shallowest and deepest record depths the depth scale can label: those of the ticks at
+// `currentDepth`, and with an image (its top and bottom depth) those of every view the scroll
+// bar reaches, from the scroll origin of its top down to its bottom.
+struct TDepthSpan {
+    double First = 0;
+    double Last = 0;
+};
+TDepthSpan ScaleLabelSpan(const TViewLayout& layout, double currentDepth, const std::optional<TDepthSpan>& image);
 
 // Azimuth scale: tick x positions inside the bracket and one-letter labels, relative to the
 // picture's left edge.

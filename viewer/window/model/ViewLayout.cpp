@@ -159,3 +159,22 @@ TViewLayout ComputeLayout(const TViewChoices& choices, const tagMoxImageHeader& 
     layout.LabelWidth = 80;
     return layout;
 }
+
+void FitDepthScale(TViewLayout& layout, int labelWidth)
+{
+    const int needed = labelWidth + kDepthLabelInset + kDepthLabelMargin;
+    if (needed <= layout.ScaleWidth)
+        return;
+    const int growth = needed - layout.ScaleWidth;
+    layout.ScaleWidth = needed;
+    layout.ImageLeft += growth;
+    layout.LabelLeft += growth;
+}
+
+int PaintBoxWidthWithButtons(const TViewLayout& layout, const std::vector<int>& buttonRightEdges)
+{
+    int width = layout.PaintBoxWidth();
+    for (const int edge : buttonRightEdges)
+        width = std::max(width, edge);
+    return width;
+}

@@ -5,6 +5,8 @@
 
 #include "headerlib/MoxImageHeader.h"
 
+#include <vector>
+
 // The user's choices and the window facts the layout is computed from.
 struct TViewChoices {
     int ZoomStep = 1;         // 0 "2/1", 1 "1/1", 2 "1/2", 3 "1/5"
@@ -39,6 +41,20 @@ struct TViewLayout {
     // False when the paint box is no higher than its margins: nothing is read or drawn.
     bool HasViewArea() const { return ViewHeight > 0; }
 };
+
+// Depth-scale labels end this far left of the scale's right edge (a tick and a gap), and keep
+// this much room left of them.
+constexpr int kDepthLabelInset = 9;
+constexpr int kDepthLabelMargin = 2;
+
+// Widens the depth scale when its widest label, `labelWidth` pixels, would not fit left of the
+// ticks; the picture and the label column move right by as much.
+void FitDepthScale(TViewLayout& layout, int labelWidth);
+
+// The paint box's width with link buttons ending at `buttonRightEdges`: the layout's, or wider
+// where a button moved right of a long label reaches further, so that scrolling brings every
+// button whole into view.
+int PaintBoxWidthWithButtons(const TViewLayout& layout, const std::vector<int>& buttonRightEdges);
 
 // The layout for these choices. The pixels and line step of `header` count in pixel mode with
 // an image open; the pixel-mode margins use its pixels always (the default header has none).

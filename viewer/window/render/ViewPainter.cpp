@@ -319,7 +319,7 @@ void DrawDepthScale(Canvas& canvas, const TViewState& state)
     const TViewLayout& layout = state.Layout;
     const int x0 = layout.ScaleWidth - kTickLength;
     const int y0 = layout.TopMargin;
-    const int labelX = x0 - 4;
+    const int labelX = layout.ScaleWidth - kDepthLabelInset;
     const bool feet = state.LabelsInFeet;
     UseForeground(canvas, state);
     canvas.MoveTo(x0 + kTickLength, y0);
@@ -351,6 +351,30 @@ void DrawDepthScale(Canvas& canvas, const TViewState& state)
     }
     UseForeground(canvas, state);
     canvas.SetTextAlign({platform::HorizontalAlign::Left, VerticalAlign::Bottom});
+}
+
+std::vector<std::string> DepthScaleLabels(const TViewState& state, double recordDepth)
+{
+    const bool feet = state.LabelsInFeet;
+    switch (state.DepthViewMode) {
+    case 0: return {DepthLabel(recordDepth, feet)};
+    case 1: return {DepthLabel(recordDepth, feet), DepthLabel(AdjustedDepth(state, recordDepth), feet)};
+    case 2: return {DepthLabel(AdjustedDepth(state, recordDepth), feet)};
+    case 3:
+        if (state.Document != nullptr && state.Document->DocumentLoaded)
+            return {DepthLabel(recordDepth, feet), DepthLabel(state.Document->GetVerticalDepth(recordDepth), feet)};
+        return {DepthLabel(recordDepth, feet)};
+    default: return {};
+    }
+}
+
+int WidestDepthScaleLabel(Canvas& canvas, const TViewState& state, const TDepthSpan& span)
+{
+    int widest = 0;
+    for (const double depth : {span.First, span.Last})
+        for (const std::string& label : DepthScaleLabels(state, depth))
+            widest = std::max(widest, canvas.TextWidth(label));
+    return widest;
 }
 
 void DrawAzimuthScale(Canvas& canvas, const TViewState& state)

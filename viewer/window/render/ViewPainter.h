@@ -6,11 +6,14 @@
 // through the canvas; the caller clears the surface to the background before.
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "headerlib/MoxImageHeader.h"
 #include "platform/system/Pixels.h"
 #include "platform/ui/Canvas.h"
 #include "viewer/window/model/ImageStrips.h"
+#include "viewer/window/model/PictureGeometry.h"
 #include "viewer/window/model/ViewLayout.h"
 
 class RMoxImageFile;
@@ -68,3 +71,8 @@ void DrawScrollView(platform::Canvas& canvas, const TViewState& state, platform:
 platform::DibView DibViewOf(const RDIBitmap& bitmap);
 // Depth-scale label text: "0.000" in metres, or in feet.
 std::string DepthLabel(double metres, bool inFeet);
+// The labels the depth scale writes at a tick of `recordDepth` in the state's depth mode.
+std::vector<std::string> DepthScaleLabels(const TViewState& state, double recordDepth);
+// The widest of them, in the canvas's font, at either end of `span` (depths and their
+// adjusted and vertical twins run one way between the ends).
+int WidestDepthScaleLabel(platform::Canvas& canvas, const TViewState& state, const TDepthSpan& span);
