@@ -18,10 +18,10 @@ std::string DirectoryOf(std::string_view path);
 // The name after the last '/' (the whole text when there is none).
 std::string FileNameOf(std::string_view path);
 
-// A path written by Windows (a document's file reference, a settings key) with each of its
-// separators made '/': every '\' but the second byte of a code page 932 double-byte character,
-// which belongs to a name (表 0x95 0x5C, ソ 0x83 0x5C). Every other byte stays, so positions
-// stay as well. Paths of this system never go through here: only '/' separates them.
+// A path written by Windows (a document's file reference, a "X:\..." command-line path) with
+// each of its separators made '/': every '\' but the second byte of a code page 932 double-byte
+// character, which belongs to a name (表 0x95 0x5C, ソ 0x83 0x5C). Every other byte stays, so
+// positions stay as well. Paths of this system never go through here: only '/' separates them.
 std::string SlashSeparatedWindowsPath(std::string_view windowsPath);
 
 }  // namespace platform
