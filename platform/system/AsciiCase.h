@@ -2,6 +2,8 @@
 // Letter case of ASCII letters only. Texts here are code page 932 bytes, and file names copied
 // from Windows differ in ASCII case alone; the locale's case rules never apply.
 
+#include "platform/system/CodePage932.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -32,9 +34,25 @@ inline std::string LowerAscii(std::string_view text)
     return lower;
 }
 
+// Byte order with ASCII letters lowered: negative, 0 or positive. The second byte of a
+// double-byte character may be an ASCII letter's byte and keeps its case: 地 (0x92 0x6E) and
+// 誰 (0x92 0x4E) are different characters.
+constexpr int CompareIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    bool trail = false;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const auto x = static_cast<unsigned char>(trail ? a[i] : LowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(trail ? b[i] : LowerAscii(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+        trail = !trail && IsCp932LeadByte(x);
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() && CompareIgnoringAsciiCase(a, b) == 0;
 }
 
 constexpr bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view ending)

@@ -1,8 +1,8 @@
 #include "platform/system/PathLookup.h"
 
 #include "platform/system/AsciiCase.h"
+#include "platform/system/PathText.h"
 
-#include <algorithm>
 #include <dirent.h>
 #include <optional>
 #include <sys/stat.h>
@@ -73,10 +73,7 @@ std::string ResolvePathIgnoringCase(std::string_view path)
 
 std::string MapDocumentPath(std::string_view documentPath)
 {
-    std::string path(documentPath);
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
+    std::string path = SlashSeparatedWindowsPath(documentPath);
     const bool hasDrive = path.size() >= 2 && path[1] == ':' &&
                           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     if (hasDrive)
@@ -94,13 +91,8 @@ bool CheckFileExists(std::string_view path)
 
 bool NameLessIgnoringCase(std::string_view left, std::string_view right)
 {
-    const auto lower = [](char c) { return static_cast<unsigned char>(LowerAscii(c)); };
-    const auto less = [&](char a, char b) { return lower(a) < lower(b); };
-    if (std::ranges::lexicographical_compare(left, right, less))
-        return true;
-    if (std::ranges::lexicographical_compare(right, left, less))
-        return false;
-    return left < right;
+    const int order = CompareIgnoringAsciiCase(left, right);
+    return order != 0 ? order < 0 : left < right;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // Paths that come from Windows: documents name files with drive letters, backslashes and any
 // letter case, and files copied from Windows keep names like HOLE1.MXE. Each component of a path
-// is looked up exactly first and then without regard to (ASCII) case.
+// is looked up exactly first and then without regard to (ASCII) case; the second byte of a code
+// page 932 double-byte character keeps its case.
 
 #include <string>
 #include <string_view>
@@ -14,12 +15,15 @@ namespace platform {
 // creation would make.
 std::string ResolvePathIgnoringCase(std::string_view path);
 
-// A path written in a document, made a POSIX path: backslashes become '/', a leading "X:\" (or
+// A path written by Windows (in a document, or a "X:\..." command-line path), made a POSIX
+// path: its separating backslashes become '/' (SlashSeparatedWindowsPath), a leading "X:\" (or
 // "X:/") becomes "/", a bare drive "X:" in front of a relative path is dropped; then the path
-// is resolved as ResolvePathIgnoringCase does.
+// is resolved as ResolvePathIgnoringCase does. Paths of this system go to
+// ResolvePathIgnoringCase directly.
 std::string MapDocumentPath(std::string_view documentPath);
 
-// File-name order of the folder lists: ASCII letters without regard to case, ties by bytes.
+// File-name order of the folder lists: ASCII letters without regard to case (the second byte of
+// a double-byte character keeps its case), ties by bytes.
 bool NameLessIgnoringCase(std::string_view left, std::string_view right);
 
 // True when the path names an existing file or folder, found exactly or without regard to

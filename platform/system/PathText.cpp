@@ -1,11 +1,13 @@
 #include "platform/system/PathText.h"
 
+#include "platform/system/CodePage932.h"
+
 namespace platform {
 
 std::string JoinPath(std::string_view directory, std::string_view name)
 {
     std::string path(directory);
-    if (path.empty() || (path.back() != '/' && path.back() != '\\'))
+    if (path.empty() || path.back() != '/')
         path += '/';
     return path.append(name);
 }
@@ -22,6 +24,18 @@ std::string FileNameOf(std::string_view path)
 {
     const auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string SlashSeparatedWindowsPath(std::string_view windowsPath)
+{
+    std::string path(windowsPath);
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        if (IsCp932LeadByte(static_cast<unsigned char>(path[at])))
+            ++at;  // the trail byte, whatever it is
+        else if (path[at] == '\\')
+            path[at] = '/';
+    }
+    return path;
 }
 
 }  // namespace platform

@@ -1,13 +1,14 @@
 #pragma once
-// Paths as text: joining a folder and a name, and taking a path apart at its last '/'.
+// Paths as text: joining a folder and a name, taking a path apart at its last '/', and the
+// separators of paths written by Windows.
 
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The folder, a '/' unless it already ends in a separator ('/' or, for paths written by
-// Windows, '\'), and the name. An empty folder gives "/" and the name.
+// The folder, a '/' unless it already ends in one, and the name. An empty folder gives "/" and
+// the name. A '\' at the folder's end is the last byte of its name (表 is 0x95 0x5C).
 std::string JoinPath(std::string_view directory, std::string_view name);
 
 // The folder of a path: what stands before its last '/', "/" for a file at the root, empty for
@@ -16,5 +17,11 @@ std::string DirectoryOf(std::string_view path);
 
 // The name after the last '/' (the whole text when there is none).
 std::string FileNameOf(std::string_view path);
+
+// A path written by Windows (a document's file reference, a "X:\..." command-line path) with
+// each of its separators made '/': every '\' but the second byte of a code page 932 double-byte
+// character, which belongs to a name (表 0x95 0x5C, ソ 0x83 0x5C). Every other byte stays, so
+// positions stay as well. Paths of this system never go through here: only '/' separates them.
+std::string SlashSeparatedWindowsPath(std::string_view windowsPath);
 
 }  // namespace platform

@@ -71,7 +71,8 @@ void MediaPlayer::SetDisplay(QWidget* display)
 
 bool MediaPlayer::Open(const std::string& path, std::string& error)
 {
-    if (!IsRegularFile(path)) {
+    player_->setSource({});
+    if (!clip_.Open(path, FileAccess::Read, FileDisposition::OpenExisting)) {
         error = "The file " + path + " cannot be opened";
         return false;
     }
@@ -89,7 +90,7 @@ bool MediaPlayer::Open(const std::string& path, std::string& error)
     });
     connect(player_, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    player_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    player_->setSource(QUrl::fromLocalFile(QString("/proc/self/fd/%1").arg(clip_.Descriptor())));
     if (!settled()) {
         timeout.start(kOpenTimeoutMilliseconds);
         loop.exec();
@@ -99,6 +100,7 @@ bool MediaPlayer::Open(const std::string& path, std::string& error)
     const QString reason = player_->errorString();
     error = "The file " + path + " cannot be played" + (reason.isEmpty() ? "" : ": " + reason.toStdString());
     player_->setSource({});
+    clip_.Close();
     return false;
 }
 

@@ -2,6 +2,8 @@
 // The class library's media player control on Qt Multimedia: a row of buttons (Play, Pause, Stop,
 // Next, Prev) that drives one clip, shown on a display widget of the caller's choice.
 
+#include "platform/system/File.h"
+
 #include <QWidget>
 
 #include <string>
@@ -49,6 +51,10 @@ private:
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
     QVideoWidget* video_ = nullptr;
+    // The clip, open for as long as the player plays it: Qt names files in Unicode, which the
+    // bytes of a name copied from Windows (code page 932) are not, so the player is given the
+    // descriptor's name instead.
+    File clip_;
 };
 
 }  // namespace platform

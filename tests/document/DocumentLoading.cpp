@@ -1,5 +1,6 @@
 #include "viewer/document/DataManager.h"
 #include "viewer/document/LinkWindowFactory.h"
+#include "viewer/document/MxeData.h"
 #include "viewer/document/MxrqManager.h"
 
 #include "DocumentFixture.h"
@@ -246,6 +247,74 @@ TEST(DocumentLoading, OlderDataFileMessagesFollowTheLocale)
     ASSERT_EQ(sink.shown.size(), 3u);
     EXPECT_EQ(sink.shown[2].text, "DORUZIZI Error #LD001: Out of range. No more MOX Image Files");
     EXPECT_TRUE(sink.shown[2].defaultCaption);
+}
+
+// Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),
+// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash.
+struct ByteNamedDocument {
+    std::string folder;     // of the image and its document
+    std::string image;
+    std::string reference;  // the picture as the "Mxw" line names it
+    std::string picture;    // where the picture lies, below the folder
+    std::string label;      // of the MXW comment
+};
+
+TEST(DocumentLoading, DocumentAndLinksInFoldersNamedInCodePage932)
+{
+    const ByteNamedDocument cases[] = {
+        {"\x95\x5c\x83\x5c\x92\xb2\x8d\xb8", "HOLE1.MOX", "%MXEDIR%\\\x95\x5c\x8e\x86.BMP", "\x95\x5c\x8e\x86.BMP",
+         "MXW:\x95\x5c\x8e\x86.BMP"},
+        {"\x95\x5c", "\x83\x5c.MOX", "\x94\x5c\\\x8f\x5c.bmp", "\x94\x5c/\x8f\x5c.BMP", "MXW:\x8f\x5c.BMP"},
+        {"\x94\x5c/\x8f\x5c", "\x8f\x5c.MOX", "%MXEDIR%\\\x83\x5c.BMP", "\x83\x5c.BMP", "MXW:\x83\x5c.BMP"},
+    };
+    for (const ByteNamedDocument& row : cases) {
+        DocumentFolder folder;
+        samplegen::DocumentSampleOptions options;
+        options.imageFileName = row.image;
+        std::string text = samplegen::MakeDocumentSample(options);
+        const std::string mxw = "Mxw, %MXEDIR%\\SITE.BMP";
+        text.replace(text.find(mxw), mxw.size(), "Mxw, " + row.reference);
+        const std::string image = folder.Path(row.folder + "/" + row.image);
+        const std::string document = image.substr(0, image.size() - 4) + ".MXE";
+        folder.Write(document.substr(folder.Root().size()), text);
+        folder.Write(row.folder + "/" + row.picture, samplegen::MakePictureBmp(4, 4));
+
+        RecordingSink sink;
+        TMxrqManager manager(nullptr);
+        tagMoxImageHeader header = DefaultMoxImageHeader();
+        header.RecStart = 10.0;
+        header.RecEnd = 30.0;
+        manager.SetImage(image, header);
+        ASSERT_TRUE(manager.LoadDocument(document));
+        EXPECT_TRUE(sink.shown.empty()) << row.label;
+        tagImageEntry entry;
+        ASSERT_EQ(manager.GetImageEntry(1, &entry), 1);
+        EXPECT_EQ(JoinFilePath(entry.Directory, entry.FileName), image);
+        tagImageComment comment;
+        ASSERT_TRUE(manager.GetComment(1, comment));
+        EXPECT_STREQ(comment.CommentText, row.label.c_str());
+        std::string file;
+        EXPECT_EQ(manager.GetLinkFileName(3, file), 2) << row.label;
+        EXPECT_EQ(file, folder.Path(row.folder + "/" + row.picture));
+    }
+}
+
+// The open image's own entry stands for the image of an older data file.
+TEST(DocumentLoading, OlderDataFileBesideAnImageNamedInCodePage932)
+{
+    LocaleScope english("C");
+    DocumentFolder folder;
+    const std::string image = folder.Path("\x95\x5c/\x83\x5c.MOX");  // 表/ソ.MOX
+    const std::string document = folder.Write("\x95\x5c/\x83\x5c.MXK", samplegen::MakeMxkSample({}));
+    RecordingSink sink;
+    sink.answers.push_back(platform::MessageAnswer::No);
+    TMxrqManager manager(nullptr);
+    manager.SetImage(image, DefaultMoxImageHeader());
+    ASSERT_TRUE(manager.LoadDocument(document));
+    tagImageEntry entry;
+    ASSERT_EQ(manager.GetImageEntry(1, &entry), 1);
+    EXPECT_EQ(std::string(entry.Directory), folder.Path("\x95\x5c"));
+    EXPECT_STREQ(entry.FileName, "\x83\x5c.MOX");
 }
 
 TEST(DocumentLoading, WithoutDocument)

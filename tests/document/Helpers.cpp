@@ -205,9 +205,12 @@ TEST(Helpers, FileTypesAndColumnKinds)
 
 TEST(Helpers, ExtractDirectory)
 {
-    EXPECT_EQ(ExtractDirectory("C:\\data\\hole.mxe"), "C:\\data\\");
+    // The document's own path, a path of this system: a 0x5C byte belongs to a name (表 0x95 0x5C,
+    // ソ 0x83 0x5C).
     EXPECT_EQ(ExtractDirectory("/home/u/hole.mxe"), "/home/u/");
-    EXPECT_EQ(ExtractDirectory("C:hole.mxe"), "C:");
+    EXPECT_EQ(ExtractDirectory("/d/\x95\x5c/\x83\x5c.MXE"), "/d/\x95\x5c/");
+    EXPECT_EQ(ExtractDirectory("/d/a\\b.MXE"), "/d/");
+    EXPECT_EQ(ExtractDirectory("/hole.mxe"), "/");
     EXPECT_EQ(ExtractDirectory("hole.mxe"), "");
 }
 

@@ -143,7 +143,46 @@ TEST(MxePaths, MacrosAndJoins)
     EXPECT_EQ(name, "");
     EXPECT_EQ(JoinFilePath("/data/", "a.MOX"), "/data/a.MOX");
     EXPECT_EQ(JoinFilePath("/data", "a.MOX"), "/data/a.MOX");
-    EXPECT_EQ(JoinFilePath("C:\\data\\", "a.MOX"), "C:\\data\\a.MOX");
+    EXPECT_EQ(JoinFilePath("/data/\x95\x5c", "a.MOX"), "/data/\x95\x5c/a.MOX");  // folder 表
+}
+
+// Folders and files copied from Windows keep their code page 932 names; in a reference a
+// backslash separates only where it is no second byte of a double-byte character.
+TEST(MxePaths, NamesWhoseCharactersEndInTheByteOfABackslash)
+{
+    const std::string survey = "\x95\x5c\x83\x5c\x92\xb2\x8d\xb8";  // 表ソ調査
+    const std::string cover = "\x95\x5c\x8e\x86.JPG";                  // 表紙.JPG
+    const std::string able = "\x94\x5c";                                 // 能
+    const std::string ten = "\x8f\x5c.AVI";                              // 十.AVI
+    const std::string front = "\x95\x5c";                                // 表
+    const std::string so = "\x83\x5c";                                   // ソ
+    DocumentFolder folder;
+    folder.Write(survey + "/" + cover, "x");
+    folder.Write(survey + "/" + able + "/" + ten, "x");
+    folder.Write(front + "/" + so + ".MOX", "x");
+    std::string windowsRoot = "C:" + folder.Root();
+    for (char& c : windowsRoot)
+        if (c == '/')
+            c = '\\';
+    const struct {
+        std::string document;
+        std::string reference;
+        std::string directory;
+        std::string name;
+    } cases[] = {
+        {survey + "/HOLE1.MXE", "%MXEDIR%\\" + cover, survey + "/", cover},
+        {survey + "/HOLE1.MXE", "%MXEDIR%\\" + able + "\\" + ten, survey + "/" + able + "/", ten},
+        {survey + "/HOLE1.MXE", able + "\\\x8f\x5c.avi", survey + "/" + able + "/", ten},
+        {front + "/" + so + ".MXE", "%MXEDIR%\\" + so + ".mox", front + "/", so + ".MOX"},
+        {front + "/" + so + ".MXE", windowsRoot + survey + "\\" + cover, survey + "/", cover},
+    };
+    for (const auto& row : cases) {
+        std::string directory;
+        std::string name;
+        ExpandPath(folder.Path(row.document), row.reference, directory, name);
+        EXPECT_EQ(directory, folder.Root() + row.directory) << row.reference;
+        EXPECT_EQ(name, row.name) << row.reference;
+    }
 }
 
 TEST(MxeSections, AdjustmentsAndRecords)

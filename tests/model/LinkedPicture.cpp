@@ -17,6 +17,9 @@ TEST(LinkedPicture, ChangeFileExt)
     EXPECT_EQ(ChangeFileExt("/a/photo", ".BMP"), "/a/photo.BMP");
     EXPECT_EQ(ChangeFileExt("/a.b/photo", ".JPG"), "/a.b/photo.JPG");
     EXPECT_EQ(ChangeFileExt("C:\\a.b\\photo.x.tif", ".JPG"), "C:\\a.b\\photo.x.JPG");
+    // Only '/' ends a folder: 表 (0x95 0x5C) is a name's character.
+    EXPECT_EQ(ChangeFileExt("/a/photo.\x95\x5c", ".BMP"), "/a/photo.BMP");
+    EXPECT_EQ(ChangeFileExt("/a.\x95\x5c/photo", ".BMP"), "/a.\x95\x5c/photo.BMP");
 }
 
 struct ChoiceCase {
@@ -54,18 +57,17 @@ TEST(LinkedPicture, ChoiceAmongTheCandidates)
     }
 }
 
-TEST(LinkedPicture, DocumentPathWithBackslashes)
+// The linked path is one of this system: folders copied from Windows keep their code page 932
+// names, whose 表 (0x95 0x5C) and ソ (0x83 0x5C) end in the byte of a backslash.
+TEST(LinkedPicture, FolderNamedInCodePage932)
 {
     samplegen::TempFolder folder;
-    std::ofstream(folder.File("PHOTO.JPG")) << "x";
-    std::string documentPath = folder.File("photo.tif");
-    for (char& c : documentPath) {
-        if (c == '/')
-            c = '\\';
-    }
-    const auto found = FindLinkedPicture("C:" + documentPath);
+    const std::string survey = folder.File("\x95\x5c\x83\x5c");
+    std::filesystem::create_directory(survey);
+    std::ofstream(survey + "/PHOTO.JPG") << "x";
+    const auto found = FindLinkedPicture(survey + "/photo.tif");
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->Path, folder.File("PHOTO.JPG"));
+    EXPECT_EQ(found->Path, survey + "/PHOTO.JPG");
 }
 
 }  // namespace

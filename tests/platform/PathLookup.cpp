@@ -4,10 +4,14 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string kSurvey = "\x95\x5c\x83\x5c\x92\xb2\x8d\xb8";  // 表ソ調査
+const std::string kAble = "\x94\x5c";                                // 能
 
 class PathLookup : public ::testing::Test {
 protected:
@@ -19,6 +23,10 @@ protected:
         std::ofstream(root_ / "Data" / "HOLE1" / "hole1.mox") << "x";
         std::ofstream(root_ / "Data" / "HOLE1" / "Hole1.MOX") << "x";
         std::ofstream(root_ / "Data" / "a*.txt") << "x";
+        // Copied from Windows: 表ソ調査/能/十.MOX and 地.JPG, in code page 932.
+        fs::create_directories(root_ / kSurvey / kAble);
+        std::ofstream(root_ / kSurvey / kAble / "\x8f\x5c.MOX") << "x";
+        std::ofstream(root_ / kSurvey / "\x92\x6e.JPG") << "x";
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -38,6 +46,11 @@ TEST_F(PathLookup, ResolvesEachComponentExactlyFirstThenIgnoringCase)
         {R("data/hole1/missing/x.MXE"), R("Data/HOLE1/missing/x.MXE")},  // kept from there on
         {R("data/./hole1/../HOLE1/HOLE1.mxe"), R("Data/./HOLE1/../HOLE1/HOLE1.MXE")},
         {R("data/"), R("Data/")},
+        // Only '/' separates a path of this system; 0x5C bytes belong to the names.
+        {R(kSurvey + "/" + kAble + "/\x8f\x5c.mox"), R(kSurvey + "/" + kAble + "/\x8f\x5c.MOX")},
+        {R(kSurvey + "/\x92\x6e.jpg"), R(kSurvey + "/\x92\x6e.JPG")},
+        // 誰 (0x92 0x4E) differs from 地 (0x92 0x6E) in its second byte alone: another name.
+        {R(kSurvey + "/\x92\x4e.JPG"), R(kSurvey + "/\x92\x4e.JPG")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::ResolvePathIgnoringCase(c.asked), c.found) << c.asked;
@@ -64,6 +77,31 @@ TEST_F(PathLookup, MapsDocumentPaths)
     EXPECT_EQ(platform::MapDocumentPath("d:\\nothing\\here.bmp"), "/nothing/here.bmp");
     EXPECT_EQ(platform::MapDocumentPath("sub\\file.jpg"), "sub/file.jpg");
     EXPECT_EQ(platform::MapDocumentPath("C:file.jpg"), "file.jpg");
+}
+
+TEST_F(PathLookup, DocumentPathsKeepTheBackslashBytesOfDoubleByteCharacters)
+{
+    std::string windowsRoot = "C:" + root_.string();
+    for (char& c : windowsRoot)
+        if (c == '/')
+            c = '\\';
+    const std::string survey = windowsRoot + "\\" + kSurvey;
+    EXPECT_EQ(platform::MapDocumentPath(survey + "\\" + kAble + "\\\x8f\x5c.mox"),
+              R(kSurvey + "/" + kAble + "/\x8f\x5c.MOX"));
+    EXPECT_EQ(platform::MapDocumentPath(survey + "\\\x92\x6e.jpg"), R(kSurvey + "/\x92\x6e.JPG"));
+    EXPECT_EQ(platform::MapDocumentPath(survey + "\\"), R(kSurvey + "/"));
+    EXPECT_TRUE(platform::CheckFileExists(R(kSurvey + "/" + kAble)));
+}
+
+TEST(PathLookupOrder, AsciiLettersWithoutCaseDoubleByteCharactersByTheirBytes)
+{
+    // ア 0x83 0x41, ソ 0x83 0x5C, ヂ 0x83 0x61: their second bytes are no letters to fold.
+    const std::vector<std::string> sorted = {"a.MOX", "B.MOX", "b.mox", "\x83\x41.MOX", "\x83\x5c.MOX",
+                                             "\x83\x61.MOX"};
+    for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+        EXPECT_TRUE(platform::NameLessIgnoringCase(sorted[i], sorted[i + 1])) << i;
+        EXPECT_FALSE(platform::NameLessIgnoringCase(sorted[i + 1], sorted[i])) << i;
+    }
 }
 
 TEST_F(PathLookup, CheckFileExistsWithoutWildcards)

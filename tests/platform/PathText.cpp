@@ -17,7 +17,9 @@ TEST(PathText, JoinAddsOneSeparator)
     const JoinCase cases[] = {
         {"/data", "a.MOX", "/data/a.MOX"},
         {"/data/", "a.MOX", "/data/a.MOX"},
-        {"C:\\data\\", "a.MOX", "C:\\data\\a.MOX"},
+        // Names copied from Windows whose last character ends in 0x5C: 表, ソ.
+        {"/data/\x95\x5c", "a.MOX", "/data/\x95\x5c/a.MOX"},
+        {"/data/\x95\x5c\x83\x5c", "\x94\x5c.MOX", "/data/\x95\x5c\x83\x5c/\x94\x5c.MOX"},
         {"", "a.MOX", "/a.MOX"},
         {"/", "a.MOX", "/a.MOX"},
     };
@@ -33,6 +35,27 @@ TEST(PathText, FolderAndNameOfAPath)
     EXPECT_EQ(platform::FileNameOf("/data/hole/a.MOX"), "a.MOX");
     EXPECT_EQ(platform::FileNameOf("a.MOX"), "a.MOX");
     EXPECT_EQ(platform::FileNameOf("/data/"), "");
+    EXPECT_EQ(platform::DirectoryOf("/d/\x95\x5c/\x83\x5c.MOX"), "/d/\x95\x5c");
+    EXPECT_EQ(platform::FileNameOf("/d/\x95\x5c/\x83\x5c.MOX"), "\x83\x5c.MOX");
+}
+
+TEST(PathText, WindowsPathsSeparateAtBackslashesThatAreNoTrailBytes)
+{
+    const struct {
+        const char* windows;
+        const char* slashed;
+    } cases[] = {
+        {"C:\\data\\a.MOX", "C:/data/a.MOX"},
+        {"%MXEDIR%\\\x95\x5c\x8e\x86.JPG", "%MXEDIR%/\x95\x5c\x8e\x86.JPG"},              // 表紙
+        {"\\\x95\x5c\x83\x5c\\\x94\x5c\\\x8f\x5c.MOX", "/\x95\x5c\x83\x5c/\x94\x5c/\x8f\x5c.MOX"},  // 表ソ 能 十
+        {"\xe0\x5c\\\xfc\x5c", "\xe0\x5c/\xfc\x5c"},  // lead bytes of the upper range
+        {"\xbf\\x", "\xbf/x"},                            // a half-width ソ is one byte
+        {"\x81\\\\", "\x81\\/"},                          // a lead byte takes a backslash as its trail
+        {"a\\\x95", "a/\x95"},                            // a lead byte at the end
+        {"a/b\\\\c", "a/b//c"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(platform::SlashSeparatedWindowsPath(row.windows), row.slashed) << row.slashed;
 }
 
 TEST(AsciiCase, OnlyAsciiLettersChange)
@@ -45,6 +68,13 @@ TEST(AsciiCase, OnlyAsciiLettersChange)
     EXPECT_TRUE(platform::EqualIgnoringAsciiCase("Hole1.Mxe", "HOLE1.MXE"));
     EXPECT_FALSE(platform::EqualIgnoringAsciiCase("HOLE1.MXE", "HOLE1.MXK"));
     EXPECT_FALSE(platform::EqualIgnoringAsciiCase("HOLE", "HOLE1"));
+    // The second byte of a double-byte character keeps its case: 地 0x92 0x6E is not 誰 0x92 0x4E,
+    // ア 0x83 0x41 is not ヂ 0x83 0x61.
+    EXPECT_TRUE(platform::EqualIgnoringAsciiCase("\x92\x6e.jpg", "\x92\x6e.JPG"));
+    EXPECT_FALSE(platform::EqualIgnoringAsciiCase("\x92\x6e.JPG", "\x92\x4e.JPG"));
+    EXPECT_FALSE(platform::EqualIgnoringAsciiCase("a\x83\x41", "A\x83\x61"));
+    EXPECT_TRUE(platform::EqualIgnoringAsciiCase("\x83\x41\x41", "\x83\x41\x61"));
+    EXPECT_LT(platform::CompareIgnoringAsciiCase("\x83\x41", "\x83\x5c"), 0);  // ア before ソ
     EXPECT_TRUE(platform::EndsWithIgnoringAsciiCase("c:\\a\\b1.mox", ".MOX"));
     EXPECT_FALSE(platform::EndsWithIgnoringAsciiCase("MOX", ".MOX"));
 }

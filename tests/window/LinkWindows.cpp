@@ -10,6 +10,7 @@
 #include "tools/TempFolder.h"
 #include "viewer/document/LinkWindowFactory.h"
 #include "viewer/document/MxrqManager.h"
+#include "viewer/window/model/LinkedPicture.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -200,6 +202,50 @@ TEST_F(LinkWindows, MediaWindowForANarrowClipKeepsItsButtonsWhole)
     EXPECT_GE(form.Player->width(), 141);
     EXPECT_EQ(form.size(), QSize(form.Player->width(), 48 + 33));
     EXPECT_TRUE(WaitFor([&] { return form.Player->x() == 0; })) << form.Player->x();
+}
+
+// Folders and files copied from Windows keep their code page 932 names, many of whose characters
+// end in the byte of a backslash: 表 0x95 0x5C, ソ 0x83 0x5C, 能 0x94 0x5C, 十 0x8F 0x5C.
+struct ByteNamedLink {
+    std::string folder;
+    std::string name;
+    const char* shownPath;  // the path as the picture window's caption reads
+};
+
+const ByteNamedLink kByteNamedLinks[] = {
+    {"\x95\x5c\x83\x5c\x92\xb2\x8d\xb8", "\x95\x5c\x8e\x86.BMP", "/表ソ調査/表紙.BMP"},
+    {"\x94\x5c", "\x8f\x5c", "/能/十"},
+    {"\x8f\x5c/\x83\x5c", "\x94\x5c.jpg", "/十/ソ/能.jpg"},
+};
+
+TEST_F(LinkWindows, PictureInFoldersNamedInCodePage932)
+{
+    int link = 1;
+    for (const ByteNamedLink& row : kByteNamedLinks) {
+        std::filesystem::create_directories(folder.File(row.folder));
+        const std::string linked = folder.File(row.folder + "/" + row.name);
+        WriteFile(ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(40, 30));
+        links.files[link] = linked;
+        QPointer<TImagePlayerForm> form = OpenPicture(link++);
+        ASSERT_TRUE(form) << row.shownPath;
+        EXPECT_TRUE(errors.empty()) << row.shownPath;
+        EXPECT_EQ(form->size(), QSize(40, 30)) << row.shownPath;
+        EXPECT_EQ(form->windowTitle(), QString::fromStdString(folder.Path() + row.shownPath));
+        delete form;
+    }
+}
+
+TEST_F(LinkWindows, ClipInAFolderNamedInCodePage932)
+{
+    const std::string clip = folder.File(kByteNamedLinks[0].folder + "/\x8f\x5c.AVI");
+    std::filesystem::create_directories(folder.File(kByteNamedLinks[0].folder));
+    ASSERT_TRUE(samplegen::WriteBytes(clip, samplegen::MakeMjpegAvi()));
+    links.files[2] = clip;
+    TMediaPlayerForm form(nullptr);
+    form.LinkNo = 2;
+    form.show();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(form.size(), QSize(320, 240 + 33));
 }
 
 // The frame the clip window shows now; null before the first.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ protected:
     {
         platform::InstallMessageSink(previousSink);
         qunsetenv("XDG_CONFIG_HOME");
+        // By bytes: Qt cannot name the files that tests give code page 932 names.
+        std::error_code ignored;
+        std::filesystem::remove_all(programFolder.path().toStdString(), ignored);
     }
 
     TMainFormStartup Startup(std::vector<std::string> switches = {},

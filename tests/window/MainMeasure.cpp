@@ -17,6 +17,9 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -25,10 +28,11 @@ class MainMeasureTest : public ImageFormTest {
 protected:
     std::string FilePath(const char* name) const { return programFolder.filePath(name).toStdString(); }
 
+    // By bytes, as paths in code page 932 are no Unicode names for Qt.
     static std::string ReadAll(const std::string& path)
     {
-        QFile file(QString::fromStdString(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     static std::string Fixed(const char* format, double value)
@@ -117,6 +121,24 @@ TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
     EXPECT_EQ(ReadAll(path), ExpectedLine(*form) + ExpectedLine(*form));
     EXPECT_FALSE(form->MenuItem("mfSaveXY")->isEnabled());
     EXPECT_TRUE(form->Measure.Pairs().empty());
+}
+
+// Folders copied from Windows keep their code page 932 names, whose 表 (0x95 0x5C) and ソ
+// (0x83 0x5C) end in the byte of a backslash.
+TEST_F(MainMeasureTest, PointFileInAFolderNamedInCodePage932)
+{
+    const std::string folder = FilePath("\x95\x5c\x83\x5c");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const auto form = OpenedForm();
+    MeasureOnePair(*form);
+    const std::string path = folder + "/\x94\x5c.txt";  // 能.txt
+    form->SavePointData(path);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(ReadAll(path), ExpectedLine(*form));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1) << "no temporary file stays";
 }
 
 TEST_F(MainMeasureTest, DoubleClickInTheFileListDropsThePairsOnlyOnAnEntry)

@@ -4,6 +4,8 @@
 // scroll.
 #include "MainFormFixture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/MediaPlayer.h"
+#include "platform/ui/ScreenText.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
@@ -12,13 +14,17 @@
 #include "viewer/window/FormControls.h"
 #include "viewer/window/ImgPly.h"
 #include "viewer/window/LinkWindows.h"
+#include "viewer/window/MdaPly.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+
+#include <filesystem>
 
 namespace {
 
@@ -259,6 +265,92 @@ TEST_F(MainOverlaysTest, PictureLinkOpensThePictureWindow)
     EXPECT_TRUE(ImagePlayerForm->windowTitle().endsWith(samplegen::kBoreholePictureName));
     EXPECT_GT(ImagePlayerForm->width(), 15);
     ImagePlayerForm->close();
+    InstallLinkWindowFactory(previous);
+}
+
+// Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),
+// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash. The demo
+// borehole as ソ.MOX in 表ソ調査, its picture linked as %MXEDIR%\表紙.JPG and its clip as 能\十.AVI.
+TEST_F(MainOverlaysTest, LinksOfADocumentInAFolderNamedInCodePage932)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = programFolder.path().toStdString() + "/\x95\x5c\x83\x5c\x92\xb2\x8d\xb8";
+    const std::string image = folder + "/\x83\x5c.MOX";
+    const std::string picture = folder + "/\x95\x5c\x8e\x86.JPG";
+    const std::string clip = folder + "/\x94\x5c/\x8f\x5c.AVI";
+    fs::create_directories(folder + "/\x94\x5c");
+    const samplegen::MoxSampleOptions options = BoreholeImage();
+    ASSERT_TRUE(samplegen::WriteMoxSample(image, options));
+    ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder, "\x83\x5c.MOX", samplegen::SampleHeaderRecord(options)));
+    fs::rename(folder + "/" + samplegen::kBoreholePictureName, picture);
+    fs::rename(folder + "/" + samplegen::kBoreholeClipName, clip);
+    std::string text = samplegen::MakeBoreholeDocument("\x83\x5c.MOX", samplegen::SampleHeaderRecord(options));
+    const auto relink = [&](const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    relink(std::string("Mxw, %MXEDIR%\\") + samplegen::kBoreholePictureName, "Mxw, %MXEDIR%\\\x95\x5c\x8e\x86.JPG");
+    relink(std::string("Mov, %MXEDIR%\\") + samplegen::kBoreholeClipName, "Mov, \x94\x5c\\\x8f\x5c.AVI");
+    ASSERT_TRUE(samplegen::WriteSampleFile(folder + "/\x83\x5c.MXE", text));
+    fs::remove(folder + "/" + samplegen::kBoreholeDocumentName);
+
+    platform::ChooseMediaBackend();
+    TLinkWindowFactory* previous = InstallLinkWindows();
+    std::vector<QString> errors;
+    const LinkErrorReporter previousReporter =
+        InstallLinkErrorReporter([&](const QString& error) { errors.push_back(error); });
+    auto form = MakeForm();
+    form->resize(900, 800);
+    ShowAndSettle(*form);
+    form->OpenImageFile(image);
+    ASSERT_EQ(MxrqManager->DocumentPath, folder + "/\x83\x5c.MXE");
+    bool labelled = false;
+    tagImageComment comment;
+    for (std::size_t index = 1; MxrqManager->GetComment(index, comment); ++index)
+        labelled = labelled || std::string(comment.CommentText) == "MXW:\x95\x5c\x8e\x86.JPG";
+    EXPECT_TRUE(labelled);
+
+    // At 1/5 the view reaches the clip links further down.
+    Trigger(*form, "N151");
+    PaintView(*form);
+    int pictures = 0;
+    int clips = 0;
+    for (QToolButton* button : ButtonsOnTheView(*form)) {
+        std::string file;
+        ASSERT_GE(MxrqManager->GetLinkFileName(button->property("Tag").toInt() + 1, file), 0);
+        if (file == picture) {
+            ++pictures;
+            button->click();
+            QApplication::processEvents();
+            ASSERT_FALSE(ImagePlayerForm.isNull());
+            EXPECT_EQ(ImagePlayerForm->windowTitle(), platform::FileNameScreenText(picture));
+            EXPECT_EQ(ImagePlayerForm->size(), QSize(640, 480));
+            ImagePlayerForm->close();
+            continue;
+        }
+        ASSERT_EQ(file, clip);
+        ++clips;
+        // Modal: the click returns once the window has closed, as soon as it shows the clip at
+        // its size (or after a while without).
+        QTimer closer;
+        QElapsedTimer waited;
+        waited.start();
+        bool shown = false;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!MediaPlayerForm || !MediaPlayerForm->isVisible())
+                return;
+            shown = MediaPlayerForm->size() == QSize(320, 240 + 33);
+            if (shown || waited.elapsed() > 10000)
+                MediaPlayerForm->close();
+        });
+        closer.start(10);
+        button->click();
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_GT(clips, 0);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    InstallLinkErrorReporter(previousReporter);
     InstallLinkWindowFactory(previous);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -388,6 +391,52 @@ TEST_F(MainFormTest, RelativeCommandLineImageIsFoundFromTheCurrentFolderInAnyCas
         if (arguments.size() > 1) {
             EXPECT_NEAR(form->Files.CurrentDepth, 10.04, 1e-9);
         }
+    }
+    QDir::setCurrent(previous);
+}
+
+// Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),
+// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash.
+struct ByteNamedCommandLine {
+    std::string folder;   // of the image, below the program folder
+    std::string image;
+    std::string workingFolder;  // below the program folder
+    std::string argument;       // empty: the image's absolute path
+};
+
+TEST_F(MainFormTest, CommandLineImagesInFoldersNamedInCodePage932)
+{
+    const std::string survey = "\x95\x5c\x83\x5c\x92\xb2\x8d\xb8";  // 表ソ調査
+    const ByteNamedCommandLine cases[] = {
+        {"\x95\x5c", "\x94\x5c.MOX", "\x95\x5c", "./\x94\x5c.mox"},              // in 表: 能.MOX
+        {"\x95\x5c", "\x83\x5c.MOX", "\x95\x5c", "\x83\x5c.MOX"},  // ソ.MOX beside 能.MOX, alike as UTF-8
+        {survey, "HOLE1.MOX", "\x94\x5c", "../" + survey + "/HOLE1.MOX"},    // from 能
+        {survey, "HOLE1.MOX", "", survey + "/hole1.mox"},
+        {survey + "/\x8f\x5c", "\x94\x5c.MOX", "", ""},                       // 表ソ調査/十/能.MOX
+    };
+    const std::string root = programFolder.path().toStdString() + "/";
+    for (const auto& row : cases) {
+        std::filesystem::create_directories(root + row.folder);
+        std::filesystem::create_directories(root + row.workingFolder);
+    }
+    const QString previous = QDir::currentPath();
+    for (const auto& row : cases) {
+        const std::string folder = root + row.folder;
+        const std::string path = folder + "/" + row.image;
+        samplegen::MoxSampleOptions options;
+        options.locality = row.image.substr(0, row.image.size() - 4);
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, options));
+        ASSERT_TRUE(samplegen::WriteSampleFile(path.substr(0, path.size() - 4) + ".MXE",
+                                               samplegen::MakeDocumentSample({row.image})));
+        ASSERT_EQ(::chdir((root + row.workingFolder).c_str()), 0);
+        const auto form = MakeForm({row.argument.empty() ? path : row.argument});
+        ShowAndSettle(*form);
+        EXPECT_EQ(form->Files.ImagePath, path) << row.argument;
+        EXPECT_EQ(form->DirectoryTree->Directory(), folder) << row.argument;
+        EXPECT_EQ(form->FileList->FileName(), path) << row.argument;
+        EXPECT_EQ(form->Locality->text(), platform::ToScreenText(options.locality)) << row.argument;
+        EXPECT_TRUE(MxrqManager->DocumentLoaded) << row.argument;
+        EXPECT_TRUE(messages.texts.empty()) << row.argument;
     }
     QDir::setCurrent(previous);
 }

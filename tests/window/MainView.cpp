@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr std::uint8_t kBand[3] = {250, 0, 250};
@@ -493,6 +495,51 @@ TEST_F(MainViewTest, NamesFromWindowsShowDecodedAndTheListFontFitsItsRows)
     EXPECT_EQ(form->Files.ImagePath, path);
     EXPECT_TRUE(form->windowTitle().endsWith(shown));
     EXPECT_LE(QFontMetrics(form->FileList->font()).height(), 12);
+}
+
+// Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),
+// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash.
+TEST_F(MainViewTest, FolderAndFileListsInAFolderNamedInCodePage932)
+{
+    const std::string folder = programFolder.path().toStdString() + "/\x95\x5c";  // 表
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const struct {
+        const char* name;
+        const char* shown;
+    } images[] = {
+        {"\x83\x5c.MOX", "ソ.MOX"},
+        {"\x8f\x5c.MOX", "十.MOX"},
+        {"\x94\x5c.MOX", "能.MOX"},
+    };
+    for (const auto& image : images) {
+        samplegen::MoxSampleOptions options;
+        options.locality = image.name;
+        ASSERT_TRUE(samplegen::WriteMoxSample(folder + "/" + image.name, options));
+    }
+    // The document beside ソ.MOX, with its extension in another case.
+    ASSERT_TRUE(samplegen::WriteSampleFile(folder + "/\x83\x5c.mxe", samplegen::MakeDocumentSample({images[0].name})));
+
+    const auto form = ShownForm();
+    form->DirectoryTree->SetDirectory(programFolder.path().toStdString());
+    // The folder list opens 表 as a user does: its entry, then Enter.
+    const auto entries = form->DirectoryTree->findItems(QString::fromUtf8("表"), Qt::MatchEndsWith);
+    ASSERT_EQ(entries.size(), 1);
+    form->DirectoryTree->setCurrentItem(entries.first());
+    QTest::keyClick(form->DirectoryTree, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->DirectoryTree->Directory() == folder; }, 5000));
+    ASSERT_EQ(form->FileList->Count(), 3);
+    for (int entry = 0; entry < 3; ++entry) {
+        ASSERT_EQ(form->FileList->Item(entry), images[entry].name);
+        form->FileList->SetItemIndex(entry);
+        form->FileListClick();
+        EXPECT_TRUE(form->DateLabel->isEnabled()) << images[entry].shown;
+        EXPECT_EQ(form->Locality->text(), QString::fromUtf8(images[entry].shown));
+        form->FileListDblClick();
+        EXPECT_EQ(form->Files.ImagePath, folder + "/" + images[entry].name) << images[entry].shown;
+        EXPECT_TRUE(form->windowTitle().endsWith(QString::fromUtf8("/表/") + QString::fromUtf8(images[entry].shown)));
+        EXPECT_EQ(MxrqManager->DocumentLoaded, entry == 0) << images[entry].shown;
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(MainViewTest, JapaneseWindowLoadsQtsOwnTranslations)

@@ -76,12 +76,8 @@ int ColumnKindFromTag(std::string_view tag)
 
 std::string ExtractDirectory(std::string_view path)
 {
-    const std::size_t separator = path.find_last_of("\\/");
-    if (separator != std::string_view::npos)
-        return std::string(path.substr(0, separator + 1));
-    if (path.size() >= 2 && path[1] == ':')
-        return std::string(path.substr(0, 2));
-    return {};
+    const std::size_t separator = path.rfind('/');
+    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
 }
 
 int CheckFileExists(std::string_view path) { return platform::CheckFileExists(path) ? 1 : 0; }

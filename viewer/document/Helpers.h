@@ -22,8 +22,8 @@ constexpr int kColumnElevation = 13;
 // REC_WIDTH 8, WRT_COMMENT 12, ELEVATION 13), compared exactly; -1 for any other tag.
 int ColumnKindFromTag(std::string_view tag);
 
-// Drive and directory of a path, ending with its separator ('\' or '/'); empty when the path
-// has neither.
+// The folder of a path of this system (a document's own path), ending with its '/'; empty for a
+// bare name. Only '/' separates here: a '\' may be the second byte of a double-byte character.
 std::string ExtractDirectory(std::string_view path);
 
 // 1 when the file exists (found exactly or without regard to case), else 0.

@@ -294,26 +294,31 @@ bool TMxeData::ReadImageList(int* count, tagImageEntry* entries)
 
 void ExpandPath(std::string documentPath, std::string reference, std::string& directory, std::string& name)
 {
+    // The folder put in front is a path of this system, taken as it is; only the reference is
+    // Windows text, whose backslashes separate.
+    std::string folder;
     const std::size_t at = reference.find('%');
     const std::string_view rest = at == std::string::npos ? std::string_view() : std::string_view(reference).substr(at);
     const auto expandDrive = [&](std::size_t macroLength, const std::optional<std::string>& root) {
         EraseAt(reference, at, macroLength + 1);
         if (root)
-            reference.insert(0, *root);
+            folder = *root;
         else
             reference.insert(at, "C:\\");
     };
     if (rest.starts_with("%MXEDIR%")) {
         EraseAt(reference, at, 9);
-        reference.insert(0, ExtractDirectory(documentPath));
+        folder = ExtractDirectory(documentPath);
     } else if (rest.starts_with("%CDROM%")) {
         expandDrive(7, platform::CdromRoot());
     } else if (rest.starts_with("%REMOVABLE%")) {
         expandDrive(11, platform::RemovableRoot());
     } else if (!IsRooted(reference)) {
-        reference.insert(0, ExtractDirectory(documentPath));
+        folder = ExtractDirectory(documentPath);
     }
-    const std::string path = platform::MapDocumentPath(reference);
+    const std::string path =
+        folder.empty() ? platform::MapDocumentPath(reference)
+                       : platform::ResolvePathIgnoringCase(folder + platform::SlashSeparatedWindowsPath(reference));
     const std::size_t slash = path.rfind('/');
     directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -91,7 +91,7 @@ private:
 // document's folder. The result is a POSIX path, resolved without regard to letter case, split
 // into its directory (ending in '/') and its file name.
 void ExpandPath(std::string documentPath, std::string reference, std::string& directory, std::string& name);
-// The directory, a separator unless it already ends in one, and the file name.
+// The directory, a '/' unless it already ends in one, and the file name.
 std::string JoinFilePath(std::string directory, std::string name);
 
 // "?N35 41 20" -> 35, 41, 20 ("S" negates); "?E139 46 10" -> 139, 46, 10 ("W" negates).

@@ -4,6 +4,7 @@
 
 #include "platform/system/BusyCursor.h"
 #include "platform/system/Messages.h"
+#include "platform/system/PathText.h"
 #include "viewer/document/DataManager.h"
 #include "viewer/document/LinkWindowFactory.h"
 #include "viewer/document/MxeData.h"
@@ -32,27 +33,15 @@ std::int32_t VersionX100(double version)
     return static_cast<std::int32_t>(ClampToInt(product + product * 1e-12));
 }
 
-bool IsSeparator(char c)
-{
-    return c == '/' || c == '\\' || c == ':';
-}
-
-// The entry of the open image: its folder without the last separator (unless that separator is
-// the root's) and its file name.
+// The entry of the open image: its folder without the last '/' (unless that is the root) and
+// its file name. The path is one of this system, so a 0x5C byte belongs to a name.
 tagImageEntry OpenImageEntry(const std::string& imagePath, const tagMoxImageHeader& header)
 {
     tagImageEntry entry{};
     entry.EntryKind = kEntryScanImage;
     entry.VersionX100 = VersionX100(header.Version);
-    const auto last = std::find_if(imagePath.rbegin(), imagePath.rend(), IsSeparator);
-    std::string directory;
-    std::string name = imagePath;
-    if (last != imagePath.rend()) {
-        const std::size_t at = static_cast<std::size_t>(imagePath.rend() - last) - 1;
-        const bool keepSeparator = imagePath[at] == ':' || at == 0 || IsSeparator(imagePath[at - 1]);
-        directory = imagePath.substr(0, keepSeparator ? at + 1 : at);
-        name = imagePath.substr(at + 1);
-    }
+    const std::string directory = platform::DirectoryOf(imagePath);
+    const std::string name = platform::FileNameOf(imagePath);
     CopyTextBounded(entry.Directory, directory);
     CopyTextBounded(entry.FileName, name);
     entry.StartDepth = header.RecStart;

@@ -12,8 +12,6 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -36,9 +34,17 @@ std::string AbsolutePath(const std::string& path)
     return failed ? path : absolute.lexically_normal().string();
 }
 
+// The file a command-line path names: a Windows path ("X:\...") through the document path
+// mapper, any other as a path of this system, whose 0x5C bytes belong to names (表, ソ).
+std::string CommandLineFile(const std::string& path)
+{
+    const bool windows = path.size() >= 2 && path[1] == ':';
+    return windows ? platform::MapDocumentPath(path) : platform::ResolvePathIgnoringCase(path);
+}
+
 bool IsRegularFileIgnoringCase(const std::string& path)
 {
-    return platform::IsRegularFile(platform::MapDocumentPath(path));
+    return platform::IsRegularFile(CommandLineFile(path));
 }
 
 }  // namespace
@@ -96,7 +102,7 @@ void TMainForm::OpenFromCommandLine()
     const auto named = CommandLineImagePath(startup_.Arguments, IsRegularFileIgnoringCase);
     if (!named)
         return;
-    const std::string path = AbsolutePath(platform::MapDocumentPath(*named));
+    const std::string path = AbsolutePath(CommandLineFile(*named));
     SelectFileInBrowser(path);
     if (ReadImageHeader(path) != 1)
         return;
@@ -114,9 +120,11 @@ void TMainForm::SelectFileInBrowser(const std::string& path)
     DriveCombo->SetDrive(path);
     DirectoryTree->SetDrive(DriveCombo->Drive());
     DirectoryTree->SetDirectory(platform::DirectoryOf(path));
-    const QString name = QString::fromStdString(platform::FileNameOf(path));
+    // The path was resolved on disk, so the list holds its name byte for byte; names in code page
+    // 932 are no UTF-8, and decoded as such different names would read alike.
+    const std::string name = platform::FileNameOf(path);
     for (int i = 0; i < FileList->Count(); ++i) {
-        if (QString::fromStdString(FileList->Item(i)).compare(name, Qt::CaseInsensitive) == 0) {
+        if (FileList->Item(i) == name) {
             FileList->SetItemIndex(i);
             ReadImageHeader(platform::JoinPath(FileList->Directory(), FileList->Item(i)));
         }

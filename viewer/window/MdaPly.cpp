@@ -92,6 +92,6 @@ void TMediaPlayerForm::OpenPlayer()
     if (MxrqManager != nullptr)
         MxrqManager->GetLinkFileName(LinkNo, linkedPath);
     std::string error;
-    if (!Player->Open(platform::MapDocumentPath(linkedPath), error))
+    if (!Player->Open(platform::ResolvePathIgnoringCase(linkedPath), error))
         throw std::runtime_error(error);
 }

@@ -6,14 +6,14 @@
 std::string ChangeFileExt(std::string_view path, std::string_view extension)
 {
     const std::size_t point = path.rfind('.');
-    const std::size_t folderEnd = path.find_last_of("/\\:");
+    const std::size_t folderEnd = path.rfind('/');
     const bool hasExtension = point != std::string_view::npos && (folderEnd == std::string_view::npos || point > folderEnd);
     std::string changed(hasExtension ? path.substr(0, point) : path);
     changed += extension;
     return changed;
 }
 
-std::optional<TLinkedPicture> FindLinkedPicture(std::string_view documentPath)
+std::optional<TLinkedPicture> FindLinkedPicture(std::string_view linkedPath)
 {
     const struct {
         const char* extension;
@@ -24,7 +24,7 @@ std::optional<TLinkedPicture> FindLinkedPicture(std::string_view documentPath)
         {".JPEG", LinkedPictureFormat::Jpeg},
     };
     for (const auto& candidate : candidates) {
-        const std::string path = platform::MapDocumentPath(ChangeFileExt(documentPath, candidate.extension));
+        const std::string path = platform::ResolvePathIgnoringCase(ChangeFileExt(linkedPath, candidate.extension));
         if (platform::IsRegularFile(path))
             return TLinkedPicture{path, candidate.format};
     }

@@ -14,9 +14,10 @@ struct TLinkedPicture {
 };
 
 // The class library's ChangeFileExt: the extension after the last point of the file name is
-// replaced, or `extension` appended when there is none. Both '/' and '\' end a folder name.
+// replaced, or `extension` appended when there is none. The path is one of this system: only
+// '/' ends a folder name.
 std::string ChangeFileExt(std::string_view path, std::string_view extension);
 
-// The picture for a path as the document names it (drive letter, backslashes, any case), or
-// none when no candidate is a regular file.
-std::optional<TLinkedPicture> FindLinkedPicture(std::string_view documentPath);
+// The picture for the linked file's path (a path of this system, as the document's link gives
+// it, in any letter case), or none when no candidate is a regular file.
+std::optional<TLinkedPicture> FindLinkedPicture(std::string_view linkedPath);
