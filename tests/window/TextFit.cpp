@@ -324,6 +324,17 @@ std::string LanguageName(int language)
 class TextFit : public MainFormTest, public testing::WithParamInterface<int> {
 protected:
     int Language() const { return GetParam(); }
+
+    // The main window, in the test's language, with the image at `path` open.
+    std::unique_ptr<TMainForm> FormOpenOn(const std::string& path)
+    {
+        auto form = MakeForm({}, Language() == kJapanese ? 0x0411 : 0x0409);
+        form->resize(900, 1000);
+        ShowAndSettle(*form);
+        form->OpenImageFile(path);
+        EXPECT_TRUE(form->Files.ImageOpen);
+        return form;
+    }
 };
 
 TEST_P(TextFit, DialogsShowEveryTextWhole)
@@ -403,12 +414,7 @@ protected:
         EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
         EXPECT_TRUE(
             samplegen::WriteBoreholeDocumentFiles(folder, "HOLE1.MOX", samplegen::SampleHeaderRecord(options)));
-        auto form = MakeForm({}, Language() == kJapanese ? 0x0411 : 0x0409);
-        form->resize(900, 1000);
-        ShowAndSettle(*form);
-        form->OpenImageFile(path);
-        EXPECT_TRUE(form->Files.ImageOpen);
-        return form;
+        return FormOpenOn(path);
     }
 };
 
@@ -544,11 +550,7 @@ protected:
         options.colourOffsets[2] = 99;
         const std::string path = programFolder.path().toStdString() + "/DEEP.MOX";
         EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
-        auto form = MakeForm({}, Language() == kJapanese ? 0x0411 : 0x0409);
-        form->resize(900, 1000);
-        ShowAndSettle(*form);
-        form->OpenImageFile(path);
-        EXPECT_TRUE(form->Files.ImageOpen);
+        auto form = FormOpenOn(path);
         EXPECT_NEAR(form->Files.ImageHeader.RecEnd, 9999.999, 1e-9);
         Settle();
         return form;
