@@ -69,12 +69,22 @@ QFont FontFittingRows(QFont font, int rowHeight)
     return font;
 }
 
+// The place the design gives a label; it moves or grows only where its text needs it to.
+constexpr const char* kDesignLeft = "designLeft";
+constexpr const char* kDesignWidth = "designWidth";
+
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->move(left, top);
+    label->setProperty(kDesignLeft, left);
     return label;
+}
+
+TRowControl DesignPlace(const QLabel* label)
+{
+    return {label->property(kDesignLeft).toInt(), label->property(kDesignWidth).toInt()};
 }
 
 // A value label of the colour offsets: 18 x 12, centred, coloured.
@@ -83,6 +93,7 @@ QLabel* MakeColourLabel(QWidget* parent, const char* name, int left, int top, QC
 {
     QLabel* label = MakeLabel(parent, name, left, top);
     label->setFixedSize(18, 12);
+    label->setProperty(kDesignWidth, 18);
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
@@ -382,29 +393,26 @@ void TMainForm::FitPanelTexts()
     constexpr int kBoxPadding = 4;    // a coloured box's room around its text
     constexpr int kColumnMargin = 4;  // right of the column's widest text
     const auto textWidth = [](const QLabel* label) { return label->fontMetrics().horizontalAdvance(label->text()); };
-    struct ValueRow {
-        QLabel* caption;
-        QLabel* value;
-        int valueLeft;
-    };
-    const ValueRow rows[] = {{LocalityLabel, Locality, 56}, {BoringLabel, Boring, 56}, {DateLabel, Date, 80},
-                             {TimeLabel, Time, 80},         {DepthLabel, Depth, 40},   {Loc1Label, Loc1, 56},
-                             {Loc2Label, Loc2, 56}};
+    const std::pair<QLabel*, QLabel*> rows[] = {{LocalityLabel, Locality}, {BoringLabel, Boring}, {DateLabel, Date},
+                                                {TimeLabel, Time},         {DepthLabel, Depth},   {Loc1Label, Loc1},
+                                                {Loc2Label, Loc2}};
     std::vector<int> rightEdges;
-    for (const ValueRow& row : rows) {
+    for (const auto& [caption, value] : rows) {
         const std::vector<TRowControl> placed =
-            FitRow({{row.caption->x(), 0}, {row.valueLeft, 0}}, {textWidth(row.caption), textWidth(row.value)}, kGap);
-        row.value->move(placed[1].Left, row.value->y());
+            FitRow({DesignPlace(caption), DesignPlace(value)}, {textWidth(caption), textWidth(value)}, kGap);
+        value->move(placed[1].Left, value->y());
         rightEdges.push_back(placed[1].Left + placed[1].Width);
     }
     // Loc1 makes room at once for the widest reading the open image can give.
     rightEdges.push_back(Loc1->x() + Loc1->fontMetrics().horizontalAdvance(platform::ToScreenText(readingRoom_)));
 
     QLabel* const colourRow[] = {RedLabel, Red, GreenLabel, Green, BlueLabel, Blue};
-    const std::vector<TRowControl> design = {{8, 0}, {24, 18}, {56, 0}, {72, 18}, {104, 0}, {116, 18}};
+    std::vector<TRowControl> design;
     std::vector<int> needed;
-    for (const QLabel* label : colourRow)
+    for (const QLabel* label : colourRow) {
+        design.push_back(DesignPlace(label));
         needed.push_back(textWidth(label) + (label->autoFillBackground() ? kBoxPadding : 0));
+    }
     const std::vector<TRowControl> placed = FitRow(design, needed, kGap);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         colourRow[i]->move(placed[i].Left, colourRow[i]->y());
