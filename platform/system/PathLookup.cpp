@@ -16,9 +16,10 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of `directory` whose name matches `name` without regard to case; of several, the
-// first in byte order, so that the answer does not depend on the directory's order.
-std::optional<std::string> FindIgnoringCase(const std::string& directory, std::string_view name)
+// The entry of `directory` that `matches` the name; of several, the first in byte order, so that
+// the answer does not depend on the directory's order.
+std::optional<std::string> FindMatching(const std::string& directory, std::string_view name,
+                                        const ComponentMatch& matches)
 {
     DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
     if (listing == nullptr)
@@ -26,7 +27,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& directory, std::s
     std::optional<std::string> found;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view entryName = entry->d_name;
-        if (EqualIgnoringAsciiCase(entryName, name) && (!found || entryName < *found))
+        if (matches(entryName, name) && (!found || entryName < *found))
             found = std::string(entryName);
     }
     ::closedir(listing);
@@ -46,6 +47,11 @@ std::string Join(const std::string& directory, std::string_view name)
 
 std::string ResolvePathIgnoringCase(std::string_view path)
 {
+    return ResolvePathBy(path, EqualIgnoringAsciiCase);
+}
+
+std::string ResolvePathBy(std::string_view path, const ComponentMatch& matches)
+{
     std::string resolved = !path.empty() && path.front() == '/' ? "/" : "";
     std::size_t start = 0;
     bool searching = true;
@@ -59,7 +65,7 @@ std::string ResolvePathIgnoringCase(std::string_view path)
             continue;
         std::string candidate = Join(resolved, component);
         if (searching && !Exists(candidate) && component != "." && component != "..") {
-            if (const auto match = FindIgnoringCase(resolved, component))
+            if (const auto match = FindMatching(resolved, component, matches))
                 candidate = Join(resolved, *match);
             else
                 searching = false;

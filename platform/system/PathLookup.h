@@ -4,6 +4,7 @@
 // is looked up exactly first and then without regard to (ASCII) case; the second byte of a code
 // page 932 double-byte character keeps its case.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ namespace platform {
 // found, the rest of the path is kept as given from there on, so the result names what a
 // creation would make.
 std::string ResolvePathIgnoringCase(std::string_view path);
+
+// Whether a folder's entry is the one a path's component names.
+using ComponentMatch = std::function<bool(std::string_view entry, std::string_view component)>;
+
+// As ResolvePathIgnoringCase, with `matches` in place of the comparison without regard to case.
+std::string ResolvePathBy(std::string_view path, const ComponentMatch& matches);
 
 // A path written by Windows (in a document, or a "X:\..." command-line path), made a POSIX
 // path: its separating backslashes become '/' (SlashSeparatedWindowsPath), a leading "X:\" (or

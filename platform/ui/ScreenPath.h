@@ -13,8 +13,9 @@ namespace platform {
 QString PathScreenText(std::string_view path);
 
 // The bytes on disk of a path shown by PathScreenText or typed as it shows: each name is its
-// UTF-8 bytes where that entry exists, else the first entry of its folder that shows as the
-// same text. From a name found neither way on, the rest stays in UTF-8.
+// UTF-8 bytes where that entry exists, else the entry of its folder that shows as the same text
+// (of several, the first in byte order). From a name found neither way on, the rest stays in
+// UTF-8.
 std::string PathFromScreenText(const QString& path);
 
 }  // namespace platform
