@@ -1,6 +1,7 @@
 #include "platform/system/FileReplace.h"
 
 #include "platform/system/File.h"
+#include "platform/system/PathText.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,10 +18,8 @@ namespace {
 
 std::string FolderOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = DirectoryOf(path);
+    return folder.empty() ? "." : folder;
 }
 
 // A target named through a symbolic link is replaced where the link points, so the link stays;
