@@ -270,10 +270,10 @@ std::vector<std::string> TextProblems(const QWidget& window)
     return problems;
 }
 
-// Runs `open`, which shows a modal dialog; checks the dialog's texts once it is up and closes it.
-std::vector<std::string> ProblemsOfModal(const std::function<void()>& open)
+// Runs `open`, which shows a modal dialog; hands the dialog to `inspect` once it is up and
+// closes it.
+void InspectModal(const std::function<void()>& open, const std::function<void(QDialog&)>& inspect)
 {
-    std::vector<std::string> problems = {"no dialog appeared"};
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -282,13 +282,20 @@ std::vector<std::string> ProblemsOfModal(const std::function<void()>& open)
             return;
         poll.stop();
         // Let the dialog finish its first show (the media window sizes itself then).
-        QTimer::singleShot(200, dialog, [&problems, dialog] {
-            problems = TextProblems(*dialog);
+        QTimer::singleShot(200, dialog, [&inspect, dialog] {
+            inspect(*dialog);
             dialog->done(0);
         });
     });
     poll.start();
     open();
+}
+
+// Runs `open`, which shows a modal dialog; checks the dialog's texts once it is up and closes it.
+std::vector<std::string> ProblemsOfModal(const std::function<void()>& open)
+{
+    std::vector<std::string> problems = {"no dialog appeared"};
+    InspectModal(open, [&problems](QDialog& dialog) { problems = TextProblems(dialog); });
     return problems;
 }
 
@@ -649,26 +656,16 @@ TEST(GammaAdvice, ShowsItsSentenceOnOneLine)
     advice.defaultCaption = true;
     std::vector<std::string> problems = {"no message appeared"};
     int lines = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        poll.stop();
-        QApplication::processEvents();
-        problems = TextProblems(*box);
-        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    InspectModal([&] { platform::ShowMessageBox(nullptr, advice); }, [&](QDialog& box) {
+        problems = TextProblems(box);
+        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
         if (label != nullptr) {
             const QFontMetrics metrics = label->fontMetrics();
             const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
             const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
             lines = qRound(static_cast<double>(text.height()) / metrics.lineSpacing());
         }
-        box->done(0);
     });
-    poll.start();
-    platform::ShowMessageBox(nullptr, advice);
     EXPECT_EQ(lines, 1);
     for (const std::string& problem : problems)
         ADD_FAILURE() << problem;
