@@ -33,6 +33,24 @@ double SpreadDepth(double start, double end, int index, int count)
     return start + (end - start) * (index + 1) / (count + 1);
 }
 
+// A pixel of the ramp in the picture's own format: blue, green, red bytes, or 16 bits.
+void PutRampPixel(std::string& bytes, BmpPixels pixels, int blue, int green, int red)
+{
+    switch (pixels) {
+    case BmpPixels::Rgb24:
+        bytes += static_cast<char>(blue);
+        bytes += static_cast<char>(green);
+        bytes += static_cast<char>(red);
+        break;
+    case BmpPixels::Rgb555:
+        PutLittleEndian(bytes, static_cast<std::uint32_t>((red >> 3) << 10 | (green >> 3) << 5 | blue >> 3), 2);
+        break;
+    case BmpPixels::BitFields565:
+        PutLittleEndian(bytes, static_cast<std::uint32_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3), 2);
+        break;
+    }
+}
+
 }  // namespace
 
 std::string SampleTemplateText()
@@ -217,32 +235,37 @@ std::string MakeMxkSample(const MxkSampleOptions& o)
     return text;
 }
 
-std::string MakePictureBmp(int width, int height)
+std::string MakePictureBmp(int width, int height, BmpPixels pixels)
 {
-    const int rowBytes = (width * 3 + 3) & ~3;
+    const int bits = pixels == BmpPixels::Rgb24 ? 24 : 16;
+    const bool bitFields = pixels == BmpPixels::BitFields565;
+    const std::uint32_t headers = bitFields ? 54 + 12 : 54;
+    const int rowBytes = (width * bits / 8 + 3) & ~3;
     const auto pixelBytes = static_cast<std::uint32_t>(rowBytes * height);
     std::string bytes = "BM";
-    PutLittleEndian(bytes, 54 + pixelBytes, 4);
+    PutLittleEndian(bytes, headers + pixelBytes, 4);
     PutLittleEndian(bytes, 0, 4);
-    PutLittleEndian(bytes, 54, 4);
+    PutLittleEndian(bytes, headers, 4);
     PutLittleEndian(bytes, 40, 4);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(width), 4);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(height), 4);
     PutLittleEndian(bytes, 1, 2);
-    PutLittleEndian(bytes, 24, 2);
-    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, static_cast<std::uint32_t>(bits), 2);
+    PutLittleEndian(bytes, bitFields ? 3 : 0, 4);
     PutLittleEndian(bytes, pixelBytes, 4);
     PutLittleEndian(bytes, 2835, 4);
     PutLittleEndian(bytes, 2835, 4);
     PutLittleEndian(bytes, 0, 4);
     PutLittleEndian(bytes, 0, 4);
+    if (bitFields) {
+        PutLittleEndian(bytes, 0xF800, 4);
+        PutLittleEndian(bytes, 0x07E0, 4);
+        PutLittleEndian(bytes, 0x001F, 4);
+    }
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            bytes += static_cast<char>(60 + 120 * x / std::max(1, width));
-            bytes += static_cast<char>(90 + 100 * y / std::max(1, height));
-            bytes += static_cast<char>(140);
-        }
-        bytes.append(static_cast<std::size_t>(rowBytes - width * 3), '\0');
+        for (int x = 0; x < width; ++x)
+            PutRampPixel(bytes, pixels, 60 + 120 * x / std::max(1, width), 90 + 100 * y / std::max(1, height), 140);
+        bytes.append(static_cast<std::size_t>(rowBytes - width * bits / 8), '\0');
     }
     return bytes;
 }

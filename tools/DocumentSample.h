@@ -40,8 +40,11 @@ struct MxkSampleOptions {
 // An older data file whose rows lie between the depths.
 std::string MakeMxkSample(const MxkSampleOptions& options);
 
-// A small 24-bit BMP picture of width x height pixels.
-std::string MakePictureBmp(int width, int height);
+// How a sample BMP picture stores its pixels: 24 bits, or 16 bits as 5-5-5 or as 5-6-5 bit fields.
+enum class BmpPixels { Rgb24, Rgb555, BitFields565 };
+
+// A small BMP picture of width x height pixels, a smooth colour ramp.
+std::string MakePictureBmp(int width, int height, BmpPixels pixels = BmpPixels::Rgb24);
 
 // Writes the bytes; false on failure.
 bool WriteSampleFile(const std::string& path, const std::string& bytes);

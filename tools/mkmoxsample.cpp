@@ -69,7 +69,8 @@ bool WriteAttributeSeeds(const std::string& directory)
 }
 
 // Linked pictures, small enough that the fuzzer mutates them quickly: odd sizes give BMP rows
-// padding and JPEG blocks cut at the edge.
+// padding and JPEG blocks cut at the edge; 16-bit BMPs, plain and with bit fields, reach the
+// scaling of narrow channels.
 bool WritePictureSeeds(const std::string& directory)
 {
     bool written = true;
@@ -80,6 +81,12 @@ bool WritePictureSeeds(const std::string& directory)
                         samplegen::WriteSampleFile(name + ".BMP", samplegen::MakePictureBmp(width, height));
         std::printf("%s.JPG\n%s.BMP\n", name.c_str(), name.c_str());
         written = ok && written;
+    }
+    for (const auto& [suffix, pixels] : {std::pair{"555", samplegen::BmpPixels::Rgb555},
+                                         std::pair{"565", samplegen::BmpPixels::BitFields565}}) {
+        const std::string name = directory + "/picture13x5-" + suffix + ".BMP";
+        written = samplegen::WriteSampleFile(name, samplegen::MakePictureBmp(13, 5, pixels)) && written;
+        std::printf("%s\n", name.c_str());
     }
     return written;
 }

@@ -8,9 +8,11 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +38,7 @@ enum BmpCompression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields
 // What a BMP's headers say of its pixel data: where it starts (after the headers, colour masks and
 // palette as the reader takes them, or later where the file header points) and its shape.
 struct BmpLayout {
+    std::uint32_t InfoSize = 0;
     std::uint64_t PixelStart = 0;
     std::int64_t Width = 0;
     std::int64_t Rows = 0;
@@ -60,6 +63,7 @@ std::optional<BmpLayout> ReadBmpLayout(const std::uint8_t* data, std::size_t siz
     const std::uint32_t infoSize = Little32(data + kFileHeader);
     const std::uint8_t* info = data + kFileHeader;
     BmpLayout layout;
+    layout.InfoSize = infoSize;
     std::uint64_t colours = 0;
     int paletteEntry = 4;
     if (infoSize == 12 && size >= kFileHeader + 12) {
@@ -170,6 +174,108 @@ void RedrawRunLength(const std::uint8_t* data, std::size_t size, const BmpLayout
                   });
 }
 
+// One channel of direct-colour pixels, brought to the full 0-255 range as value * 255 / max,
+// rounded: whatever its width, its brightest value is 255.
+class ChannelBits {
+public:
+    ChannelBits() = default;
+    explicit ChannelBits(std::uint32_t mask)
+        : mask_(mask), shift_(mask == 0 ? 0 : std::countr_zero(mask)), max_(mask >> shift_)
+    {
+    }
+
+    bool Present() const { return max_ != 0; }
+    bool WholeByte() const { return max_ == 0xFF; }
+
+    int Scaled(std::uint32_t pixel) const
+    {
+        if (max_ == 0)
+            return 0;
+        const std::uint64_t value = (pixel & mask_) >> shift_;
+        return static_cast<int>((value * 255 + max_ / 2) / max_);
+    }
+
+private:
+    std::uint32_t mask_ = 0;
+    int shift_ = 0;
+    std::uint32_t max_ = 0;
+};
+
+struct DirectColour {
+    ChannelBits Red;
+    ChannelBits Green;
+    ChannelBits Blue;
+    ChannelBits Alpha;
+
+    QRgb Pixel(std::uint32_t pixel, bool alpha) const
+    {
+        return qRgba(Red.Scaled(pixel), Green.Scaled(pixel), Blue.Scaled(pixel), alpha ? Alpha.Scaled(pixel) : 0xFF);
+    }
+};
+
+// The channels of 16- and 32-bit pixels as the reader takes them: without bit fields 16 bits
+// hold 5 bits each of red, green and blue; with bit fields the masks follow the first 40 bytes
+// of the info header, and the longer headers add an alpha mask. None where every channel is a
+// whole byte (24 bits, 32 bits without bit fields), which the reader gives exactly.
+std::optional<DirectColour> DirectColourOf(const std::uint8_t* data, std::size_t size, const BmpLayout& layout)
+{
+    if (layout.BitsPerPixel == 16 && layout.Compression == kRgb)
+        return DirectColour{ChannelBits(0x7C00), ChannelBits(0x03E0), ChannelBits(0x001F), {}};
+    if ((layout.BitsPerPixel != 16 && layout.BitsPerPixel != 32) || layout.Compression != kBitFields ||
+        layout.InfoSize < 40)
+        return std::nullopt;
+    constexpr std::size_t kMasks = 14 + 40;
+    const bool alpha = layout.InfoSize >= 108;
+    if (size < kMasks + (alpha ? 16 : 12))
+        return std::nullopt;
+    DirectColour colour{ChannelBits(Little32(data + kMasks)), ChannelBits(Little32(data + kMasks + 4)),
+                        ChannelBits(Little32(data + kMasks + 8)),
+                        alpha ? ChannelBits(Little32(data + kMasks + 12)) : ChannelBits()};
+    const auto exact = [](const ChannelBits& channel) { return channel.WholeByte() || !channel.Present(); };
+    if (exact(colour.Red) && exact(colour.Green) && exact(colour.Blue) && exact(colour.Alpha))
+        return std::nullopt;
+    return colour;
+}
+
+std::uint64_t RowBytes(const BmpLayout& layout)
+{
+    return (std::uint64_t(layout.Width) * std::uint64_t(layout.BitsPerPixel) + 31) / 32 * 4;
+}
+
+// The reader shifts the bits of a channel narrower than a byte (a 5-bit 31 gives 248, not 255)
+// and gives wider channels as black: the pixels are drawn again with every channel scaled.
+void RedrawDirectColour(const std::uint8_t* data, std::size_t size, const BmpLayout& layout,
+                        const DirectColour& colour, QImage& picture)
+{
+    const bool alpha = picture.format() == QImage::Format_ARGB32 && colour.Alpha.Present();
+    if ((picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) ||
+        picture.width() != layout.Width || picture.height() != layout.Rows)
+        return;
+    const std::uint64_t stride = RowBytes(layout);
+    if (layout.PixelStart > size || (size - layout.PixelStart) / stride < std::uint64_t(layout.Rows))
+        return;
+    // A large picture of sixteen bits a pixel takes one table of every pixel value.
+    constexpr std::size_t kTableSize = std::size_t{1} << 16;
+    std::vector<QRgb> table;
+    if (layout.BitsPerPixel == 16 && std::uint64_t(layout.Width) * std::uint64_t(layout.Rows) > kTableSize) {
+        table.resize(kTableSize);
+        for (std::uint32_t value = 0; value < table.size(); ++value)
+            table[value] = colour.Pixel(value, alpha);
+    }
+    const auto storedPixel = [sixteen = layout.BitsPerPixel == 16](const std::uint8_t* row, int x) -> std::uint32_t {
+        return sixteen ? Little16(row + 2 * x) : Little32(row + 4 * x);
+    };
+    const int lastRow = picture.height() - 1;
+    for (int row = 0; row <= lastRow; ++row) {
+        const std::uint8_t* stored = data + layout.PixelStart + stride * std::uint64_t(row);
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(layout.TopDown ? row : lastRow - row));
+        for (int x = 0; x < picture.width(); ++x) {
+            const std::uint32_t pixel = storedPixel(stored, x);
+            line[x] = table.empty() ? colour.Pixel(pixel, alpha) : table[pixel];
+        }
+    }
+}
+
 // The reader gives a picture even when the pixel data stops short, its missing rows holding
 // whatever the memory held: the data is measured against the headers first.
 std::optional<std::string> PixelDataShortfall(const std::uint8_t* data, std::size_t size,
@@ -182,8 +288,7 @@ std::optional<std::string> PixelDataShortfall(const std::uint8_t* data, std::siz
     case kRgb:
     case kBitFields:
     case kAlphaBitFields: {
-        const std::uint64_t stride = (std::uint64_t(layout->Width) * std::uint64_t(layout->BitsPerPixel) + 31) / 32 * 4;
-        const std::uint64_t declared = stride * std::uint64_t(layout->Rows);
+        const std::uint64_t declared = RowBytes(*layout) * std::uint64_t(layout->Rows);
         if (present >= declared)
             return std::nullopt;
         return "The bitmap's pixel data ends after " + std::to_string(present) + " of the " +
@@ -225,8 +330,12 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
         picture = QImage();
         return false;
     }
-    if (layout && IsRunLength(*layout))
+    if (!layout)
+        return true;
+    if (IsRunLength(*layout))
         RedrawRunLength(data, size, *layout, picture);
+    else if (const std::optional<DirectColour> colour = DirectColourOf(data, size, *layout))
+        RedrawDirectColour(data, size, *layout, *colour, picture);
     return true;
 }
 

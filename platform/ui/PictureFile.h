@@ -2,7 +2,8 @@
 // Pictures read for display: BMP through Qt's reader with an allocation limit, JPEG through
 // libjpeg. Sizes are checked by one rule (PictureSizeAllowed) before the pixels are allocated;
 // damaged data, and pixel data shorter than the header declares, give a reason. Pixels that
-// run-length data skips take palette entry 0.
+// run-length data skips take palette entry 0; 16-bit and bit-field channels of any width span
+// 0-255.
 
 #include <QImage>
 

@@ -1,5 +1,6 @@
-// Linked pictures read from BMP files: whole files load, pixel data shorter than the headers
-// declare is refused with the file named, and sizes follow the one picture rule.
+// Linked pictures read from BMP files: whole files load, channels of any width span 0-255, pixel
+// data shorter than the headers declare is refused with the file named, and sizes follow the one
+// picture rule.
 #include "platform/ui/PictureFile.h"
 
 #include "platform/system/FileReplace.h"
@@ -67,6 +68,47 @@ Bytes IndexedBitmap(int width, int height, std::uint32_t compression, const Byte
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
     return bytes;
+}
+
+constexpr std::uint32_t kBitFields = 3;
+
+// A BMP file of 16 or 32 bits a pixel, `rows` bottom row first (top row first when `topDown`).
+// The masks follow a 40-byte info header, or sit in a longer one (108 bytes: red, green, blue,
+// alpha).
+Bytes DirectColourBitmap(int bits, std::uint32_t compression, const std::vector<std::uint32_t>& masks,
+                         const std::vector<std::vector<std::uint32_t>>& rows, std::uint32_t infoSize = 40,
+                         bool topDown = false)
+{
+    const std::uint32_t maskBytes = infoSize == 40 ? static_cast<std::uint32_t>(4 * masks.size()) : 0;
+    const std::uint32_t headers = 14 + infoSize + maskBytes;
+    Bytes bytes(headers, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes, 10, headers);
+    Put32(bytes, 14, infoSize);
+    Put32(bytes, 18, static_cast<std::uint32_t>(rows.front().size()));
+    Put32(bytes, 22, static_cast<std::uint32_t>(topDown ? -int(rows.size()) : int(rows.size())));
+    bytes[26] = 1;
+    bytes[28] = static_cast<std::uint8_t>(bits);
+    Put32(bytes, 30, compression);
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        Put32(bytes, 54 + 4 * i, masks[i]);
+    for (const std::vector<std::uint32_t>& row : rows) {
+        for (const std::uint32_t pixel : row) {
+            for (int i = 0; i < bits / 8; ++i)
+                bytes.push_back(static_cast<std::uint8_t>(pixel >> (8 * i)));
+        }
+        bytes.resize((bytes.size() - headers + 3) / 4 * 4 + headers, 0);
+    }
+    Put32(bytes, 34, static_cast<std::uint32_t>(bytes.size() - headers));
+    Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+    return bytes;
+}
+
+std::string Shown(QRgb pixel)
+{
+    return "(" + std::to_string(qRed(pixel)) + ", " + std::to_string(qGreen(pixel)) + ", " +
+           std::to_string(qBlue(pixel)) + ", " + std::to_string(qAlpha(pixel)) + ")";
 }
 
 // Run-length rows of four pixels: one run a row, each row ended.
@@ -150,6 +192,80 @@ TEST(BitmapPicture, PixelsThatRunLengthDataSkipsTakePaletteEntryZero)
             EXPECT_EQ(picture.pixel(12, 0), qRgb(0, 0, 0)) << c.name;
         }
     }
+}
+
+// Each channel spans 0-255 whatever its width: its brightest value is white's, and the values
+// between are spread evenly (value * 255 / max, rounded), not shifted into the upper bits.
+TEST(BitmapPicture, ChannelsOfAnyWidthSpanTheFullRange)
+{
+    constexpr std::uint32_t kRgb = 0;
+    const struct {
+        const char* name;
+        int bits;
+        std::uint32_t compression;
+        std::uint32_t infoSize;
+        std::vector<std::uint32_t> masks;
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"5-5-5", 16, kRgb, 40, {}, {0x7FFF, 20 << 10 | 20 << 5 | 20, 0x7C00, 0x03E0, 0x001F, 0x8000},
+         {"(255, 255, 255, 255)", "(165, 165, 165, 255)", "(255, 0, 0, 255)", "(0, 255, 0, 255)",
+          "(0, 0, 255, 255)", "(0, 0, 0, 255)"}},
+        {"5-5-5, 108-byte header", 16, kRgb, 108, {0xF800, 0x07E0, 0x001F, 0}, {0x7FFF, 1 << 10 | 30},
+         {"(255, 255, 255, 255)", "(8, 0, 247, 255)"}},
+        {"5-6-5 bit fields", 16, kBitFields, 40, {0xF800, 0x07E0, 0x001F}, {0xFFFF, 0x7BEF, 0x8410, 0x0020},
+         {"(255, 255, 255, 255)", "(123, 125, 123, 255)", "(132, 130, 132, 255)", "(0, 4, 0, 255)"}},
+        {"5-5-5 bit fields", 16, kBitFields, 40, {0x7C00, 0x03E0, 0x001F}, {0x7FFF, 20 << 10 | 20 << 5 | 20},
+         {"(255, 255, 255, 255)", "(165, 165, 165, 255)"}},
+        {"4-4-4 bit fields", 16, kBitFields, 40, {0x0F00, 0x00F0, 0x000F}, {0x0FFF, 0x0888},
+         {"(255, 255, 255, 255)", "(136, 136, 136, 255)"}},
+        {"1-5-5-5 bit fields with alpha", 16, kBitFields, 108, {0x7C00, 0x03E0, 0x001F, 0x8000}, {0xFFFF, 0x7FFF},
+         {"(255, 255, 255, 255)", "(255, 255, 255, 0)"}},
+        {"10-10-10 bit fields", 32, kBitFields, 40, {0x3FF00000, 0x000FFC00, 0x000003FF},
+         {0x3FFFFFFF, 512u << 20 | 512 << 10 | 512, 1u << 20},
+         {"(255, 255, 255, 255)", "(128, 128, 128, 255)", "(0, 0, 0, 255)"}},
+        {"8-8-8 bit fields", 32, kBitFields, 40, {0x00FF0000, 0x0000FF00, 0x000000FF}, {0xFFFFFF, 0x804020},
+         {"(255, 255, 255, 255)", "(128, 64, 32, 255)"}},
+    };
+    for (const auto& c : cases) {
+        const Bytes bmp = DirectColourBitmap(c.bits, c.compression, c.masks, {c.pixels}, c.infoSize);
+        QImage picture;
+        std::string error;
+        ASSERT_TRUE(DecodeBmpPicture(bmp.data(), bmp.size(), picture, error)) << c.name << ": " << error;
+        ASSERT_EQ(picture.size(), QSize(int(c.pixels.size()), 1)) << c.name;
+        for (int x = 0; x < picture.width(); ++x)
+            EXPECT_EQ(Shown(picture.pixel(x, 0)), c.shown[x]) << c.name << ", pixel " << x;
+    }
+}
+
+// The scaled pixels keep their places: rows stored bottom up or top down with their padding, and
+// a picture large enough to be scaled through a table of all pixel values.
+TEST(BitmapPicture, ScaledPixelsKeepTheirPlaces)
+{
+    constexpr std::uint32_t kWhite = 0x7FFF;
+    constexpr std::uint32_t kGrey = 20 << 10 | 20 << 5 | 20;
+    const std::vector<std::vector<std::uint32_t>> stored = {{kWhite, 0, kGrey}, {0, kGrey, 0x7C00}};
+    const std::vector<std::uint32_t> masks = {0x7C00, 0x03E0, 0x001F};
+    for (const bool topDown : {false, true}) {
+        const Bytes bmp = DirectColourBitmap(16, kBitFields, masks, stored, 40, topDown);
+        QImage picture;
+        std::string error;
+        ASSERT_TRUE(DecodeBmpPicture(bmp.data(), bmp.size(), picture, error)) << error;
+        const int first = topDown ? 0 : 1;
+        EXPECT_EQ(picture.pixel(0, first), qRgb(255, 255, 255)) << topDown;
+        EXPECT_EQ(picture.pixel(2, first), qRgb(165, 165, 165)) << topDown;
+        EXPECT_EQ(picture.pixel(1, 1 - first), qRgb(165, 165, 165)) << topDown;
+        EXPECT_EQ(picture.pixel(2, 1 - first), qRgb(255, 0, 0)) << topDown;
+    }
+
+    std::vector<std::vector<std::uint32_t>> large(300, std::vector<std::uint32_t>(301, kWhite));
+    large[0][300] = kGrey;
+    const Bytes bmp = DirectColourBitmap(16, 0, {}, large);
+    QImage picture;
+    std::string error;
+    ASSERT_TRUE(DecodeBmpPicture(bmp.data(), bmp.size(), picture, error)) << error;
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(300, 299), qRgb(165, 165, 165));
 }
 
 // Without the check these load as success, their missing rows holding whatever memory held.
