@@ -422,6 +422,10 @@ private:
     void PaintOverlays(platform::Canvas& canvas);
     TOverlayView OverlayView() const;
     void PlaceLinkButtons();
+    // A spare button, else a new one on the scroll box.
+    QToolButton* TakeLinkButton();
+    // Hides the buttons on the view and keeps them as spares.
+    void ParkLinkButtons();
     void ShowOverlayMarks();
     // The menu marks, the view and the cursor after an overlay choice.
     void OverlayChoiceChanged();
@@ -450,6 +454,8 @@ private:
     };
     std::vector<TLinkButtonPlace> pendingLinkButtons_;
     std::vector<QToolButton*> linkButtons_;
+    // Hidden buttons of earlier places, taken again before new ones are made.
+    std::vector<QToolButton*> spareLinkButtons_;
     // The widest pointer reading of the open image, which Loc1 and Loc2 make room for.
     std::string readingRoom_;
     std::map<std::string, QAction*> menuItems_;

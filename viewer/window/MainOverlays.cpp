@@ -22,6 +22,8 @@ namespace {
 constexpr int kLinkButtonSize = 15;
 // A link button's place on the paint box.
 constexpr const char* kPlaceOnView = "PlaceOnView";
+// The number of the link a button opens.
+constexpr const char* kLinkTag = "Tag";
 
 // Keeps the link buttons over their places as the paint box moves in its scroll box.
 class LinkButtonsFollowView : public QObject {
@@ -135,22 +137,14 @@ void TMainForm::CreateLinkButton(int left, int top, const std::string& name, int
 
 void TMainForm::PlaceLinkButtons()
 {
-    for (QToolButton* button : linkButtons_)
-        delete button;
-    linkButtons_.clear();
+    ParkLinkButtons();
     for (const TLinkButtonPlace& place : pendingLinkButtons_) {
-        // On the scroll box, not on the paint box, which would cut a button moved right of a
-        // long label past the label column; the buttons follow the paint box as it scrolls.
-        auto* button = new QToolButton(ImageBox->viewport());
+        QToolButton* button = TakeLinkButton();
         button->setObjectName(QString::fromStdString(place.Name));
         button->setProperty(kPlaceOnView, QPoint(place.Left, place.Top));
         button->setGeometry(
             QRect(Image->pos() + QPoint(place.Left, place.Top), QSize(kLinkButtonSize, kLinkButtonSize)));
-        button->setIcon(GlyphSampleButton->icon());
-        button->setIconSize(QSize(11, 11));
-        button->setProperty("Tag", place.Link);
-        const int link = place.Link;
-        connect(button, &QToolButton::clicked, this, [this, link] { OnLinkButtonClick(link); });
+        button->setProperty(kLinkTag, place.Link);
         button->show();
         linkButtons_.push_back(button);
     }
@@ -164,12 +158,37 @@ void TMainForm::PlaceLinkButtons()
 void TMainForm::DeleteLinkButtons()
 {
     pendingLinkButtons_.clear();
-    // A button may be deleted from inside its own click (a modal clip window repaints the
-    // view), so it leaves the view now and is freed later.
+    ParkLinkButtons();
+}
+
+QToolButton* TMainForm::TakeLinkButton()
+{
+    if (!spareLinkButtons_.empty()) {
+        QToolButton* button = spareLinkButtons_.back();
+        spareLinkButtons_.pop_back();
+        return button;
+    }
+    // On the scroll box, not on the paint box, which would cut a button moved right of a long
+    // label past the label column; the buttons follow the paint box as it scrolls.
+    auto* button = new QToolButton(ImageBox->viewport());
+    button->setIcon(GlyphSampleButton->icon());
+    button->setIconSize(QSize(11, 11));
+    connect(button, &QToolButton::clicked, this,
+            [this, button] { OnLinkButtonClick(button->property(kLinkTag).toInt()); });
+    return button;
+}
+
+void TMainForm::ParkLinkButtons()
+{
+    // Hidden and kept for the next places rather than deleted: a new button gets a palette of
+    // its own and the style caches its look anew for each palette, so buttons made for every
+    // open or page would pile up in that cache. A button parked inside its own click (a modal
+    // clip window repaints the view) lives on.
     for (QToolButton* button : linkButtons_) {
         button->hide();
-        button->setParent(nullptr);
-        button->deleteLater();
+        button->setObjectName(QString());
+        button->setProperty(kPlaceOnView, QVariant());
+        spareLinkButtons_.push_back(button);
     }
     linkButtons_.clear();
 }
