@@ -79,6 +79,11 @@ void KeepOwnerAndMode(int descriptor, const struct stat& old)
     [[maybe_unused]] const int moded = ::fchmod(descriptor, old.st_mode & 07777);
 }
 
+// Does nothing: the write that raised the signal fails with EFBIG. Caught rather than ignored,
+// since an ignored signal stays ignored in the programs started from here (exec keeps it), where a
+// caught one is back at its default action.
+void OnFileSizeSignal(int) {}
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -169,9 +174,13 @@ bool ReplaceFileContents(const std::string& path, const void* data, std::size_t 
     return file.Begin(path) && file.Write(data, size) && file.Commit();
 }
 
-void IgnoreFileSizeSignal()
+void CatchFileSizeSignal()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction action = {};
+    action.sa_handler = OnFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace platform

@@ -42,7 +42,8 @@ private:
 bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size);
 
 // A write past the file size limit (ulimit -f) then fails with EFBIG, which the writers report
-// and clean up after, instead of ending the process with SIGXFSZ. The program calls it first.
-void IgnoreFileSizeSignal();
+// and clean up after, instead of ending the process with SIGXFSZ; programs started later get the
+// signal at its default action. The program calls it first.
+void CatchFileSizeSignal();
 
 }  // namespace platform

@@ -10,6 +10,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -275,6 +278,33 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
     EXPECT_TRUE(std::filesystem::is_symlink(device));
     EXPECT_FALSE(platform::ReplaceFileContents(folder.File("missing/a.txt"), "a", 1));
     EXPECT_FALSE(platform::ReplaceFileContents("", "a", 1));
+}
+
+// The signal of the file size limit is caught, not ignored: a caught signal is back at its default
+// action in a program started after the start-up call, an ignored one would stay ignored there
+// (through the help file's opener and all it starts). A write past the limit fails all the same.
+TEST_F(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
+{
+    const FileSizeLimit limit(100);
+    std::string status;
+    {
+        FILE* const program = ::popen("cat /proc/self/status", "r");
+        ASSERT_NE(program, nullptr);
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, program)) > 0;)
+            status.append(buffer, got);
+        ASSERT_EQ(::pclose(program), 0);
+    }
+    const std::size_t ignored = status.find("SigIgn:");
+    ASSERT_NE(ignored, std::string::npos) << status;
+    const unsigned long long mask = std::stoull(status.substr(ignored + 7), nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "the started program ignores SIGXFSZ";
+
+    const std::string longer(4096, 'n');
+    errno = 0;
+    EXPECT_FALSE(platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size()));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace
