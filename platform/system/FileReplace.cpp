@@ -22,16 +22,38 @@ std::string FolderOf(const std::string& path)
     return folder.empty() ? "." : folder;
 }
 
+// The system's rule for a link in a sticky folder that anyone may write to (/tmp): it is followed
+// only when it belongs to the user or to the folder's owner, so another user's link cannot choose
+// where a save creates a file.
+bool MayFollow(const std::string& link, const struct stat& status)
+{
+    if (status.st_uid == ::geteuid())
+        return true;
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    struct stat folder {};
+    return ::stat(FolderOf(link).c_str(), &folder) == 0 &&
+           ((folder.st_mode & kShared) != kShared || folder.st_uid == status.st_uid);
+}
+
 // A target named through a symbolic link is replaced where the link points, so the link stays;
-// a link to a file not yet there makes that file. Empty with errno set for a loop of links.
+// a link to a file not yet there makes that file. Empty with errno set for a link the system would
+// not follow either: past its limit of links in one lookup, or refused by MayFollow.
 std::string ResolvedTarget(const std::string& path)
 {
     constexpr int kMostLinks = 40;
     std::string target = path;
-    for (int hop = 0; hop < kMostLinks; ++hop) {
+    for (int followed = 0;; ++followed) {
         struct stat link {};
         if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return target;
+        if (followed == kMostLinks) {
+            errno = ELOOP;
+            return {};
+        }
+        if (!MayFollow(target, link)) {
+            errno = EACCES;
+            return {};
+        }
         std::string pointed(PATH_MAX, '\0');
         const ssize_t length = ::readlink(target.c_str(), pointed.data(), pointed.size());
         if (length <= 0)
@@ -40,8 +62,6 @@ std::string ResolvedTarget(const std::string& path)
         // A relative link counts from the link's own folder.
         target = pointed.front() == '/' ? pointed : FolderOf(target) + "/" + pointed;
     }
-    errno = ELOOP;
-    return {};
 }
 
 // A hidden name beside the target that no other save picks: the target's name (shortened so the

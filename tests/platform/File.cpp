@@ -258,6 +258,93 @@ TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
     EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
+// As many links as the system follows in one lookup (40) are followed; one more is refused as
+// the system refuses it, and nothing is made.
+TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
+{
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        const std::string end = "end" + std::to_string(links) + ".txt";
+        std::string first = end;
+        for (int link = links; link > 0; --link) {
+            const std::string name = "chain" + std::to_string(links) + "-" + std::to_string(link);
+            ASSERT_EQ(::symlink(first.c_str(), folder.File(name).c_str()), 0);
+            first = name;
+        }
+        errno = 0;
+        const bool saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
+        const int error = errno;
+        const int systemOpen = ::open(folder.File(first).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const int systemError = errno;
+        if (systemOpen >= 0) {
+            ::close(systemOpen);
+            EXPECT_TRUE(saved) << platform::WriteErrorText(error);
+            EXPECT_EQ(Contents(folder.File(end)), "data");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, systemError);
+            EXPECT_EQ(platform::WriteErrorText(error), std::strerror(ELOOP));
+            EXPECT_FALSE(std::filesystem::exists(folder.File(end)));
+        }
+        EXPECT_EQ(systemOpen >= 0, links == 40) << "the system's own limit";
+    }
+}
+
+// A link in a sticky folder that anyone may write to (/tmp) is followed only when it belongs to
+// the user or to the folder's owner, as the system follows such links: another user's link must
+// not decide where a save creates a file. A refused save makes nothing, there or beside the link.
+TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsOwnerIsTrusted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a link to another user";
+    constexpr uid_t kOther = 4321;
+    constexpr uid_t kThird = 4322;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's link", 01777, 0, 0, true},
+        {"the folder owner's link", 01777, kOther, kOther, true},
+        {"another user's link in the user's folder", 01777, 0, kOther, false},
+        {"a third user's link", 01777, kOther, kThird, false},
+        {"not sticky", 0777, 0, kOther, true},
+        {"sticky, not world-writable", 01775, 0, kOther, true},
+    };
+    int row = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string shared = folder.File("shared" + std::to_string(++row));
+        const std::string made = folder.File("made" + std::to_string(row) + ".bmp");
+        const std::string link = shared + "/planted.bmp";
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(shared.c_str(), test.folderOwner, test.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), test.folderMode), 0);
+        ASSERT_EQ(::symlink(made.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), test.linkOwner, test.linkOwner), 0);
+        // Reached through a link of the user's own outside the folder, too.
+        const std::string outer = folder.File("outer" + std::to_string(row) + ".bmp");
+        ASSERT_EQ(::symlink(link.c_str(), outer.c_str()), 0);
+        for (const std::string& path : {link, outer}) {
+            std::filesystem::remove(made);
+            errno = 0;
+            const bool saved = platform::ReplaceFileContents(path, "data", 4);
+            const int error = errno;
+            EXPECT_EQ(saved, test.followed) << path;
+            EXPECT_EQ(std::filesystem::exists(made), test.followed) << path;
+            if (!test.followed) {
+                EXPECT_EQ(platform::WriteErrorText(error), std::strerror(EACCES)) << path;
+            }
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << path;
+        }
+    }
+}
+
+// The reason a message gives is what the target is: a folder, or a FIFO or device, which no
+// system error names.
 TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 {
     const std::string fifo = folder.File("FIFO.BMP");
