@@ -162,6 +162,8 @@ bool IsRegularFile(const std::string& path)
 
 std::string WriteErrorText(int error)
 {
+    if (error == kErrorNotRegularFile)
+        return "Not a regular file";
     return error != 0 ? LocaleTextToUtf8(std::strerror(error)) : "the data could not be written completely";
 }
 

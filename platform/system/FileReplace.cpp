@@ -125,7 +125,7 @@ bool ReplacingFile::Begin(const std::string& path)
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        errno = S_ISDIR(existing.st_mode) ? EISDIR : EPERM;
+        errno = S_ISDIR(existing.st_mode) ? EISDIR : kErrorNotRegularFile;
         return Fail();
     }
     // A file that may not be written is not replaced either, as an overwrite in place would fail.

@@ -354,10 +354,19 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
     ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
     ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
     const BlockWatchdog watchdog("saving over files that are not regular", std::chrono::seconds(20));
-    for (const std::string& path : {fifo, directory, device}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "Not a regular file"},
+        {directory, std::strerror(EISDIR)},
+        {device, "Not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
         platform::ReplacingFile file;
-        EXPECT_FALSE(file.Begin(path)) << path;
-        EXPECT_NE(file.Error(), 0) << path;
+        errno = 0;
+        const bool begun = file.Begin(path);
+        const int error = errno;
+        EXPECT_FALSE(begun) << path;
+        EXPECT_EQ(file.Error(), error) << path;
+        EXPECT_EQ(platform::WriteErrorText(error), reason) << path;
     }
     EXPECT_EQ(Names(), (std::set<std::string>{"DEVICE.BMP", "FIFO.BMP", "FOLDER.BMP"}));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
