@@ -69,7 +69,7 @@ bool IsRegularFile(const std::string& path);
 inline constexpr int kErrorNotRegularFile = -1;
 
 // The reason of a failed write for a message, in UTF-8: the system's text of the error, a short
-// write's (0) or that of kErrorNotRegularFile.
+// write's (0) or that of kErrorNotRegularFile, in Japanese where the system's texts are.
 std::string WriteErrorText(int error);
 
 }  // namespace platform

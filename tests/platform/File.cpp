@@ -19,6 +19,7 @@
 
 #include "tests/support/BlockWatchdog.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/JapaneseLocale.h"
 #include "tools/TempFolder.h"
 
 // Stands in for a file system that refuses every change of mode (a FAT medium, some network
@@ -367,6 +368,13 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
         EXPECT_FALSE(begun) << path;
         EXPECT_EQ(file.Error(), error) << path;
         EXPECT_EQ(platform::WriteErrorText(error), reason) << path;
+    }
+    {
+        const JapaneseLocale japanese;
+        if (japanese.Active()) {
+            EXPECT_EQ(platform::WriteErrorText(platform::kErrorNotRegularFile), "通常ファイルではありません");
+            EXPECT_EQ(platform::WriteErrorText(EISDIR), "ディレクトリです");
+        }
     }
     EXPECT_EQ(Names(), (std::set<std::string>{"DEVICE.BMP", "FIFO.BMP", "FOLDER.BMP"}));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
