@@ -22,16 +22,38 @@ std::string FolderOf(const std::string& path)
     return folder.empty() ? "." : folder;
 }
 
+// The system's rule for a link in a sticky folder that anyone may write to (/tmp): it is followed
+// only when it belongs to the user or to the folder's owner, so another user's link cannot choose
+// where a save creates a file.
+bool MayFollow(const std::string& link, const struct stat& status)
+{
+    if (status.st_uid == ::geteuid())
+        return true;
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    struct stat folder {};
+    return ::stat(FolderOf(link).c_str(), &folder) == 0 &&
+           ((folder.st_mode & kShared) != kShared || folder.st_uid == status.st_uid);
+}
+
 // A target named through a symbolic link is replaced where the link points, so the link stays;
-// a link to a file not yet there makes that file. Empty with errno set for a loop of links.
+// a link to a file not yet there makes that file. Empty with errno set for a link the system would
+// not follow either: past its limit of links in one lookup, or refused by MayFollow.
 std::string ResolvedTarget(const std::string& path)
 {
     constexpr int kMostLinks = 40;
     std::string target = path;
-    for (int hop = 0; hop < kMostLinks; ++hop) {
+    for (int followed = 0;; ++followed) {
         struct stat link {};
         if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return target;
+        if (followed == kMostLinks) {
+            errno = ELOOP;
+            return {};
+        }
+        if (!MayFollow(target, link)) {
+            errno = EACCES;
+            return {};
+        }
         std::string pointed(PATH_MAX, '\0');
         const ssize_t length = ::readlink(target.c_str(), pointed.data(), pointed.size());
         if (length <= 0)
@@ -40,8 +62,6 @@ std::string ResolvedTarget(const std::string& path)
         // A relative link counts from the link's own folder.
         target = pointed.front() == '/' ? pointed : FolderOf(target) + "/" + pointed;
     }
-    errno = ELOOP;
-    return {};
 }
 
 // A hidden name beside the target that no other save picks: the target's name (shortened so the
@@ -79,6 +99,11 @@ void KeepOwnerAndMode(int descriptor, const struct stat& old)
     [[maybe_unused]] const int moded = ::fchmod(descriptor, old.st_mode & 07777);
 }
 
+// Does nothing: the write that raised the signal fails with EFBIG. Caught rather than ignored,
+// since an ignored signal stays ignored in the programs started from here (exec keeps it), where a
+// caught one is back at its default action.
+void OnFileSizeSignal(int) {}
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -100,7 +125,7 @@ bool ReplacingFile::Begin(const std::string& path)
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        errno = S_ISDIR(existing.st_mode) ? EISDIR : EPERM;
+        errno = S_ISDIR(existing.st_mode) ? EISDIR : kErrorNotRegularFile;
         return Fail();
     }
     // A file that may not be written is not replaced either, as an overwrite in place would fail.
@@ -169,9 +194,13 @@ bool ReplaceFileContents(const std::string& path, const void* data, std::size_t 
     return file.Begin(path) && file.Write(data, size) && file.Commit();
 }
 
-void IgnoreFileSizeSignal()
+void CatchFileSizeSignal()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction action = {};
+    action.sa_handler = OnFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace platform

@@ -17,15 +17,17 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // Starts the new file in the target's folder; a symbolic link is followed to the file it
-    // names, which is made when it is not there yet. Refused when the target exists and is not a
-    // regular file (a folder, FIFO or device is never written over) or may not be written.
+    // names, which is made when it is not there yet, as far and only where the system follows
+    // one (refused with ELOOP past 40 links, and with EACCES for another user's link in a sticky
+    // folder open to all, such as /tmp). Refused when the target exists and is not a regular
+    // file (EISDIR, or kErrorNotRegularFile for a FIFO or device) or may not be written.
     bool Begin(const std::string& path);
     bool Write(const void* buffer, std::size_t size);
     // Flushes the new file and renames it over the target.
     bool Commit();
 
-    // The error of the first failure (0 for a write that stopped short); errno holds it too
-    // when a call returns false.
+    // The error of the first failure, an errno value or kErrorNotRegularFile (0 for a write that
+    // stopped short); errno holds it too when a call returns false.
     int Error() const { return error_; }
 
 private:
@@ -42,7 +44,8 @@ private:
 bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size);
 
 // A write past the file size limit (ulimit -f) then fails with EFBIG, which the writers report
-// and clean up after, instead of ending the process with SIGXFSZ. The program calls it first.
-void IgnoreFileSizeSignal();
+// and clean up after, instead of ending the process with SIGXFSZ; programs started later get the
+// signal at its default action. The program calls it first.
+void CatchFileSizeSignal();
 
 }  // namespace platform

@@ -10,12 +10,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "tests/support/BlockWatchdog.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/JapaneseLocale.h"
 #include "tools/TempFolder.h"
 
 // Stands in for a file system that refuses every change of mode (a FAT medium, some network
@@ -255,6 +259,93 @@ TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
     EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
+// As many links as the system follows in one lookup (40) are followed; one more is refused as
+// the system refuses it, and nothing is made.
+TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
+{
+    for (const int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        const std::string end = "end" + std::to_string(links) + ".txt";
+        std::string first = end;
+        for (int link = links; link > 0; --link) {
+            const std::string name = "chain" + std::to_string(links) + "-" + std::to_string(link);
+            ASSERT_EQ(::symlink(first.c_str(), folder.File(name).c_str()), 0);
+            first = name;
+        }
+        errno = 0;
+        const bool saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
+        const int error = errno;
+        const int systemOpen = ::open(folder.File(first).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const int systemError = errno;
+        if (systemOpen >= 0) {
+            ::close(systemOpen);
+            EXPECT_TRUE(saved) << platform::WriteErrorText(error);
+            EXPECT_EQ(Contents(folder.File(end)), "data");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, systemError);
+            EXPECT_EQ(platform::WriteErrorText(error), std::strerror(ELOOP));
+            EXPECT_FALSE(std::filesystem::exists(folder.File(end)));
+        }
+        EXPECT_EQ(systemOpen >= 0, links == 40) << "the system's own limit";
+    }
+}
+
+// A link in a sticky folder that anyone may write to (/tmp) is followed only when it belongs to
+// the user or to the folder's owner, as the system follows such links: another user's link must
+// not decide where a save creates a file. A refused save makes nothing, there or beside the link.
+TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsOwnerIsTrusted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a link to another user";
+    constexpr uid_t kOther = 4321;
+    constexpr uid_t kThird = 4322;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's link", 01777, 0, 0, true},
+        {"the folder owner's link", 01777, kOther, kOther, true},
+        {"another user's link in the user's folder", 01777, 0, kOther, false},
+        {"a third user's link", 01777, kOther, kThird, false},
+        {"not sticky", 0777, 0, kOther, true},
+        {"sticky, not world-writable", 01775, 0, kOther, true},
+    };
+    int row = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string shared = folder.File("shared" + std::to_string(++row));
+        const std::string made = folder.File("made" + std::to_string(row) + ".bmp");
+        const std::string link = shared + "/planted.bmp";
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(shared.c_str(), test.folderOwner, test.folderOwner), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), test.folderMode), 0);
+        ASSERT_EQ(::symlink(made.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), test.linkOwner, test.linkOwner), 0);
+        // Reached through a link of the user's own outside the folder, too.
+        const std::string outer = folder.File("outer" + std::to_string(row) + ".bmp");
+        ASSERT_EQ(::symlink(link.c_str(), outer.c_str()), 0);
+        for (const std::string& path : {link, outer}) {
+            std::filesystem::remove(made);
+            errno = 0;
+            const bool saved = platform::ReplaceFileContents(path, "data", 4);
+            const int error = errno;
+            EXPECT_EQ(saved, test.followed) << path;
+            EXPECT_EQ(std::filesystem::exists(made), test.followed) << path;
+            if (!test.followed) {
+                EXPECT_EQ(platform::WriteErrorText(error), std::strerror(EACCES)) << path;
+            }
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << path;
+        }
+    }
+}
+
+// The reason a message gives is what the target is: a folder, or a FIFO or device, which no
+// system error names.
 TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 {
     const std::string fifo = folder.File("FIFO.BMP");
@@ -264,10 +355,26 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
     ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
     ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
     const BlockWatchdog watchdog("saving over files that are not regular", std::chrono::seconds(20));
-    for (const std::string& path : {fifo, directory, device}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "Not a regular file"},
+        {directory, std::strerror(EISDIR)},
+        {device, "Not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
         platform::ReplacingFile file;
-        EXPECT_FALSE(file.Begin(path)) << path;
-        EXPECT_NE(file.Error(), 0) << path;
+        errno = 0;
+        const bool begun = file.Begin(path);
+        const int error = errno;
+        EXPECT_FALSE(begun) << path;
+        EXPECT_EQ(file.Error(), error) << path;
+        EXPECT_EQ(platform::WriteErrorText(error), reason) << path;
+    }
+    {
+        const JapaneseLocale japanese;
+        if (japanese.Active()) {
+            EXPECT_EQ(platform::WriteErrorText(platform::kErrorNotRegularFile), "通常ファイルではありません");
+            EXPECT_EQ(platform::WriteErrorText(EISDIR), "ディレクトリです");
+        }
     }
     EXPECT_EQ(Names(), (std::set<std::string>{"DEVICE.BMP", "FIFO.BMP", "FOLDER.BMP"}));
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
@@ -275,6 +382,33 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
     EXPECT_TRUE(std::filesystem::is_symlink(device));
     EXPECT_FALSE(platform::ReplaceFileContents(folder.File("missing/a.txt"), "a", 1));
     EXPECT_FALSE(platform::ReplaceFileContents("", "a", 1));
+}
+
+// The signal of the file size limit is caught, not ignored: a caught signal is back at its default
+// action in a program started after the start-up call, an ignored one would stay ignored there
+// (through the help file's opener and all it starts). A write past the limit fails all the same.
+TEST_F(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
+{
+    const FileSizeLimit limit(100);
+    std::string status;
+    {
+        FILE* const program = ::popen("cat /proc/self/status", "r");
+        ASSERT_NE(program, nullptr);
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, program)) > 0;)
+            status.append(buffer, got);
+        ASSERT_EQ(::pclose(program), 0);
+    }
+    const std::size_t ignored = status.find("SigIgn:");
+    ASSERT_NE(ignored, std::string::npos) << status;
+    const unsigned long long mask = std::stoull(status.substr(ignored + 7), nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "the started program ignores SIGXFSZ";
+
+    const std::string longer(4096, 'n');
+    errno = 0;
+    EXPECT_FALSE(platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size()));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_TRUE(Names().empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Files may grow to `bytes` only while the object lives; a write beyond fails with EFBIG, as in
-// the program, which ignores the signal of the limit from its start (the smoke test shows that the
-// program does so).
+// Files may grow to `bytes` only while the object lives; a write beyond fails with EFBIG through
+// the program's own start-up call for the signal of the limit, made here from the signal's default
+// action: should that call stop handling the signal, the write ends the test program.
 
 #include "platform/system/FileReplace.h"
 
@@ -12,8 +12,11 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_DFL);
-        platform::IgnoreFileSizeSignal();
+        struct sigaction initial = {};
+        initial.sa_handler = SIG_DFL;
+        sigemptyset(&initial.sa_mask);
+        sigaction(SIGXFSZ, &initial, &previousAction_);
+        platform::CatchFileSizeSignal();
         getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limited = previous_;
         limited.rlim_cur = bytes;
@@ -22,12 +25,12 @@ public:
     ~FileSizeLimit()
     {
         setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
+        sigaction(SIGXFSZ, &previousAction_, nullptr);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
+    struct sigaction previousAction_ = {};
 };

@@ -760,6 +760,21 @@ TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
     ASSERT_EQ(lines.size(), 2) << "one pair and its line feed";
     EXPECT_EQ(lines[0].split(',').size(), 4);
 
+    // The signal is caught, not ignored: the programs the viewer starts (the help file's opener)
+    // then get it at its default action instead of inheriting an ignored signal.
+    QFile status(QString("/proc/%1/status").arg(viewer.processId()));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QString dispositions = QString::fromLatin1(status.readAll());
+    const auto signalSet = [&](const char* field) {
+        const QRegularExpressionMatch line = QRegularExpression(QString("^%1:\\s*([0-9a-f]+)$").arg(field),
+                                                                QRegularExpression::MultilineOption)
+                                                 .match(dispositions);
+        return line.hasMatch() ? line.captured(1).toULongLong(nullptr, 16) : 0ull;
+    };
+    constexpr unsigned long long kFileSizeSignal = 1ull << (SIGXFSZ - 1);
+    EXPECT_NE(signalSet("SigCgt") & kFileSizeSignal, 0u) << "the viewer does not catch SIGXFSZ";
+    EXPECT_EQ(signalSet("SigIgn") & kFileSizeSignal, 0u) << "the viewer ignores SIGXFSZ";
+
     ASSERT_NO_FATAL_FAILURE(TerminateViewer());
     EXPECT_EQ(viewer.exitCode(), 0);
 }

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 {
     // Before anything writes (the font cache included): a shell's file size limit must fail a
     // save with its reason, not end the program.
-    platform::IgnoreFileSizeSignal();
+    platform::CatchFileSizeSignal();
     platform::ChooseMediaBackend();
     platform::GuardedApplication application(argc, argv);
     QApplication::setApplicationName("Moxs Image Viewer for Windows");
