@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace corvana {
 namespace {
 
@@ -50,6 +52,26 @@ TAboutDialogInDll::TAboutDialogInDll(QWidget* parent)
     subtitleText_ = AddStatic("subtitleText", DialogUnitsToPixels(34, 14, 121, 8), Qt::AlignRight);
     versionText_ = AddStatic("versionText", DialogUnitsToPixels(2, 23, 195, 8), Qt::AlignHCenter);
     legalText_ = AddStatic("legalText", DialogUnitsToPixels(2, 31, 195, 8), Qt::AlignHCenter);
+    FitTextRows();
+}
+
+// The rows are 8 dialog units high, which a face with a taller line than Arial's (Arial is
+// often replaced by such a face) overfills: a row grows to its font's line, the rows below move
+// down only as far as they must, and the box grows by as much.
+void TAboutDialogInDll::FitTextRows()
+{
+    int previousBottom = 0;
+    int growth = 0;
+    for (QLabel* label : {nameText_, subtitleText_, versionText_, legalText_}) {
+        QRect place = label->geometry();
+        const int designBottom = place.bottom();
+        place.moveTop(std::max(place.top(), previousBottom + 1));
+        place.setHeight(std::max(place.height(), label->fontMetrics().height()));
+        label->setGeometry(place);
+        previousBottom = place.bottom();
+        growth = std::max(growth, place.bottom() - designBottom);
+    }
+    setFixedSize(width(), height() + growth);
 }
 
 void TAboutDialogInDll::Setup(const char* modulePath)

@@ -23,6 +23,7 @@ protected:
 private:
     void OnInitDialog();
     QLabel* AddStatic(const char* name, const QRect& place, Qt::Alignment alignment);
+    void FitTextRows();
 
     std::string ModulePath;
     QIcon Icon;
