@@ -17,10 +17,6 @@ MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 // The text a box shows: the message's code page 932 text, then its detail on a line of its own.
 QString MessageScreenText(const Message& message);
 
-// The widest a message box grows to keep its text on one line on a screen this wide (Qt's own
-// hard limit); wider texts wrap.
-int MessageBoxWidthLimit(int screenWidth);
-
 class QtMessageSink : public MessageSink {
 public:
     explicit QtMessageSink(QWidget* parent = nullptr) : parent_(parent) {}
