@@ -129,23 +129,20 @@ private:
     std::optional<FittedFor> fitted_;
 };
 
-}  // namespace
+// A box's contents once its texts are the screen's.
+struct ScreenMessage {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    MessageButtons buttons = MessageButtons::Ok;
+};
 
-QString MessageScreenText(const Message& message)
-{
-    QString text = ToScreenText(message.text);
-    if (!message.detail.empty())
-        text += '\n' + QString::fromStdString(message.detail);
-    return text;
-}
-
-MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
+MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
 {
     TextFittingMessageBox box(parent);
-    box.setIcon(ToQtIcon(message.icon));
-    box.setWindowTitle(message.defaultCaption ? QGuiApplication::applicationDisplayName()
-                                              : ToScreenText(message.caption));
-    box.setText(MessageScreenText(message));
+    box.setIcon(message.icon);
+    box.setWindowTitle(message.title);
+    box.setText(message.text);
     const auto buttons = ButtonsOf(message.buttons);
     QMessageBox::StandardButtons shown;
     for (const auto& [button, answer] : buttons)
@@ -160,6 +157,30 @@ MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
         if (button == pressed)
             return answer;
     return buttons.front().second;
+}
+
+}  // namespace
+
+QString MessageScreenText(const Message& message)
+{
+    QString text = ToScreenText(message.text);
+    if (!message.detail.empty())
+        text += '\n' + QString::fromStdString(message.detail);
+    return text;
+}
+
+MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
+{
+    return ShowFittedBox(parent, {ToQtIcon(message.icon),
+                                  message.defaultCaption ? QGuiApplication::applicationDisplayName()
+                                                         : ToScreenText(message.caption),
+                                  MessageScreenText(message), message.buttons});
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text)
+{
+    ShowFittedBox(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                           MessageButtons::Ok});
 }
 
 MessageAnswer QtMessageSink::Show(const Message& message)

@@ -1,7 +1,9 @@
-// The message box sink: buttons shown, answers returned, captions; how a box fits its text, and
-// that a box left open does nothing. Driven by a timer that presses a button of the open box, so
-// nothing blocks.
+// The message box sink: buttons shown, answers returned, captions; how every box, the exception
+// box too, fits its text, and that a box left open does nothing. Driven by a timer that presses a
+// button of the open box, so nothing blocks.
 #include "platform/ui/MessageBoxes.h"
+
+#include "platform/ui/ExceptionBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -269,6 +271,23 @@ TEST(MessageSink, BoxesStayWithinTheScreenAsTheirTextsGrow)
     }
     EXPECT_GT(oneLine, 0);
     EXPECT_TRUE(wrapped);
+}
+
+TEST(ExceptionBox, ShowsItsTextOnOneLineAsEveryBoxDoes)
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Moxs Image Viewer for Windows"));
+    const QString text = QString::fromStdString(WordsAtLeast(540)) + '.';
+    TextLines lines;
+    const SeenBox seen = WhileOpen([&] { ShowExceptionBox(text); }, [&lines](QMessageBox& box) {
+        QApplication::processEvents();
+        lines = LinesOf(box);
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(seen.text, text);
+    EXPECT_EQ(seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(lines.lines, 1);
+    EXPECT_TRUE(lines.whole);
 }
 
 struct RestCase {
