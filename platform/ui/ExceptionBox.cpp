@@ -1,8 +1,7 @@
 #include "platform/ui/ExceptionBox.h"
 
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenText.h"
-
-#include <QMessageBox>
 
 #include <string>
 #include <system_error>
@@ -55,8 +54,7 @@ bool RunGuarded(const std::function<void()>& step,
 
 void ShowExceptionBox(const QString& text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                          text);
+    ShowErrorBox(QApplication::activeWindow(), text);
 }
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -20,7 +20,8 @@ QString ExceptionText(std::exception_ptr exception);
 bool RunGuarded(const std::function<void()>& step,
                 const std::function<void(const QString&)>& report);
 
-// The message box itself: error icon, the application's name as its caption.
+// The message box itself, fitting its text as every message box does: error icon, the
+// application's name as its caption.
 void ShowExceptionBox(const QString& text);
 
 // The application object: every event is delivered inside RunGuarded with the exception box.

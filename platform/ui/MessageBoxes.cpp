@@ -3,12 +3,14 @@
 #include "platform/ui/ScreenText.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -56,9 +58,33 @@ QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+// Qt's own hard limit for a message box on a screen this wide: a box that would need more
+// wraps its text anywhere.
+int MessageBoxWidthLimit(int screenWidth)
+{
+    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+}
+
+// The width a label needs to show its text without wrapping, measured on a copy so that the
+// label itself, and the box it sits in, are left as they are.
+int UnwrappedWidth(const QLabel& label)
+{
+    QLabel probe;
+    probe.setFont(label.font());
+    probe.setTextFormat(label.textFormat());
+    probe.setTextInteractionFlags(label.textInteractionFlags());
+    probe.setContentsMargins(label.contentsMargins());
+    probe.setMargin(label.margin());
+    probe.setIndent(label.indent());
+    probe.setText(label.text());
+    return probe.sizeHint().width();
+}
+
 // Qt wraps every text wider than 500 pixels, so a sentence a little longer leaves its last
-// characters on a line of their own. This box keeps a text on one line as long as the box stays
-// within Qt's own hard limit for its screen.
+// characters on a line of their own. This box gives its label the width of the unwrapped text
+// as long as the box stays within Qt's hard limit, and lets Qt's own sizing do the rest. It fits
+// once per text, font and screen width: Qt sizes the box again on every layout request, and a
+// fit that changed the label each time would post the next request itself.
 class TextFittingMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -66,59 +92,57 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        QMessageBox::showEvent(event);
         FitText();
+        QMessageBox::showEvent(event);
     }
 
     bool event(QEvent* event) override
     {
-        const bool handled = QMessageBox::event(event);
-        // Qt sizes the box again on every layout request.
-        if (event->type() == QEvent::LayoutRequest)
+        if (event->type() == QEvent::LayoutRequest && isVisible())
             FitText();
-        return handled;
+        return QMessageBox::event(event);
     }
 
 private:
+    struct FittedFor {
+        QString text;
+        QFont font;
+        int screenWidth = 0;
+        bool operator==(const FittedFor&) const = default;
+    };
+
     void FitText()
     {
         auto* label = findChild<QLabel*>("qt_msgbox_label");
-        if (label == nullptr || !label->wordWrap() || layout() == nullptr || screen() == nullptr)
+        if (label == nullptr || layout() == nullptr || screen() == nullptr)
             return;
-        label->setWordWrap(false);
+        FittedFor now{label->text(), label->font(), screen()->availableGeometry().width()};
+        if (fitted_ == now)
+            return;
+        label->setMinimumWidth(UnwrappedWidth(*label));
         layout()->activate();
-        const QSize unwrapped = layout()->totalMinimumSize();
-        if (unwrapped.width() > MessageBoxWidthLimit(screen()->availableGeometry().width())) {
-            label->setWordWrap(true);
-            layout()->activate();
-            return;
-        }
-        setFixedSize(unwrapped);
+        if (layout()->totalMinimumSize().width() > MessageBoxWidthLimit(now.screenWidth))
+            label->setMinimumWidth(0);
+        fitted_ = std::move(now);
     }
+
+    std::optional<FittedFor> fitted_;
 };
 
-}  // namespace
+// A box's contents once its texts are the screen's.
+struct ScreenMessage {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    MessageButtons buttons = MessageButtons::Ok;
+};
 
-QString MessageScreenText(const Message& message)
-{
-    QString text = ToScreenText(message.text);
-    if (!message.detail.empty())
-        text += '\n' + QString::fromStdString(message.detail);
-    return text;
-}
-
-int MessageBoxWidthLimit(int screenWidth)
-{
-    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
-}
-
-MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
+MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
 {
     TextFittingMessageBox box(parent);
-    box.setIcon(ToQtIcon(message.icon));
-    box.setWindowTitle(message.defaultCaption ? QGuiApplication::applicationDisplayName()
-                                              : ToScreenText(message.caption));
-    box.setText(MessageScreenText(message));
+    box.setIcon(message.icon);
+    box.setWindowTitle(message.title);
+    box.setText(message.text);
     const auto buttons = ButtonsOf(message.buttons);
     QMessageBox::StandardButtons shown;
     for (const auto& [button, answer] : buttons)
@@ -133,6 +157,30 @@ MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
         if (button == pressed)
             return answer;
     return buttons.front().second;
+}
+
+}  // namespace
+
+QString MessageScreenText(const Message& message)
+{
+    QString text = ToScreenText(message.text);
+    if (!message.detail.empty())
+        text += '\n' + QString::fromStdString(message.detail);
+    return text;
+}
+
+MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
+{
+    return ShowFittedBox(parent, {ToQtIcon(message.icon),
+                                  message.defaultCaption ? QGuiApplication::applicationDisplayName()
+                                                         : ToScreenText(message.caption),
+                                  MessageScreenText(message), message.buttons});
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text)
+{
+    ShowFittedBox(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                           MessageButtons::Ok});
 }
 
 MessageAnswer QtMessageSink::Show(const Message& message)

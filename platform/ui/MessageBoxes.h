@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes on the screen: the sink that the program installs for the code below the window
-// layer, and the call that window code uses for its own boxes.
+// layer, and the calls that window code uses for its own boxes. Every box fits its text the same
+// way: a text a little wider than Qt's wrap width stays on one line while the box fits its screen.
 
 #include "platform/system/Messages.h"
 
@@ -17,9 +18,9 @@ MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 // The text a box shows: the message's code page 932 text, then its detail on a line of its own.
 QString MessageScreenText(const Message& message);
 
-// The widest a message box grows to keep its text on one line on a screen this wide (Qt's own
-// hard limit); wider texts wrap.
-int MessageBoxWidthLimit(int screenWidth);
+// Shows a modal error box of a text that is already the screen's (an exception's): the
+// application's name as its caption and an Ok button.
+void ShowErrorBox(QWidget* parent, const QString& text);
 
 class QtMessageSink : public MessageSink {
 public:

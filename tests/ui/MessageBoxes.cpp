@@ -1,6 +1,9 @@
-// The message box sink: buttons shown, answers returned, captions; driven by a timer that
-// presses a button of the open box, so nothing blocks.
+// The message box sink: buttons shown, answers returned, captions; how every box, the exception
+// box too, fits its text, and that a box left open does nothing. Driven by a timer that presses a
+// button of the open box, so nothing blocks.
 #include "platform/ui/MessageBoxes.h"
+
+#include "platform/ui/ExceptionBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,8 +14,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 using namespace platform;
 
@@ -30,9 +36,9 @@ struct Answered {
     SeenBox seen;
 };
 
-// Shows the message through the sink while a timer waits for the box, records it and lets
+// Runs `open`, which shows a modal box, while a timer waits for the box, records it and lets
 // `act` close it.
-Answered ShowAndAct(const Message& message, const std::function<void(QMessageBox&)>& act)
+SeenBox WhileOpen(const std::function<void()>& open, const std::function<void(QMessageBox&)>& act)
 {
     auto seen = std::make_shared<SeenBox>();
     auto* poll = new QTimer(qApp);
@@ -47,9 +53,16 @@ Answered ShowAndAct(const Message& message, const std::function<void(QMessageBox
         act(*box);
     });
     poll->start();
-    QtMessageSink sink;
-    const MessageAnswer answer = sink.Show(message);
-    return {answer, *seen};
+    open();
+    return *seen;
+}
+
+// Shows the message through the sink.
+Answered ShowAndAct(const Message& message, const std::function<void(QMessageBox&)>& act)
+{
+    MessageAnswer answer{};
+    const SeenBox seen = WhileOpen([&] { answer = QtMessageSink().Show(message); }, act);
+    return {answer, seen};
 }
 
 std::function<void(QMessageBox&)> Press(QMessageBox::StandardButton button)
@@ -157,52 +170,175 @@ struct TextLines {
     bool whole = false;
 };
 
-TextLines LinesOfBox(const std::string& text)
+TextLines LinesOf(const QMessageBox& box)
 {
-    Message message;
-    message.text = text;
-    auto seen = std::make_shared<TextLines>();
-    ShowAndAct(message, [seen](QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (label == nullptr)
+        return {};
+    const QFontMetrics metrics = label->fontMetrics();
+    const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+    const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
+    return {qRound(static_cast<double>(needed.height()) / metrics.lineSpacing()),
+            label->contentsRect().contains(needed) && box.rect().contains(label->geometry())};
+}
+
+struct ShownBox {
+    TextLines text;
+    QRect geometry;
+};
+
+ShownBox ShowAndMeasure(const std::function<void()>& open)
+{
+    ShownBox shown;
+    WhileOpen(open, [&shown](QMessageBox& box) {
         QApplication::processEvents();
-        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
-        ASSERT_NE(label, nullptr);
-        const QFontMetrics metrics = label->fontMetrics();
-        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
-        const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
-        seen->lines = qRound(static_cast<double>(needed.height()) / metrics.lineSpacing());
-        seen->whole = label->contentsRect().contains(needed) && box.rect().contains(label->geometry());
+        shown = {LinesOf(box), box.geometry()};
         box.button(QMessageBox::Ok)->click();
     });
-    return *seen;
+    return shown;
 }
 
-TEST(MessageSink, TextSomewhatWiderThanQtsWrapWidthStaysOnOneLine)
+int TextWidth(const QString& text)
 {
-    // Like the gamma advice: a sentence of double-byte characters a little over 500 pixels.
-    std::string advice;
+    return QFontMetrics(QApplication::font()).horizontalAdvance(text);
+}
+
+// Words of the application's font, at least `pixels` wide.
+std::string WordsAtLeast(int pixels)
+{
+    std::string words = "wrapping";
+    while (TextWidth(QString::fromStdString(words)) < pixels)
+        words += " words";
+    return words;
+}
+
+// A sentence of double-byte characters a little over 500 pixels, like the gamma advice.
+std::string DoubleByteSentence()
+{
+    std::string sentence;
     for (int i = 0; i < 45; ++i)
-        advice += "\x82\xa0";  // あ
-    ASSERT_GT(QFontMetrics(QApplication::font()).horizontalAdvance(QString(45, QChar(0x3042))), 500);
-    const TextLines shown = LinesOfBox(advice);
-    EXPECT_EQ(shown.lines, 1);
-    EXPECT_TRUE(shown.whole);
+        sentence += "\x82\xa0";  // あ
+    return sentence;
 }
 
-TEST(MessageSink, TextWiderThanTheLimitStillWraps)
+// A text of two lines whose second, a path without a space, is about 600 pixels wide.
+std::string MissingFileNotice()
 {
-    const int limit = MessageBoxWidthLimit(QApplication::primaryScreen()->availableGeometry().width());
-    std::string words;
-    while (QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(words)) < 2 * limit)
-        words += "wrapping words ";
-    const TextLines shown = LinesOfBox(words);
-    EXPECT_GE(shown.lines, 2);
-    EXPECT_TRUE(shown.whole);
+    std::string path = "/home";
+    while (TextWidth(QString::fromStdString(path)) < 600)
+        path += "/sorbix";
+    return "The help file was not found.\n" + path + "/SORBIX.HLP";
 }
 
-TEST(MessageSink, WidthLimitFollowsTheScreen)
+int ScreenWidth()
 {
-    EXPECT_EQ(MessageBoxWidthLimit(800), 800);
-    EXPECT_EQ(MessageBoxWidthLimit(1024), 1024);
-    EXPECT_EQ(MessageBoxWidthLimit(1280), 800);
-    EXPECT_EQ(MessageBoxWidthLimit(1920), 1000);
+    return QApplication::primaryScreen()->availableGeometry().width();
 }
+
+// Counts the layout requests that reach the object it watches.
+class LayoutRequestCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// Texts from a little over Qt's wrap width to twice the screen's width: no box grows past its
+// screen, every text shows whole, and once a text is too wide for one line every wider one
+// wraps too.
+TEST(MessageSink, BoxesStayWithinTheScreenAsTheirTextsGrow)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    int oneLine = 0;
+    bool wrapped = false;
+    for (int width = 520; width <= 2 * screen.width(); width += 60) {
+        Message message;
+        message.text = WordsAtLeast(width);
+        const ShownBox shown = ShowAndMeasure([&] { QtMessageSink().Show(message); });
+        EXPECT_LE(shown.geometry.width(), screen.width()) << width;
+        EXPECT_TRUE(shown.text.whole) << width;
+        if (wrapped) {
+            EXPECT_GE(shown.text.lines, 2) << width;
+        }
+        wrapped = wrapped || shown.text.lines >= 2;
+        oneLine += shown.text.lines == 1 ? 1 : 0;
+    }
+    EXPECT_GT(oneLine, 0);
+    EXPECT_TRUE(wrapped);
+}
+
+TEST(ExceptionBox, ShowsItsTextOnOneLineAsEveryBoxDoes)
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Moxs Image Viewer for Windows"));
+    const QString text = QString::fromStdString(WordsAtLeast(540)) + '.';
+    TextLines lines;
+    const SeenBox seen = WhileOpen([&] { ShowExceptionBox(text); }, [&lines](QMessageBox& box) {
+        QApplication::processEvents();
+        lines = LinesOf(box);
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(seen.text, text);
+    EXPECT_EQ(seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(lines.lines, 1);
+    EXPECT_TRUE(lines.whole);
+}
+
+struct RestCase {
+    const char* name;
+    std::function<std::string()> text;
+    int minLines;
+    int maxLines;
+};
+
+void PrintTo(const RestCase& rest, std::ostream* out)
+{
+    *out << rest.name;
+}
+
+class MessageBoxAtRest : public testing::TestWithParam<RestCase> {};
+
+// A line of text wider than Qt's wrap width stays one line while the box fits its screen, and
+// wraps beyond. Once shown and left alone, the box takes no more layout requests (each one
+// costs a fit of its text) and keeps its text as it was first laid out.
+TEST_P(MessageBoxAtRest, TakesNoLayoutRequestsAndKeepsItsLines)
+{
+    Message message;
+    message.text = GetParam().text();
+    int widest = 0;
+    for (const QString& line : MessageScreenText(message).split('\n'))
+        widest = std::max(widest, TextWidth(line));
+    ASSERT_GT(widest, 500);
+    int requests = -1;
+    TextLines before;
+    TextLines after;
+    ShowAndAct(message, [&](QMessageBox& box) {
+        QTest::qWait(100);
+        before = LinesOf(box);
+        LayoutRequestCounter counter;
+        box.installEventFilter(&counter);
+        QTest::qWait(1000);
+        box.removeEventFilter(&counter);
+        requests = counter.count;
+        after = LinesOf(box);
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(after.lines, before.lines);
+    EXPECT_TRUE(after.whole);
+    EXPECT_GE(after.lines, GetParam().minLines);
+    EXPECT_LE(after.lines, GetParam().maxLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MessageBoxAtRest,
+    testing::Values(RestCase{"OneLineOverQtsWrapWidth", DoubleByteSentence, 1, 1},
+                    RestCase{"PathOverQtsWrapWidth", MissingFileNotice, 2, 2},
+                    RestCase{"WiderThanTheScreen", [] { return WordsAtLeast(2 * ScreenWidth()); }, 2, 100}),
+    [](const testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });

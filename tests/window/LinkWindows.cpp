@@ -1,5 +1,5 @@
 // The linked picture and media windows: picture choice, size, caption, silent close, damaged
-// files; the clip window's size and its error for a missing clip.
+// files; the clip window's size and its error for a missing clip; the box their errors show.
 #include "viewer/window/ImgPly.h"
 #include "viewer/window/LinkWindows.h"
 #include "viewer/window/MdaPly.h"
@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -317,6 +320,95 @@ TEST_F(LinkWindows, MissingClipShowsItsErrorOnceAndTheEmptyWindow)
     EXPECT_TRUE(MediaPlayerForm.isNull());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains("missing.avi"));
+}
+
+// The text of the first message box that `open` shows and how many lines it takes. The box is
+// closed, and so is every modal window that stays up after it, so that `open` returns.
+struct ShownError {
+    QString text;
+    int lines = 0;
+    bool whole = false;
+};
+
+ShownError FirstBoxOf(const std::function<void()>& open)
+{
+    ShownError shown;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (seen || box == nullptr) {
+            modal->close();
+            return;
+        }
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        if (label == nullptr)
+            return;
+        seen = true;
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect needed = metrics.boundingRect(label->contentsRect(),
+                                                  label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+        shown = {box->text(), qRound(static_cast<double>(needed.height()) / metrics.lineSpacing()),
+                 label->contentsRect().contains(needed) && box->rect().contains(label->geometry())};
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    open();
+    return shown;
+}
+
+int TextWidth(const QString& text)
+{
+    return QFontMetrics(QApplication::font()).horizontalAdvance(text);
+}
+
+// An error a little wider than Qt's wrap width, of a picture or a clip in a folder whose name is
+// made as long as that takes, shows on one line of the application's box.
+TEST_F(LinkWindows, ErrorsOfAPictureOrClipShowOnOneLine)
+{
+    struct FailingLink {
+        const char* kind;
+        std::function<void(const std::string& folder)> write;
+        std::function<void()> open;
+    };
+    const FailingLink failing[] = {
+        {"damaged picture",
+         [](const std::string& path) {
+             WriteFile(path + "/short.BMP", samplegen::MakePictureBmp(64, 64).substr(0, 20));
+         },
+         [this] { delete OpenPicture(1).data(); }},
+        {"missing clip", [](const std::string&) {},
+         [] { InstalledLinkWindowFactory()->ShowMediaWindow(nullptr, 2); }},
+    };
+    for (const FailingLink& link : failing) {
+        const auto linkIn = [&](const std::string& path) {
+            std::filesystem::create_directories(path);
+            link.write(path);
+            links.files[1] = path + "/short.BMP";
+            links.files[2] = path + "/missing.avi";
+        };
+        // The error of a short folder tells how much longer the folder's name must be.
+        errors.clear();
+        linkIn(folder.File("a"));
+        FirstBoxOf(link.open);
+        ASSERT_EQ(errors.size(), 1u) << link.kind;
+        const int more = 560 - TextWidth(errors[0]);
+        std::string name = "a";
+        while (TextWidth(QString::fromStdString(name)) < more)
+            name += 'a';
+        linkIn(folder.File(name));
+
+        const LinkErrorReporter recorder = InstallLinkErrorReporter({});
+        const ShownError shown = FirstBoxOf(link.open);
+        InstallLinkErrorReporter(recorder);
+        EXPECT_TRUE(shown.text.contains(QString::fromStdString(name))) << link.kind;
+        EXPECT_GT(TextWidth(shown.text), 500) << shown.text.toStdString();
+        EXPECT_EQ(shown.lines, 1) << shown.text.toStdString();
+        EXPECT_TRUE(shown.whole) << shown.text.toStdString();
+    }
 }
 
 }  // namespace
