@@ -101,7 +101,7 @@ private:
 
 QString MessageScreenText(const Message& message)
 {
-    QString text = ToScreenText(message.text);
+    QString text = message.screenText.empty() ? ToScreenText(message.text) : QString::fromStdString(message.screenText);
     if (!message.detail.empty())
         text += '\n' + QString::fromStdString(message.detail);
     return text;

@@ -14,7 +14,8 @@ namespace platform {
 // display name.
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 
-// The text a box shows: the message's code page 932 text, then its detail on a line of its own.
+// The text a box shows: the message's code page 932 text (or its screen text), then its detail on
+// a line of its own.
 QString MessageScreenText(const Message& message);
 
 // The widest a message box grows to keep its text on one line on a screen this wide (Qt's own

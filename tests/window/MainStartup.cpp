@@ -6,6 +6,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tools/DocumentSample.h"
@@ -220,8 +221,9 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
         form->MenuItem("mhContents")->trigger();
         EXPECT_TRUE(recorder.urls.isEmpty());
         // The user learns which file was looked for.
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_NE(messages.texts[0].find(programFolder.filePath("Sorbix32E.HLP").toStdString()), std::string::npos);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString shown = platform::MessageScreenText(messages.shown[0]);
+        EXPECT_TRUE(shown.endsWith("\n" + programFolder.filePath("Sorbix32E.HLP"))) << shown.toStdString();
     }
     QFile help(programFolder.filePath("sorbix32e.hlp"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
