@@ -22,6 +22,12 @@ namespace {
 class Folder : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp_.isValid()); }
+    // Qt's own removal skips names that are not UTF-8.
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(temp_.path().toStdString(), ignored);
+    }
     std::string Root() const { return fs::canonical(temp_.path().toStdString()).string(); }
     void MakeFile(const std::string& name) const { std::ofstream(Root() + "/" + name) << "x"; }
     void MakeFolder(const std::string& name) const { fs::create_directory(Root() + "/" + name); }
@@ -214,6 +220,70 @@ TEST_F(Folder, PathsShowCodePage932NamesDecodedAndMapBackToTheirBytes)
     const std::string relative = PathFromScreenText(QString::fromUtf8("表ソ/ボーリング2.MOX"));
     QDir::setCurrent(previous);
     EXPECT_EQ(relative, table + "/" + boring);
+}
+
+// A Japanese desktop's own folder (UTF-8) holding what was copied from Windows (code page 932):
+// 地表調査/表ソ (0x5C bytes) with 能十.MOX, 能十.MXE and HOLE1.MOX, 地.MOX (no 0x5C), ソ.MOX beside a UTF-8
+// ソ.MOX, and two names that are neither and both show as "�x.MOX".
+TEST_F(Folder, PathsShowNameByNameAndTypedNamesMapBackToTheirOwnBytes)
+{
+    const std::string downloads = "ダウンロード";
+    const std::string deep = downloads + "/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
+    const std::string able = deep + "/\x94\x5c\x8f\x5c.MOX";
+    const std::string hole = deep + "/HOLE1.MOX";
+    const std::string document = deep + "/\x94\x5c\x8f\x5c.MXE";
+    const std::string ground = downloads + "/\x92\x6e.MOX";
+    const std::string soCp932 = downloads + "/\x83\x5c.MOX";
+    const std::string soUtf8 = downloads + "/ソ.MOX";
+    const std::string first = downloads + "/\x80x.MOX";
+    const std::string second = downloads + "/\xfdx.MOX";
+    fs::create_directories(Root() + "/" + deep);
+    for (const std::string& file : {able, hole, document, ground, soCp932, soUtf8, first, second})
+        MakeFile(file);
+    const auto at = [this](const std::string& relative) { return Root() + "/" + relative; };
+    const auto shown = [this](const char* relative) {
+        return QString::fromStdString(Root()) + "/ダウンロード/" + QString::fromUtf8(relative);
+    };
+
+    const struct {
+        std::string path;
+        QString shown;
+    } paths[] = {
+        {at(able), shown("地表調査/表ソ/能十.MOX")},
+        {at(ground), shown("地.MOX")},
+        {at(soCp932), shown("ソ.MOX")},
+        {at(soUtf8), shown("ソ.MOX")},
+        {at(first), shown("\uFFFDx.MOX")},
+        {at(second), shown("\uFFFDx.MOX")},
+    };
+    for (const auto& row : paths)
+        EXPECT_EQ(PathScreenText(row.path), row.shown) << row.path;
+
+    const struct {
+        QString typed;
+        std::string proposal;
+        std::string found;
+    } typed[] = {
+        // The proposal as it reads is the proposed file, whatever else shows alike.
+        {shown("地表調査/表ソ/能十.MOX"), at(able), at(able)},
+        {shown("ソ.MOX"), at(soCp932), at(soCp932)},
+        {shown("ソ.MOX"), at(soUtf8), at(soUtf8)},
+        {shown("\uFFFDx.MOX"), at(second), at(second)},
+        {shown("\uFFFDx.MOX"), at(first), at(first)},
+        // Typed in another letter case, as names copied from Windows are.
+        {shown("地表調査/表ソ/能十.mxe"), {}, at(document)},
+        {shown("地表調査/表ソ/能十.mox"), {}, at(able)},
+        {shown("地表調査/表ソ/hole1.mox"), at(able), at(hole)},
+        {shown("地.mox"), {}, at(ground)},
+        // Of several that match, the exact bytes first, then the proposal, then the first.
+        {shown("ソ.MOX"), at(able), at(soUtf8)},
+        {shown("ソ.mox"), at(soUtf8), at(soUtf8)},
+        {shown("ソ.mox"), at(able), at(soCp932)},
+        {shown("\uFFFDx.mox"), at(second), at(second)},
+        {shown("\uFFFDx.mox"), {}, at(first)},
+    };
+    for (const auto& row : typed)
+        EXPECT_EQ(PathFromScreenText(row.typed, row.proposal), row.found) << row.typed.toStdString();
 }
 
 TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)
