@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -50,17 +51,20 @@ public:
 // Answers the next file dialog as a user does: notes the name its field proposes (and the
 // folder it shows, when asked), types `typed` over it when given (with the field focused: only
 // then does a typed name replace the list's selection) and presses Open. A dialog that does not
-// take the name is cancelled, and a message it shows over itself is closed.
+// take the name is cancelled, and a message it shows over itself is closed. Called again before
+// that dialog has ended, it answers the dialog after it.
 void AnswerNextFileDialog(QString& proposed, const QString& typed = {}, QString* folder = nullptr)
 {
+    static QPointer<QFileDialog> answered;
     QTimer::singleShot(0, [&proposed, typed, folder] {
         auto poll = std::make_shared<std::function<void()>>();
         *poll = [&proposed, typed, folder, poll] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
+            if (dialog == nullptr || dialog == answered) {
                 QTimer::singleShot(10, *poll);
                 return;
             }
+            answered = dialog;
             auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
             proposed = field->text();
             if (folder != nullptr)
@@ -398,12 +402,16 @@ TEST_F(MainFormTest, OpenDialogsStartAtTheImageAndFindTypedNamesInAnyCase)
     AnswerNextFileDialog(proposed, QString::fromUtf8("地表調査/表ソ/hole1.mox"));
     form->mfOpenMoxClick();
     EXPECT_EQ(form->Files.ImagePath, deep + "/HOLE1.MOX");
-    // Without a document to propose, the field holds the way to the image's folder.
+    // Without a document to propose, the field holds the way to the image's folder; that folder,
+    // taken, brings the dialog back with it, ready for a name.
     ASSERT_TRUE(MxrqManager->LoadDocument(downloads + "/OTHER.MXE"));
-    AnswerNextFileDialog(proposed, QString::fromUtf8("地表調査/表ソ/能十.MXE"), &folder);
+    QString again;
+    AnswerNextFileDialog(proposed, {}, &folder);
+    AnswerNextFileDialog(again, QString::fromUtf8("地表調査/表ソ/能十.MXE"));
     form->mfOpenDataClick();
     EXPECT_EQ(folder, shownDownloads);
     EXPECT_EQ(proposed, QString::fromUtf8("地表調査/表ソ/"));
+    EXPECT_EQ(again, QString::fromUtf8("地表調査/表ソ/"));
     EXPECT_EQ(MxrqManager->DocumentPath, able + ".MXE");
 
     // The proposal maps back to the open file's own bytes, whatever else shows alike; a typed

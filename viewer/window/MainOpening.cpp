@@ -74,7 +74,12 @@ std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup&
         dialog.selectFile(platform::PathScreenText(start.Rest));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return platform::PathFromScreenText(dialog.selectedFiles().first(), AbsolutePath(selection));
+    QString chosen = dialog.selectedFiles().first();
+    // Qt appends the default extension to a name that ends in '/', a folder it cannot show.
+    const QString extensionAlone = "/." + dialog.defaultSuffix();
+    if (!dialog.defaultSuffix().isEmpty() && chosen.endsWith(extensionAlone))
+        chosen.chop(extensionAlone.size() - 1);
+    return platform::PathFromScreenText(chosen, AbsolutePath(selection));
 }
 
 }  // namespace
