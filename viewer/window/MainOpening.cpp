@@ -53,7 +53,11 @@ TDialogStart DialogStart(const std::string& directory, const std::string& target
 // Qt answers with absolute paths.
 std::string AbsolutePath(const std::string& path)
 {
-    return path.empty() ? path : std::filesystem::absolute(path).lexically_normal().string();
+    if (path.empty())
+        return path;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? path : absolute.lexically_normal().string();
 }
 
 std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
