@@ -3,6 +3,8 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/HelpFile.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenPath.h"
 
 #include <QDir>
@@ -337,6 +339,34 @@ TEST(DriveComboBox, DriveOfAPathIsTheLongestMountHoldingIt)
     EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usb"), "/media/usb");
     EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usbx/a"), "/");
     EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usb/inner/x"), "/media/usb/inner");
+}
+
+// A mount and a help file under a Japanese desktop's own folder (UTF-8) and a folder copied
+// from Windows (表ソ, code page 932): each name reads as the folder list shows it.
+TEST(ScreenPaths, DriveListAndHelpMessageShowPathsNameByName)
+{
+    const std::string mixed = "/media/ダウンロード/\x95\x5c\x83\x5c";
+    const QString shown = QString::fromUtf8("/media/ダウンロード/表ソ");
+    DriveComboBox box;
+    box.SetDrives({"/", mixed});
+    EXPECT_EQ(box.itemText(1), shown);
+
+    class Recorder : public MessageSink {
+    public:
+        MessageAnswer Show(const Message& message) override
+        {
+            shown.push_back(MessageScreenText(message));
+            return MessageAnswer::Ok;
+        }
+        std::vector<QString> shown;
+    } recorder;
+    MessageSink* previous = InstallMessageSink(&recorder);
+    HelpFile help;
+    help.SetPath(mixed + "/Sorbix32J.HLP");
+    EXPECT_FALSE(help.ShowContents(17));
+    InstallMessageSink(previous);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0], QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
 }
 
 TEST(DriveComboBox, SelectingADriveByPathRaisesNoChange)
