@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes for code below the window layer. The program installs a window-system sink;
 // tests install a recorder with scripted answers. Texts are code page 932 bytes, but for the
-// system's own words on a failure, which come in another encoding and stay apart.
+// system's own words on a failure and for texts that name paths, which come in other encodings
+// and stay apart.
 
 #include <string>
 
@@ -13,6 +14,9 @@ enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct Message {
     std::string text;
+    // UTF-8, shown in place of `text` when not empty: a text that names a path, whose names are
+    // each UTF-8 or code page 932 and may hold characters that code page 932 lacks.
+    std::string screenText;
     // UTF-8, shown on a line of its own after `text`: the reason of a failure as the system words
     // it (see WriteErrorText); empty for none.
     std::string detail;

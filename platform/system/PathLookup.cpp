@@ -16,22 +16,54 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of `directory` that `matches` the name; of several, the first in byte order, so that
-// the answer does not depend on the directory's order.
-std::optional<std::string> FindMatching(const std::string& directory, std::string_view name,
-                                        const ComponentMatch& matches)
+// The entry of `directory` ranked highest for the name; of several, the first in byte order, so
+// that the answer does not depend on the directory's order.
+std::optional<std::string> FindBest(const std::string& directory, std::string_view name, const ComponentRank& rank)
 {
     DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
     if (listing == nullptr)
         return std::nullopt;
     std::optional<std::string> found;
+    int best = 0;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view entryName = entry->d_name;
-        if (matches(entryName, name) && (!found || entryName < *found))
+        const int score = rank(directory, entryName, name);
+        if (score > best || (score > 0 && score == best && entryName < *found)) {
+            best = score;
             found = std::string(entryName);
+        }
     }
     ::closedir(listing);
     return found;
+}
+
+// The length of the UTF-8 character that starts with `lead` (0 for a byte no character starts
+// with).
+std::size_t Utf8CharLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8CharLength(static_cast<unsigned char>(text[at]));
+        if (length == 0 || at + length > text.size())
+            return false;
+        for (std::size_t next = at + 1; next < at + length; ++next)
+            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+                return false;
+        at += length;
+    }
+    return true;
 }
 
 std::string Join(const std::string& directory, std::string_view name)
@@ -47,10 +79,24 @@ std::string Join(const std::string& directory, std::string_view name)
 
 std::string ResolvePathIgnoringCase(std::string_view path)
 {
-    return ResolvePathBy(path, EqualIgnoringAsciiCase);
+    return ResolvePathBy(path, [](std::string_view, std::string_view entry, std::string_view component) {
+        return SameNameIgnoringCase(entry, component) ? 1 : 0;
+    });
 }
 
-std::string ResolvePathBy(std::string_view path, const ComponentMatch& matches)
+bool SameNameIgnoringCase(std::string_view left, std::string_view right)
+{
+    if (left.size() != right.size())
+        return false;
+    if (!IsUtf8(left))
+        return EqualIgnoringAsciiCase(left, right);
+    for (std::size_t at = 0; at < left.size(); ++at)
+        if (LowerAscii(left[at]) != LowerAscii(right[at]))
+            return false;
+    return true;
+}
+
+std::string ResolvePathBy(std::string_view path, const ComponentRank& rank)
 {
     std::string resolved = !path.empty() && path.front() == '/' ? "/" : "";
     std::size_t start = 0;
@@ -65,7 +111,7 @@ std::string ResolvePathBy(std::string_view path, const ComponentMatch& matches)
             continue;
         std::string candidate = Join(resolved, component);
         if (searching && !Exists(candidate) && component != "." && component != "..") {
-            if (const auto match = FindMatching(resolved, component, matches))
+            if (const auto match = FindBest(resolved, component, rank))
                 candidate = Join(resolved, *match);
             else
                 searching = false;

@@ -16,11 +16,20 @@ namespace platform {
 // creation would make.
 std::string ResolvePathIgnoringCase(std::string_view path);
 
-// Whether a folder's entry is the one a path's component names.
-using ComponentMatch = std::function<bool(std::string_view entry, std::string_view component)>;
+// How well an entry of `folder` answers a path's component: 0 not at all, else the higher the
+// better.
+using ComponentRank =
+    std::function<int(std::string_view folder, std::string_view entry, std::string_view component)>;
 
-// As ResolvePathIgnoringCase, with `matches` in place of the comparison without regard to case.
-std::string ResolvePathBy(std::string_view path, const ComponentMatch& matches);
+// As ResolvePathIgnoringCase, with `rank` in place of the comparison without regard to case: a
+// component that is no entry of its folder is the entry ranked highest (of several, the first in
+// byte order).
+std::string ResolvePathBy(std::string_view path, const ComponentRank& rank);
+
+// Whether two file names are the same but for the case of ASCII letters. A name that is valid
+// UTF-8 has no double-byte characters: its last byte of a character may look like a code page
+// 932 lead byte (ト is 0xE3 0x83 0x88) and the next letter still folds.
+bool SameNameIgnoringCase(std::string_view left, std::string_view right);
 
 // A path written by Windows (in a document, or a "X:\..." command-line path), made a POSIX
 // path: its separating backslashes become '/' (SlashSeparatedWindowsPath), a leading "X:\" (or

@@ -4,6 +4,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ScreenPath.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/system/PathLookup.h"
 
@@ -142,8 +143,8 @@ void DirectoryListBox::OpenEntry(QListWidgetItem* item)
                 SetDirectory(target);
             } catch (const DriveNotReady&) {
                 Message message;
-                message.text = FromScreenText(QStringLiteral("Cannot open the folder %1.")
-                                                  .arg(Shown(target)));
+                message.screenText =
+                    QStringLiteral("Cannot open the folder %1.").arg(PathScreenText(target)).toStdString();
                 message.defaultCaption = true;
                 message.icon = MessageIcon::Error;
                 ShowMessageBox(this, message);

@@ -3,6 +3,8 @@
 #include "platform/system/Language.h"
 #include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
+#include "platform/ui/ScreenPath.h"
+#include "platform/ui/ScreenText.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -20,7 +22,9 @@ constexpr const char* kMissingEnglish = "The help file was not found.";
 void SayMissing(const std::string& path, int languageId)
 {
     Message message;
-    message.text = std::string(platform::IsJapanese(languageId) ? kMissingJapanese : kMissingEnglish) + "\n" + path;
+    message.screenText =
+        (ToScreenText(IsJapanese(languageId) ? kMissingJapanese : kMissingEnglish) + "\n" + PathScreenText(path))
+            .toStdString();
     message.defaultCaption = true;
     message.icon = MessageIcon::Warning;
     ShowMessage(message);

@@ -163,7 +163,7 @@ MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
 
 QString MessageScreenText(const Message& message)
 {
-    QString text = ToScreenText(message.text);
+    QString text = message.screenText.empty() ? ToScreenText(message.text) : QString::fromStdString(message.screenText);
     if (!message.detail.empty())
         text += '\n' + QString::fromStdString(message.detail);
     return text;

@@ -15,7 +15,8 @@ namespace platform {
 // display name.
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 
-// The text a box shows: the message's code page 932 text, then its detail on a line of its own.
+// The text a box shows: the message's code page 932 text (or its screen text), then its detail on
+// a line of its own.
 QString MessageScreenText(const Message& message);
 
 // Shows a modal error box of a text that is already the screen's (an exception's): the

@@ -1,11 +1,48 @@
 #include "platform/ui/ScreenPath.h"
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/PathLookup.h"
+#include "platform/system/PathText.h"
 #include "platform/ui/ScreenText.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace platform {
+namespace {
+
+// Ranks of an entry for a typed name; 0 is no match.
+constexpr int kShownIgnoringCase = 1;
+constexpr int kShownExactly = 2;
+constexpr int kOnTheProposal = 3;
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Screen texts are compared as file names are: ASCII letters without case, nothing else folded.
+bool SameTextIgnoringAsciiCase(const QString& left, const QString& right)
+{
+    if (left.size() != right.size())
+        return false;
+    for (qsizetype at = 0; at < left.size(); ++at) {
+        const char16_t a = left[at].unicode();
+        const char16_t b = right[at].unicode();
+        const bool ascii = a <= 0x7F && b <= 0x7F;
+        if (a != b && (!ascii || LowerAscii(static_cast<char>(a)) != LowerAscii(static_cast<char>(b))))
+            return false;
+    }
+    return true;
+}
+
+// Whether `path` is `ancestor` or lies below it.
+bool LiesOn(std::string_view path, std::string_view ancestor)
+{
+    return path.starts_with(ancestor) && (path.size() == ancestor.size() || path[ancestor.size()] == '/');
+}
+
+}  // namespace
 
 QString PathScreenText(std::string_view path)
 {
@@ -20,11 +57,26 @@ QString PathScreenText(std::string_view path)
     return names.join(u'/');
 }
 
-std::string PathFromScreenText(const QString& path)
+std::string PathFromScreenText(const QString& path, std::string_view proposal)
 {
-    return ResolvePathBy(path.toStdString(), [](std::string_view entry, std::string_view shown) {
-        return FileNameScreenText(entry) == QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    if (!proposal.empty() && path == PathScreenText(proposal))
+        return std::string(proposal);
+    return ResolvePathBy(path.toStdString(), [proposal](std::string_view folder, std::string_view entry,
+                                                        std::string_view typed) {
+        const QString shown = FileNameScreenText(entry);
+        const QString wanted = FromUtf8(typed);
+        if (!SameTextIgnoringAsciiCase(shown, wanted))
+            return 0;
+        if (!proposal.empty() && LiesOn(proposal, folder.empty() ? std::string(entry) : JoinPath(folder, entry)))
+            return kOnTheProposal;
+        return shown == wanted ? kShownExactly : kShownIgnoringCase;
     });
+}
+
+bool QtShowsPath(std::string_view path)
+{
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
 }  // namespace platform

@@ -220,7 +220,7 @@ TEST_F(PointFileSave, FileThatCannotBeCreatedKeepsThePairs)
     EXPECT_EQ(measure.Pairs().size(), 2u);
     EXPECT_TRUE(measure.SaveEnabled());
     const platform::Message message = SaveFailureMessage(path, result.Reason);
-    EXPECT_EQ(message.text, path);
+    EXPECT_EQ(message.screenText, path);
     EXPECT_EQ(message.detail, result.Reason);
 }
 

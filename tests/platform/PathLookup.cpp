@@ -27,6 +27,9 @@ protected:
         fs::create_directories(root_ / kSurvey / kAble);
         std::ofstream(root_ / kSurvey / kAble / "\x8f\x5c.MOX") << "x";
         std::ofstream(root_ / kSurvey / "\x92\x6e.JPG") << "x";
+        // Made here, in UTF-8: ボ (0xE3 0x83 0x9C) ends in a byte that would lead a code page
+        // 932 character.
+        std::ofstream(root_ / "Data" / "ボHOLE.MOX") << "x";
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -51,6 +54,8 @@ TEST_F(PathLookup, ResolvesEachComponentExactlyFirstThenIgnoringCase)
         {R(kSurvey + "/\x92\x6e.jpg"), R(kSurvey + "/\x92\x6e.JPG")},
         // 誰 (0x92 0x4E) differs from 地 (0x92 0x6E) in its second byte alone: another name.
         {R(kSurvey + "/\x92\x4e.JPG"), R(kSurvey + "/\x92\x4e.JPG")},
+        // In a UTF-8 name every ASCII letter is a character of its own.
+        {R("data/ボhole.mox"), R("Data/ボHOLE.MOX")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::ResolvePathIgnoringCase(c.asked), c.found) << c.asked;

@@ -3,6 +3,8 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/HelpFile.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenPath.h"
 
 #include <QDir>
@@ -22,6 +24,12 @@ namespace {
 class Folder : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp_.isValid()); }
+    // Qt's own removal skips names that are not UTF-8.
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(temp_.path().toStdString(), ignored);
+    }
     std::string Root() const { return fs::canonical(temp_.path().toStdString()).string(); }
     void MakeFile(const std::string& name) const { std::ofstream(Root() + "/" + name) << "x"; }
     void MakeFolder(const std::string& name) const { fs::create_directory(Root() + "/" + name); }
@@ -216,6 +224,70 @@ TEST_F(Folder, PathsShowCodePage932NamesDecodedAndMapBackToTheirBytes)
     EXPECT_EQ(relative, table + "/" + boring);
 }
 
+// A Japanese desktop's own folder (UTF-8) holding what was copied from Windows (code page 932):
+// 地表調査/表ソ (0x5C bytes) with 能十.MOX, 能十.MXE and HOLE1.MOX, 地.MOX (no 0x5C), ソ.MOX beside a UTF-8
+// ソ.MOX, and two names that are neither and both show as "�x.MOX".
+TEST_F(Folder, PathsShowNameByNameAndTypedNamesMapBackToTheirOwnBytes)
+{
+    const std::string downloads = "ダウンロード";
+    const std::string deep = downloads + "/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
+    const std::string able = deep + "/\x94\x5c\x8f\x5c.MOX";
+    const std::string hole = deep + "/HOLE1.MOX";
+    const std::string document = deep + "/\x94\x5c\x8f\x5c.MXE";
+    const std::string ground = downloads + "/\x92\x6e.MOX";
+    const std::string soCp932 = downloads + "/\x83\x5c.MOX";
+    const std::string soUtf8 = downloads + "/ソ.MOX";
+    const std::string first = downloads + "/\x80x.MOX";
+    const std::string second = downloads + "/\xfdx.MOX";
+    fs::create_directories(Root() + "/" + deep);
+    for (const std::string& file : {able, hole, document, ground, soCp932, soUtf8, first, second})
+        MakeFile(file);
+    const auto at = [this](const std::string& relative) { return Root() + "/" + relative; };
+    const auto shown = [this](const char* relative) {
+        return QString::fromStdString(Root()) + "/ダウンロード/" + QString::fromUtf8(relative);
+    };
+
+    const struct {
+        std::string path;
+        QString shown;
+    } paths[] = {
+        {at(able), shown("地表調査/表ソ/能十.MOX")},
+        {at(ground), shown("地.MOX")},
+        {at(soCp932), shown("ソ.MOX")},
+        {at(soUtf8), shown("ソ.MOX")},
+        {at(first), shown("\uFFFDx.MOX")},
+        {at(second), shown("\uFFFDx.MOX")},
+    };
+    for (const auto& row : paths)
+        EXPECT_EQ(PathScreenText(row.path), row.shown) << row.path;
+
+    const struct {
+        QString typed;
+        std::string proposal;
+        std::string found;
+    } typed[] = {
+        // The proposal as it reads is the proposed file, whatever else shows alike.
+        {shown("地表調査/表ソ/能十.MOX"), at(able), at(able)},
+        {shown("ソ.MOX"), at(soCp932), at(soCp932)},
+        {shown("ソ.MOX"), at(soUtf8), at(soUtf8)},
+        {shown("\uFFFDx.MOX"), at(second), at(second)},
+        {shown("\uFFFDx.MOX"), at(first), at(first)},
+        // Typed in another letter case, as names copied from Windows are.
+        {shown("地表調査/表ソ/能十.mxe"), {}, at(document)},
+        {shown("地表調査/表ソ/能十.mox"), {}, at(able)},
+        {shown("地表調査/表ソ/hole1.mox"), at(able), at(hole)},
+        {shown("地.mox"), {}, at(ground)},
+        // Of several that match, the exact bytes first, then the proposal, then the first.
+        {shown("ソ.MOX"), at(able), at(soUtf8)},
+        {shown("ソ.mox"), at(soUtf8), at(soUtf8)},
+        {shown("ソ.mox"), at(able), at(soCp932)},
+        {shown("\uFFFDx.mox"), at(second), at(second)},
+        {shown("\uFFFDx.mox"), {}, at(first)},
+    };
+    for (const auto& row : typed)
+        EXPECT_EQ(PathFromScreenText(row.typed, row.proposal), row.found) << row.typed.toStdString();
+}
+
 TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)
 {
     MakeFolder("sub");
@@ -267,6 +339,34 @@ TEST(DriveComboBox, DriveOfAPathIsTheLongestMountHoldingIt)
     EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usb"), "/media/usb");
     EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usbx/a"), "/");
     EXPECT_EQ(DriveComboBox::DriveOfPath(drives, "/media/usb/inner/x"), "/media/usb/inner");
+}
+
+// A mount and a help file under a Japanese desktop's own folder (UTF-8) and a folder copied
+// from Windows (表ソ, code page 932): each name reads as the folder list shows it.
+TEST(ScreenPaths, DriveListAndHelpMessageShowPathsNameByName)
+{
+    const std::string mixed = "/media/ダウンロード/\x95\x5c\x83\x5c";
+    const QString shown = QString::fromUtf8("/media/ダウンロード/表ソ");
+    DriveComboBox box;
+    box.SetDrives({"/", mixed});
+    EXPECT_EQ(box.itemText(1), shown);
+
+    class Recorder : public MessageSink {
+    public:
+        MessageAnswer Show(const Message& message) override
+        {
+            shown.push_back(MessageScreenText(message));
+            return MessageAnswer::Ok;
+        }
+        std::vector<QString> shown;
+    } recorder;
+    MessageSink* previous = InstallMessageSink(&recorder);
+    HelpFile help;
+    help.SetPath(mixed + "/Sorbix32J.HLP");
+    EXPECT_FALSE(help.ShowContents(17));
+    InstallMessageSink(previous);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0], QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
 }
 
 TEST(DriveComboBox, SelectingADriveByPathRaisesNoChange)

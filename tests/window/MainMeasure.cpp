@@ -103,15 +103,15 @@ TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
 
     const std::string unwritable = FilePath("missing-folder/points.txt");
     form->SavePointData(unwritable);
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find("points.txt"), std::string::npos);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(platform::MessageScreenText(messages.shown[0]).contains("points.txt"));
     EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled()) << "the pairs stay for another try";
     EXPECT_EQ(form->Measure.Pairs().size(), 1u);
 
     // A folder named in code page 932 shows in the message as the file browser shows it.
     form->SavePointData(programFolder.path().toStdString() + "/\x8c\x8a/points.txt");
-    ASSERT_EQ(messages.texts.size(), 2u);
-    EXPECT_NE(messages.texts[1].find("\x8c\x8a/points.txt"), std::string::npos) << messages.texts[1];
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(platform::MessageScreenText(messages.shown[1]).contains(QString::fromUtf8("/穴/points.txt")));
     messages.texts.pop_back();
 
     MeasureOnePair(*form);
@@ -205,8 +205,30 @@ TEST_F(MainMeasureTest, PictureThatCannotBeWrittenGivesTheReasonAndNoFile)
             CloseNextDialog(QDialog::Accepted);
         form->SaveViewImage(FilePath(name));
         ASSERT_EQ(messages.texts.size(), 1u) << name;
-        EXPECT_NE(messages.texts[0].find("view."), std::string::npos) << name;
+        EXPECT_TRUE(platform::MessageScreenText(messages.shown.back()).contains("view.")) << name;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath(name)))) << name;
+    }
+}
+
+// A file under a Japanese desktop's own folder (UTF-8), a folder copied from Windows (表ソ, code
+// page 932) and a folder named in a script that code page 932 lacks: the box names it as the
+// folder list shows each name.
+TEST_F(MainMeasureTest, FailedSaveNamesTheFileAsTheFolderListShowsIt)
+{
+    const auto form = OpenedForm();
+    MeasureOnePair(*form);
+    const std::string folder =
+        programFolder.path().toStdString() + "/ダウンロード/\x95\x5c\x83\x5c/Überblick/missing";
+    const QString shown = programFolder.filePath(QString::fromUtf8("ダウンロード/表ソ/Überblick/missing"));
+    for (const char* name : {"/points.txt", "/view.bmp"}) {
+        messages.shown.clear();
+        if (std::string(name) == "/view.bmp")
+            form->SaveViewImage(folder + name);
+        else
+            form->SavePointData(folder + name);
+        ASSERT_EQ(messages.shown.size(), 1u) << name;
+        const QString text = platform::MessageScreenText(messages.shown[0]);
+        EXPECT_TRUE(text.startsWith(shown + name + "\n")) << text.toStdString();
     }
 }
 

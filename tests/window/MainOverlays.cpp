@@ -56,6 +56,18 @@ std::vector<QToolButton*> ButtonsOnTheView(TMainForm& form)
     return buttons;
 }
 
+// The view's button of the demo borehole's picture link, or none.
+QToolButton* PictureButton(TMainForm& form)
+{
+    for (QToolButton* button : ButtonsOnTheView(form)) {
+        std::string file;
+        MxrqManager->GetLinkFileName(button->property("Tag").toInt() + 1, file);
+        if (QString::fromStdString(file).endsWith(samplegen::kBoreholePictureName))
+            return button;
+    }
+    return nullptr;
+}
+
 // The next file dialog to open chooses `path`.
 void ChooseInNextFileDialog(const std::string& path)
 {
@@ -250,13 +262,7 @@ TEST_F(MainOverlaysTest, PictureLinkOpensThePictureWindow)
     TLinkWindowFactory* previous = InstallLinkWindows();
     const auto form = OpenedForm();
     PaintView(*form);
-    QToolButton* pictureButton = nullptr;
-    for (QToolButton* button : ButtonsOnTheView(*form)) {
-        std::string file;
-        MxrqManager->GetLinkFileName(button->property("Tag").toInt() + 1, file);
-        if (QString::fromStdString(file).endsWith(samplegen::kBoreholePictureName))
-            pictureButton = button;
-    }
+    QToolButton* pictureButton = PictureButton(*form);
     ASSERT_NE(pictureButton, nullptr);
     pictureButton->click();
     QApplication::processEvents();
@@ -266,6 +272,40 @@ TEST_F(MainOverlaysTest, PictureLinkOpensThePictureWindow)
     EXPECT_GT(ImagePlayerForm->width(), 15);
     ImagePlayerForm->close();
     InstallLinkWindowFactory(previous);
+}
+
+// A borehole copied from Windows (地表調査/表ソ/能十.MOX, code page 932) into a Japanese desktop's
+// own folder (ダウンロード, UTF-8): each title reads every name as the folder list does.
+TEST_F(MainOverlaysTest, TitlesReadFoldersOfBothEncodingsNameByName)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = programFolder.path().toStdString() +
+                               "/ダウンロード/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
+    const std::string able = "\x94\x5c\x8f\x5c";
+    const QString shownFolder = programFolder.path() + QString::fromUtf8("/ダウンロード/地表調査/表ソ");
+    fs::create_directories(folder);
+    const samplegen::MoxSampleOptions options = BoreholeImage();
+    ASSERT_TRUE(samplegen::WriteMoxSample(folder + "/" + able + ".MOX", options));
+    ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder, able + ".MOX", samplegen::SampleHeaderRecord(options)));
+    fs::rename(folder + "/" + samplegen::kBoreholeDocumentName, folder + "/" + able + ".MXE");
+
+    TLinkWindowFactory* previous = InstallLinkWindows();
+    auto form = MakeForm();
+    form->resize(900, 800);
+    ShowAndSettle(*form);
+    form->OpenImageFile(folder + "/" + able + ".MOX");
+    EXPECT_EQ(form->windowTitle(), "[scale] - " + shownFolder + QString::fromUtf8("/能十.MOX"));
+    PaintView(*form);
+    QToolButton* pictureButton = PictureButton(*form);
+    ASSERT_NE(pictureButton, nullptr);
+    pictureButton->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(ImagePlayerForm.isNull());
+    EXPECT_EQ(ImagePlayerForm->windowTitle(), shownFolder + "/" + samplegen::kBoreholePictureName);
+    ImagePlayerForm->close();
+    form.reset();
+    InstallLinkWindowFactory(previous);
+    fs::remove_all(programFolder.path().toStdString() + "/ダウンロード");
 }
 
 // Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),

@@ -6,6 +6,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tools/DocumentSample.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -46,22 +48,27 @@ public:
     QList<QUrl> urls;
 };
 
-// Answers the next file dialog as a user does: notes the name its field proposes, types
-// `typed` over it when given (with the field focused: only then does a typed name replace the
-// list's selection) and presses Open. A dialog that does not take the name is
-// cancelled, and a message it shows over itself is closed.
-void AnswerNextFileDialog(QString& proposed, const QString& typed = {})
+// Answers the next file dialog as a user does: notes the name its field proposes (and the
+// folder it shows, when asked), types `typed` over it when given (with the field focused: only
+// then does a typed name replace the list's selection) and presses Open. A dialog that does not
+// take the name is cancelled, and a message it shows over itself is closed. Called again before
+// that dialog has ended, it answers the dialog after it.
+void AnswerNextFileDialog(QString& proposed, const QString& typed = {}, QString* folder = nullptr)
 {
-    QTimer::singleShot(0, [&proposed, typed] {
+    static QPointer<QFileDialog> answered;
+    QTimer::singleShot(0, [&proposed, typed, folder] {
         auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&proposed, typed, poll] {
+        *poll = [&proposed, typed, folder, poll] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
+            if (dialog == nullptr || dialog == answered) {
                 QTimer::singleShot(10, *poll);
                 return;
             }
+            answered = dialog;
             auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
             proposed = field->text();
+            if (folder != nullptr)
+                *folder = dialog->directory().absolutePath();
             if (!typed.isEmpty()) {
                 QApplication::setActiveWindow(dialog);
                 EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -220,8 +227,9 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
         form->MenuItem("mhContents")->trigger();
         EXPECT_TRUE(recorder.urls.isEmpty());
         // The user learns which file was looked for.
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_NE(messages.texts[0].find(programFolder.filePath("Sorbix32E.HLP").toStdString()), std::string::npos);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString shown = platform::MessageScreenText(messages.shown[0]);
+        EXPECT_TRUE(shown.endsWith("\n" + programFolder.filePath("Sorbix32E.HLP"))) << shown.toStdString();
     }
     QFile help(programFolder.filePath("sorbix32e.hlp"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
@@ -345,6 +353,81 @@ TEST_F(MainFormTest, OpenDialogsShowCodePage932NamesAndOpenThem)
     // The temporary folder cannot remove names that are not UTF-8.
     std::filesystem::remove(boring + ".MOX");
     std::filesystem::remove(boring + ".MXE");
+}
+
+// A borehole copied from Windows (地表調査/表ソ/能十.MOX and .MXE, HOLE1.MOX, code page 932
+// folders) into a Japanese desktop's own folder (ダウンロード, UTF-8), beside ソ.MOX in both
+// encodings and two names that both show as "�x.MOX".
+TEST_F(MainFormTest, OpenDialogsStartAtTheImageAndFindTypedNamesInAnyCase)
+{
+    namespace fs = std::filesystem;
+    const std::string downloads = programFolder.path().toStdString() + "/ダウンロード";
+    const std::string deep = downloads + "/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
+    const std::string able = deep + "/\x94\x5c\x8f\x5c";
+    const std::string soCp932 = downloads + "/\x83\x5c.MOX";
+    const std::string soUtf8 = downloads + "/ソ.MOX";
+    const std::string first = downloads + "/\x80x.MOX";
+    const std::string second = downloads + "/\xfdx.MOX";
+    fs::create_directories(deep);
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    for (const std::string& path : {able + ".MOX", deep + "/HOLE1.MOX", soCp932, soUtf8, first, second})
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, image));
+    ASSERT_TRUE(samplegen::WriteSampleFile(able + ".MXE", samplegen::MakeDocumentSample({})));
+    ASSERT_TRUE(samplegen::WriteSampleFile(downloads + "/OTHER.MXE", samplegen::MakeDocumentSample({})));
+    const QString shownDownloads = QString::fromStdString(downloads);
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+
+    // Qt cannot enter the code page 932 folders: the dialogs start above them, the rest of the
+    // way in the field; taken as proposed, it is the open image again.
+    form->OpenImageFile(able + ".MOX");
+    form->mvNextClick();
+    QString proposed;
+    QString folder;
+    AnswerNextFileDialog(proposed, {}, &folder);
+    form->mfOpenMoxClick();
+    EXPECT_EQ(folder, shownDownloads);
+    EXPECT_EQ(proposed, QString::fromUtf8("地表調査/表ソ/能十.MOX"));
+    EXPECT_EQ(form->Files.ImagePath, able + ".MOX");
+    EXPECT_DOUBLE_EQ(form->Files.CurrentDepth, 10.0);
+
+    ASSERT_TRUE(MxrqManager->LoadDocument(downloads + "/OTHER.MXE"));
+    AnswerNextFileDialog(proposed, QString::fromUtf8("地表調査/表ソ/能十.mxe"), &folder);
+    form->mfOpenDataClick();
+    EXPECT_EQ(folder, shownDownloads);
+    EXPECT_EQ(proposed, QString::fromUtf8("地表調査/表ソ/能十.MXE"));
+    EXPECT_EQ(MxrqManager->DocumentPath, able + ".MXE");
+
+    AnswerNextFileDialog(proposed, QString::fromUtf8("地表調査/表ソ/hole1.mox"));
+    form->mfOpenMoxClick();
+    EXPECT_EQ(form->Files.ImagePath, deep + "/HOLE1.MOX");
+    // Without a document to propose, the field holds the way to the image's folder; that folder,
+    // taken, brings the dialog back with it, ready for a name.
+    ASSERT_TRUE(MxrqManager->LoadDocument(downloads + "/OTHER.MXE"));
+    QString again;
+    AnswerNextFileDialog(proposed, {}, &folder);
+    AnswerNextFileDialog(again, QString::fromUtf8("地表調査/表ソ/能十.MXE"));
+    form->mfOpenDataClick();
+    EXPECT_EQ(folder, shownDownloads);
+    EXPECT_EQ(proposed, QString::fromUtf8("地表調査/表ソ/"));
+    EXPECT_EQ(again, QString::fromUtf8("地表調査/表ソ/"));
+    EXPECT_EQ(MxrqManager->DocumentPath, able + ".MXE");
+
+    // The proposal maps back to the open file's own bytes, whatever else shows alike; a typed
+    // name takes the file of exactly its bytes first.
+    for (const std::string& open : {soCp932, soUtf8, first, second}) {
+        form->OpenImageFile(open);
+        AnswerNextFileDialog(proposed, {}, &folder);
+        form->mfOpenMoxClick();
+        EXPECT_EQ(folder, shownDownloads) << open;
+        EXPECT_EQ(form->Files.ImagePath, open) << open;
+    }
+    AnswerNextFileDialog(proposed, QString::fromUtf8("ソ.MOX"));
+    form->mfOpenMoxClick();
+    EXPECT_EQ(form->Files.ImagePath, soUtf8);
+    EXPECT_TRUE(messages.texts.empty());
+    fs::remove_all(downloads);
 }
 
 // The image runs from 10 m to 11.024 m, a bottom the header library makes from the last line's

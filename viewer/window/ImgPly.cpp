@@ -1,7 +1,7 @@
 #include "viewer/window/ImgPly.h"
 
 #include "platform/ui/PictureFile.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/ScreenPath.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/LinkWindows.h"
 #include "viewer/window/model/LinkedPicture.h"
@@ -68,5 +68,5 @@ void TImagePlayerForm::FormShow()
         throw std::runtime_error(error);
     TheImage->SetPicture(picture);
     resize(picture.width(), picture.height());
-    setWindowTitle(platform::ToScreenText(linkedPath));
+    setWindowTitle(platform::PathScreenText(linkedPath));
 }

@@ -84,7 +84,10 @@ struct TFileDialogSetup {
 QStringList QtNameFilters(const std::string& filter);
 
 // The open dialog, starting in `directory` with `selection` proposed (none when empty); paths
-// are the bytes on disk, shown decoded. The chosen path, or nothing when cancelled.
+// are the bytes on disk, shown decoded. Where Qt cannot show `directory`, the dialog starts in
+// the nearest folder above it that it can, the rest of the way in the name field. A typed name
+// is found as the path lookup finds it, without regard to case; the proposal, taken as it
+// reads, is the proposed file. The chosen path, or nothing when cancelled.
 std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
                                        const std::string& selection);
 

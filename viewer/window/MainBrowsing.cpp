@@ -11,6 +11,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/ScreenPath.h"
 #include "platform/ui/ScreenText.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
@@ -41,7 +42,7 @@ std::optional<std::string> ExistingFileIgnoringCase(const std::string& path)
 void ShowDriveNotReady(const std::string& drive)
 {
     platform::Message message;
-    message.text = "Drive " + drive + " is not ready.";
+    message.screenText = "Drive " + platform::PathScreenText(drive).toStdString() + " is not ready.";
     message.defaultCaption = true;
     platform::ShowMessage(message);
 }

@@ -4,7 +4,7 @@
 #include "viewer/window/Main.h"
 
 #include "platform/ui/Cursor.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/ScreenPath.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
@@ -192,7 +192,8 @@ void TMainForm::UpdateViewMenus()
 
 void TMainForm::UpdateTitle()
 {
-    setWindowTitle(platform::FileNameScreenText(WindowTitle(View.Choices.PixelMode, Files.ImageOpen, Files.ImagePath)));
+    const std::string shownPath = platform::PathScreenText(Files.ImagePath).toStdString();
+    setWindowTitle(QString::fromStdString(WindowTitle(View.Choices.PixelMode, Files.ImageOpen, shownPath)));
 }
 
 void TMainForm::ApplyPixelOption()

@@ -12,6 +12,8 @@
 
 #include <QFileDialog>
 
+#include <filesystem>
+
 namespace {
 
 // Splits code page 932 text at '|' outside double-byte characters (a trail byte may be 0x7C).
@@ -27,6 +29,61 @@ std::vector<std::string> SplitFilter(const std::string& filter)
         i += length;
     }
     return parts;
+}
+
+// Where an open dialog starts: the nearest folder at or above `directory` that Qt can show (it
+// cannot enter a folder whose name is not UTF-8), and the rest of the way to `target` below it,
+// for the name field.
+struct TDialogStart {
+    std::string Folder;
+    std::string Rest;
+};
+
+TDialogStart DialogStart(const std::string& directory, const std::string& target)
+{
+    TDialogStart start{directory, {}};
+    while (!start.Folder.empty() && start.Folder != "/" && !platform::QtShowsPath(start.Folder))
+        start.Folder = platform::DirectoryOf(start.Folder);
+    const std::string below = start.Folder.empty() || start.Folder.back() == '/' ? start.Folder : start.Folder + "/";
+    if (target.size() > below.size() && target.starts_with(below))
+        start.Rest = target.substr(below.size());
+    return start;
+}
+
+// Qt answers with absolute paths.
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? path : absolute.lexically_normal().string();
+}
+
+std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
+                                         const std::string& selection)
+{
+    // Without a file to propose, the field takes the folders Qt cannot show, ready for a name.
+    const std::string folder = directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    const std::string target = selection.empty() ? folder : selection;
+    const TDialogStart start = DialogStart(directory, target);
+    QFileDialog dialog(owner, QString(), platform::PathScreenText(start.Folder));
+    dialog.setObjectName(setup.Name.c_str());
+    dialog.setNameFilters(QtNameFilters(setup.Filter));
+    dialog.setDefaultSuffix(setup.DefaultExt.c_str());
+    // Any name is taken, as the open dialog of the form does: Qt would refuse a name copied from
+    // Windows, which it cannot see; the caller reports a file that does not open.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!start.Rest.empty())
+        dialog.selectFile(platform::PathScreenText(start.Rest));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    QString chosen = dialog.selectedFiles().first();
+    // Qt appends the default extension to a name that ends in '/', a folder it cannot show.
+    const QString extensionAlone = "/." + dialog.defaultSuffix();
+    if (!dialog.defaultSuffix().isEmpty() && chosen.endsWith(extensionAlone))
+        chosen.chop(extensionAlone.size() - 1);
+    return platform::PathFromScreenText(chosen, AbsolutePath(selection));
 }
 
 }  // namespace
@@ -52,18 +109,18 @@ QStringList QtNameFilters(const std::string& filter)
 std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
                                        const std::string& selection)
 {
-    QFileDialog dialog(owner, QString(), platform::PathScreenText(directory));
-    dialog.setObjectName(setup.Name.c_str());
-    dialog.setNameFilters(QtNameFilters(setup.Filter));
-    dialog.setDefaultSuffix(setup.DefaultExt.c_str());
-    // Any name is taken, as the open dialog of the form does: Qt would refuse a name copied from
-    // Windows, which it cannot see; the caller reports a file that does not open.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!selection.empty())
-        dialog.selectFile(platform::PathScreenText(selection));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return platform::PathFromScreenText(dialog.selectedFiles().first());
+    std::string folder = directory;
+    std::string proposal = selection;
+    for (;;) {
+        const std::optional<std::string> chosen = RunOpenDialog(owner, setup, folder, proposal);
+        // Qt enters the folders it shows; one it cannot show comes back, and the dialog starts
+        // again with it in the field.
+        std::error_code failed;
+        if (!chosen || !std::filesystem::is_directory(*chosen, failed))
+            return chosen;
+        folder = *chosen;
+        proposal.clear();
+    }
 }
 
 void TMainForm::mfOpenMoxClick()

@@ -78,10 +78,10 @@ std::string GeneralFloatText(double value)
     return text.substr(0, e + 1) + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
 }
 
-platform::Message SaveFailureMessage(const std::string& path, const std::string& reason)
+platform::Message SaveFailureMessage(const std::string& shownPath, const std::string& reason)
 {
     platform::Message message;
-    message.text = path;
+    message.screenText = shownPath;
     message.detail = reason;
     message.defaultCaption = true;
     message.icon = platform::MessageIcon::Error;

@@ -109,8 +109,8 @@ TViewModeMenus ViewModeMenus(int viewMode, bool imageOpen)
     return menus;
 }
 
-std::string WindowTitle(int pixelMode, bool imageOpen, const std::string& imagePath)
+std::string WindowTitle(int pixelMode, bool imageOpen, const std::string& shownImagePath)
 {
     const std::string mode = pixelMode == 1 ? "[pixel]" : "[scale]";
-    return imageOpen ? mode + " - " + imagePath : mode;
+    return imageOpen ? mode + " - " + shownImagePath : mode;
 }

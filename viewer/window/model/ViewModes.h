@@ -78,4 +78,5 @@ struct TViewModeMenus {
 TViewModeMenus ViewModeMenus(int viewMode, bool imageOpen);
 
 // The main window's caption: "[pixel] - " or "[scale] - " and the path, or the bracket alone.
-std::string WindowTitle(int pixelMode, bool imageOpen, const std::string& imagePath);
+// The path comes as the screen shows it (UTF-8, each name decoded), so the caption is UTF-8.
+std::string WindowTitle(int pixelMode, bool imageOpen, const std::string& shownImagePath);
