@@ -4,6 +4,7 @@
 #include "MainFormFixture.h"
 #include "platform/system/Library.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FileListBox.h"
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tools/BoreholeDocument.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -596,6 +598,116 @@ TEST_P(DeepTextFit, PanelsShowEveryTextWhole)
         ADD_FAILURE() << LanguageName(Language()) << " main window: " << problem;
 }
 
+// Where the picture's left edge stands in the window.
+int ImageEdge(const TMainForm& form)
+{
+    return form.Image->mapTo(&form, QPoint(form.View.Layout.ImageLeft, 0)).x();
+}
+
+// The pointer down every row of the picture's left edge, where the angle reads -180 degrees.
+void SweepRows(TMainForm& form)
+{
+    const TViewLayout& layout = form.View.Layout;
+    for (int y = layout.TopMargin; y <= layout.TopMargin + layout.ViewHeight; ++y) {
+        emit form.Image->mouseMoved({}, layout.ImageLeft, y);
+        if (y % 64 == 0)
+            QApplication::processEvents();
+    }
+    QApplication::processEvents();
+}
+
+// An image at 9,990 m with a line step of 0.25 mm: readings of five decimals at 2/1 and of six
+// in pixel mode.
+class SweepTextFit : public DeepTextFit {
+protected:
+    std::unique_ptr<TMainForm> OpenedFineForm()
+    {
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 9990.0;
+        options.encPrec = 0.25;
+        options.lineCount = 1200;
+        const std::string path = programFolder.path().toStdString() + "/FINE.MOX";
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        auto form = FormOpenOn(path);
+        Settle();
+        return form;
+    }
+};
+
+TEST_P(SweepTextFit, PointerOverEveryRowAtEachZoomAndModeLeavesTheImageWhereItWas)
+{
+    const std::unique_ptr<TMainForm> form = OpenedFineForm();
+    for (const int pixelMode : {0, 1})
+        for (const int zoomStep : {0, 1, 2, 3}) {
+            form->SetPixelMode(pixelMode);
+            form->ZoomClick(zoomStep);
+            Settle();
+            const std::string where = LanguageName(Language()) + " pixel mode " + std::to_string(pixelMode) +
+                                      " zoom " + std::to_string(form->View.Choices.ZoomStep);
+            const int edge = ImageEdge(*form);
+            const int column = form->Panel1->width();
+            for (const bool bottom : {false, true}) {
+                form->DepthScroll->setValue(bottom ? form->DepthScroll->maximum() : 0);
+                Settle();
+                SweepRows(*form);
+                EXPECT_EQ(ImageEdge(*form), edge) << where << (bottom ? ", last view" : ", first view");
+                EXPECT_EQ(form->Panel1->width(), column) << where;
+                // The room was made: the reading shows whole inside the column.
+                const int readingEnd = form->Loc1->x() + form->Loc1->fontMetrics().horizontalAdvance(form->Loc1->text());
+                EXPECT_LE(readingEnd, form->LocatePanel->width()) << where << ": " << form->Loc1->text().toStdString();
+            }
+        }
+}
+
+// Drags the splitter between the column and the view by `dx` pixels.
+void DragSplitter(TMainForm& form, int dx)
+{
+    QWidget* splitter = form.Splitter2;
+    const QPoint from(1, splitter->height() / 2);
+    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, splitter->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::NoButton);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST_P(SweepTextFit, ColumnNarrowedByItsSplitterStaysNarrow)
+{
+    // A second file whose locality runs longer than the column.
+    samplegen::MoxSampleOptions other;
+    other.locality = "WESTERN QUARRY NORTH EXTENSION";
+    ASSERT_TRUE(samplegen::WriteMoxSample(programFolder.path().toStdString() + "/LONG.MOX", other));
+    const std::unique_ptr<TMainForm> form = OpenedFineForm();
+    form->ZoomClick(0);
+    Settle();
+    const int fitted = form->Panel1->width();
+    DragSplitter(*form, -40);
+    const int narrowed = form->Panel1->width();
+    ASSERT_EQ(narrowed, fitted - 40);
+    const int edge = ImageEdge(*form);
+    SweepRows(*form);
+    form->ImageClick();
+    for (int entry = 0; entry < form->FileList->Count(); ++entry) {
+        form->FileList->SetItemIndex(entry);
+        form->FileListClick();
+        Settle();
+    }
+    EXPECT_EQ(form->Panel1->width(), narrowed) << LanguageName(Language());
+    EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language());
+    // The splitter keeps its minimum.
+    DragSplitter(*form, -1000);
+    EXPECT_EQ(form->Panel1->width(), 100);
+    // A change of zoom makes room for its readings again, never below what the user set.
+    DragSplitter(*form, 20);
+    form->ZoomClick(1);
+    Settle();
+    EXPECT_GE(form->Panel1->width(), 120);
+}
+
 // Columns of the view where the depth scale's labels show ink, row band by row band.
 struct InkSpan {
     int left = -1;
@@ -674,6 +786,8 @@ TEST(GammaAdvice, ShowsItsSentenceOnOneLine)
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MainTextFit, testing::Values(kEnglish, kJapanese),
+                         [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SweepTextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DeepTextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });

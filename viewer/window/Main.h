@@ -248,6 +248,8 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
+    // The widest pointer reading the image can give in this layout, which Loc1 makes room for.
+    void MakeReadingRoom();
     // The widest depth-scale label of the layout's depths in the current depth mode.
     int DepthScaleLabelWidth();
     // Lays the view out again when the depth scale's labels now need another width.
@@ -390,6 +392,9 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void SetCaptions();
+    // Places the panel's texts; the column's width they need.
+    int PlacePanelTexts();
+    // Places the texts and widens the column to them, never narrowing it.
     void FitPanelTexts();
     void ApplyHiddenMode();
     void LoadQtTranslations();
@@ -450,7 +455,8 @@ private:
     };
     std::vector<TLinkButtonPlace> pendingLinkButtons_;
     std::vector<QToolButton*> linkButtons_;
-    // The widest pointer reading of the open image, which Loc1 and Loc2 make room for.
+    // The widest pointer reading of the open image in its layout, which Loc1 and Loc2 make room
+    // for when the column is fitted.
     std::string readingRoom_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;

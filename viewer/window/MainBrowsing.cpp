@@ -132,7 +132,7 @@ void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
     for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
                           BlueLabel})
         label->setEnabled(true);
-    FitPanelTexts();
+    PlacePanelTexts();
 }
 
 void TMainForm::ClearInfoPanel()
@@ -144,7 +144,7 @@ void TMainForm::ClearInfoPanel()
         label->clear();
         label->setToolTip(QString());
     }
-    FitPanelTexts();
+    PlacePanelTexts();
 }
 
 void TMainForm::FillMoreList()
@@ -232,8 +232,6 @@ void TMainForm::OpenImage(const std::string& path)
 
     Files.ImagePath = path;
     Files.ImageHeader = Files.ListHeader;
-    readingRoom_ = WidestReadingText(std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd));
-    FitPanelTexts();
     CheckPixelMode();
     if (mxrqManager_ != nullptr) {
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
@@ -257,6 +255,7 @@ void TMainForm::OpenImage(const std::string& path)
     Files.CurrentDepth = Files.ImageHeader.RecStart;
     Scrolling.ScrollChangeLocked = false;
     UpdateLayout();
+    FitPanelTexts();
     if (MoxMorePanel->Caption() == "<")
         MoxMorePanelClick();
     Files.Opening = false;

@@ -11,8 +11,11 @@
 #include "viewer/window/model/ViewModes.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 void TMainForm::UpdateLayout()
@@ -23,15 +26,36 @@ void TMainForm::UpdateLayout()
     FitDepthScale(View.Layout, DepthScaleLabelWidth());
     Image->resize(View.Layout.PaintBoxWidth(), Image->height());
     SetOverlayGeometry();
-    if (!Files.ImageOpen)
+    if (!Files.ImageOpen) {
+        readingRoom_.clear();
         return;
+    }
     // The range first, so that the strip is read once, at the depth the grid leaves.
     UpdateScrollRange(LayoutPositionToKeep(Files.CurrentDepth, Files.ImageHeader.RecStart, View.Layout.DepthStep));
+    MakeReadingRoom();
     if (View.Layout.HasViewArea())
         LoadImageStrip();
     else
         CloseImage();
     UpdateViewMenus();
+}
+
+void TMainForm::MakeReadingRoom()
+{
+    const TViewLayout& layout = View.Layout;
+    const TPointerGeometry geometry{View.Choices.ViewMode, layout.ImageLeft,    layout.ImageWidth,
+                                    layout.TopMargin,      layout.ViewHeight,   layout.DepthStep,
+                                    layout.PixelsPerStep,  Files.CurrentDepth,  Files.ImageHeader.ExpandMode};
+    // The first and the last view hold the readings of the most digits; the current one may lie
+    // off their grid.
+    const TDepthGrid grid{Scrolling.ScrollOrigin, layout.DepthStep};
+    std::vector<double> viewTops{Files.CurrentDepth};
+    if (DepthScroll->isEnabled())
+        viewTops.insert(viewTops.end(), {grid.DepthAt(0), grid.DepthAt(DepthScroll->maximum())});
+    const QFontMetrics metrics = Loc1->fontMetrics();
+    readingRoom_ = WidestPointerReading(geometry, viewTops, [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    });
 }
 
 int TMainForm::DepthScaleLabelWidth()
@@ -51,6 +75,7 @@ void TMainForm::RefitDepthScale()
     FitDepthScale(fitted, DepthScaleLabelWidth());
     if (fitted.ScaleWidth != View.Layout.ScaleWidth)
         UpdateLayout();
+    FitPanelTexts();
 }
 
 void TMainForm::ImageBoxResize()
@@ -75,6 +100,7 @@ void TMainForm::ZoomClick(int step)
     View.Choices.ZoomStep = step;
     ShowChoiceMarks();
     UpdateLayout();
+    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -109,6 +135,7 @@ void TMainForm::SetViewMode(int mode)
     if (menus.AutoScroll)
         MenuItem("mvAutoScroll")->setEnabled(*menus.AutoScroll);
     UpdateLayout();
+    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -145,6 +172,7 @@ void TMainForm::SetPixelMode(int mode)
     CheckPixelLimits();
     UpdateTitle();
     UpdateLayout();
+    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }

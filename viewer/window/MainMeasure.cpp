@@ -89,7 +89,7 @@ void TMainForm::ShowMeasureState()
     // The labels are placed by hand: they grow with the reading, up to the panel's edge.
     for (QLabel* label : {Loc1, Loc2})
         label->resize(std::max(label->sizeHint().width(), label->minimumWidth()), label->height());
-    FitPanelTexts();
+    PlacePanelTexts();
     RetryButton->setEnabled(Measure.RetryEnabled());
     AddButton->setEnabled(Measure.AddEnabled());
     MenuItem("ippAddDirec")->setEnabled(Measure.AddEnabled());
