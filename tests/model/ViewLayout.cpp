@@ -179,6 +179,15 @@ TEST(ViewLayout, AbsurdPixelCountSaturatesInsteadOfOverflowing)
     EXPECT_EQ(l.ImageWidth, INT_MAX);
     EXPECT_EQ(l.ViewHeight, 0);
     EXPECT_EQ(l.LabelLeft, INT_MAX);
+    EXPECT_EQ(l.PaintBoxWidth(), INT_MAX);
+    // A depth scale widened for its labels moves the picture right, and the columns right of it
+    // stay at the end of the range.
+    TViewLayout fitted = l;
+    FitDepthScale(fitted, 60);
+    EXPECT_EQ(fitted.ScaleWidth, 71);
+    EXPECT_EQ(fitted.ImageLeft, 76);
+    EXPECT_EQ(fitted.LabelLeft, INT_MAX);
+    EXPECT_EQ(fitted.PaintBoxWidth(), INT_MAX);
 }
 
 TEST(ViewLayout, DepthScaleWidensForLabelsThatDoNotFitLeftOfTheTicks)

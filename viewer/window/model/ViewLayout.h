@@ -37,7 +37,8 @@ struct TViewLayout {
     // Units of the current length unit per metre: depth-scale labels show depth x this (1 for
     // metres, 1 / 0.3048 for feet); every depth itself stays in metres.
     double LabelUnitsPerMetre = 1;
-    int PaintBoxWidth() const { return LabelLeft + LabelWidth; }
+    // Saturated, as the layout's columns are.
+    int PaintBoxWidth() const;
     // False when the paint box is no higher than its margins: nothing is read or drawn.
     bool HasViewArea() const { return ViewHeight > 0; }
 };
