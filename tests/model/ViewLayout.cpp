@@ -209,15 +209,6 @@ TEST(ViewLayout, DepthScaleWidensForLabelsThatDoNotFitLeftOfTheTicks)
     }
 }
 
-TEST(ViewLayout, PaintBoxCoversLinkButtonsPastTheLabelColumn)
-{
-    const TViewLayout l = ComputeLayout(Choices(0, 0, 0, 700), Header(360, 50));
-    ASSERT_EQ(l.PaintBoxWidth(), 870);
-    EXPECT_EQ(PaintBoxWidthWithButtons(l, {}), 870);
-    EXPECT_EQ(PaintBoxWidthWithButtons(l, {865, 870}), 870);
-    EXPECT_EQ(PaintBoxWidthWithButtons(l, {865, 877, 871}), 877);
-}
-
 class ViewLayoutInFeet : public testing::Test {
 protected:
     void SetUp() override { SetLengthUnit(kUnitFoot); }

@@ -541,6 +541,50 @@ TEST_P(MainTextFit, LinkButtonsComeWholeIntoViewByScrolling)
     }
 }
 
+// Where the picture's left edge stands in the window.
+int ImageEdge(const TMainForm& form)
+{
+    return form.Image->mapTo(&form, QPoint(form.View.Layout.ImageLeft, 0)).x();
+}
+
+// Paging through the links' metres at 2/1 in a 700-pixel window scrolled fully right: the view
+// stays where it is, and each button that comes into view shows whole.
+TEST_P(MainTextFit, PagingLeavesTheViewWhereItWasWithEveryButtonWhole)
+{
+    const std::unique_ptr<TMainForm> form = OpenedForm();
+    form->resize(700, 1000);
+    form->ZoomClick(0);
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    QScrollBar* sideways = form->ImageBox->horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    const int edge = ImageEdge(*form);
+    const int width = form->Image->width();
+    int buttons = 0;
+    const auto page = [&](void (TMainForm::*command)(), const char* name) {
+        (form.get()->*command)();
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language()) << ": " << name << " to " << form->Files.CurrentDepth;
+        EXPECT_EQ(form->Image->width(), width) << name << " to " << form->Files.CurrentDepth;
+        const QWidget* box = form->ImageBox->viewport();
+        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
+            if (!button->objectName().startsWith("NoDE") || !button->isVisible())
+                continue;
+            ++buttons;
+            EXPECT_TRUE(box->rect().contains(button->geometry()))
+                << LanguageName(Language()) << ": " << button->objectName().toStdString() << " ends at "
+                << button->geometry().right() << ", the view at " << box->rect().right();
+        }
+    };
+    for (int i = 0; i < 12; ++i)
+        page(&TMainForm::mvNextClick, "page down");
+    for (int i = 0; i < 12; ++i)
+        page(&TMainForm::mvPreviousClick, "page up");
+    EXPECT_GE(buttons, 3);
+}
+
 // The last metre above the header's deepest depth, 9999.999 m, with a long locality and borehole
 // number, colour offsets of three and four characters and a damaged time field.
 class DeepTextFit : public TextFit {
@@ -596,12 +640,6 @@ TEST_P(DeepTextFit, PanelsShowEveryTextWhole)
     EXPECT_TRUE(form->Loc2->text().endsWith("(deg)")) << form->Loc2->text().toStdString();
     for (const std::string& problem : TextProblems(*form))
         ADD_FAILURE() << LanguageName(Language()) << " main window: " << problem;
-}
-
-// Where the picture's left edge stands in the window.
-int ImageEdge(const TMainForm& form)
-{
-    return form.Image->mapTo(&form, QPoint(form.View.Layout.ImageLeft, 0)).x();
 }
 
 // The pointer down every row of the picture's left edge, where the angle reads -180 degrees.

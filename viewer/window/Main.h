@@ -427,6 +427,12 @@ private:
     void PaintOverlays(platform::Canvas& canvas);
     TOverlayView OverlayView() const;
     void PlaceLinkButtons();
+    // The right edge of the link buttons that the open document's overlays would place over
+    // the whole image in this layout; 0 when none would show.
+    int LinkButtonsRightEdge();
+    // The paint box as wide as the layout and every link button of the open document, so that
+    // paging never changes it and scrolling brings each button whole into view.
+    void FitPaintBox();
     void ShowOverlayMarks();
     // The menu marks, the view and the cursor after an overlay choice.
     void OverlayChoiceChanged();

@@ -24,8 +24,8 @@ void TMainForm::UpdateLayout()
     View.Choices.PaintBoxHeight = Image->height();
     View.Layout = ComputeLayout(View.Choices, Files.ImageHeader);
     FitDepthScale(View.Layout, DepthScaleLabelWidth());
-    Image->resize(View.Layout.PaintBoxWidth(), Image->height());
     SetOverlayGeometry();
+    FitPaintBox();
     if (!Files.ImageOpen) {
         readingRoom_.clear();
         return;
@@ -75,6 +75,8 @@ void TMainForm::RefitDepthScale()
     FitDepthScale(fitted, DepthScaleLabelWidth());
     if (fitted.ScaleWidth != View.Layout.ScaleWidth)
         UpdateLayout();
+    else
+        FitPaintBox();
     FitPanelTexts();
 }
 

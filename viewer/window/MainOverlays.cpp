@@ -5,6 +5,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Cursor.h"
+#include "viewer/document/DataManager.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/OverlayOptions.h"
@@ -16,6 +17,10 @@
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,7 +49,75 @@ protected:
     }
 };
 
+// Where the drawer puts link buttons, without making any.
+class LinkButtonReach : public TLinkButtonHost {
+public:
+    void CreateLinkButton(int left, int, const std::string&, int) override
+    {
+        Right = std::max(Right, left + kLinkButtonSize);
+    }
+    void DeleteLinkButtons() override {}
+    int Right = 0;
+};
+
 }  // namespace
+
+int TMainForm::LinkButtonsRightEdge()
+{
+    if (mxrqManager_ == nullptr || !Files.ImageOpen)
+        return 0;
+    TOverlayView view = OverlayView();
+    // Auto scroll shows no buttons for a while; the box keeps their room for when they return.
+    view.AutoScrollOn = false;
+    if (!OverlaysShown(view.ViewMode, view.ShowData, mxrqManager_->DocumentLoaded))
+        return 0;
+    // Every overlay of the image's depths, laid out and measured by the drawer as a paint
+    // would; the buttons' places do not depend on the depth window they are drawn in.
+    const TViewLayout& layout = View.Layout;
+    const double top = std::min(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd) - 1;
+    const double bottom = std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd) + 1;
+    const TDataManager* data = mxrqManager_->LoadedData();
+    const std::pair<double, double> paintWindow =
+        data != nullptr ? std::pair{data->WindowTop, data->WindowBottom} : std::pair{0.0, 0.0};
+    LinkButtonReach reach;
+    TDrawLines drawer(nullptr, &reach);
+    TOverlayCollection collection(drawer, *mxrqManager_);
+    platform::Bitmap measure(1, 1);
+    drawer.SetCanvas(&measure.GetCanvas());
+    drawer.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, top, 5,
+                       layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
+    drawer.SetFlags(mxrqManager_->IsUpwardHole(), false);
+    drawer.SetNotation(view.Notation);
+    drawer.SetWidthDecimals(view.WidthDecimals);
+    drawer.SetShowTraces(false);
+    // Windows that hold more overlays than the drawer takes are halved.
+    constexpr double kNarrowestWindow = 0.001;
+    std::vector<std::pair<double, double>> windows{{top, bottom}};
+    while (!windows.empty()) {
+        const auto [from, to] = windows.back();
+        windows.pop_back();
+        view.CurrentDepth = from;
+        view.ViewHeight = 1;
+        view.DepthStep = to - from;
+        view.PixelsPerStep = 1;
+        drawer.SetTopDepth(from);
+        collection.Collect(view);
+        if (drawer.Count() >= TDrawLines::kMaxItems && to - from > kNarrowestWindow) {
+            const double middle = from + (to - from) / 2;
+            windows.insert(windows.end(), {{middle, to}, {from, middle}});
+            continue;
+        }
+        drawer.SetMakeButtons(true);
+        drawer.Draw();
+    }
+    mxrqManager_->SetDepthWindow(paintWindow.first, paintWindow.second);
+    return reach.Right;
+}
+
+void TMainForm::FitPaintBox()
+{
+    Image->resize(PaintBoxWidthWithButtons(View.Layout, LinkButtonsRightEdge()), Image->height());
+}
 
 void TMainForm::InstallOverlays()
 {
@@ -154,10 +227,6 @@ void TMainForm::PlaceLinkButtons()
         button->show();
         linkButtons_.push_back(button);
     }
-    std::vector<int> buttonRightEdges;
-    for (const TLinkButtonPlace& place : pendingLinkButtons_)
-        buttonRightEdges.push_back(place.Left + kLinkButtonSize);
-    Image->resize(PaintBoxWidthWithButtons(View.Layout, buttonRightEdges), Image->height());
     pendingLinkButtons_.clear();
 }
 
@@ -244,6 +313,8 @@ void TMainForm::BackColorClick(int choice)
 
 void TMainForm::OverlayChoiceChanged()
 {
+    // Labels of another notation, or overlays shown or hidden, move the buttons.
+    FitPaintBox();
     ShowOverlayMarks();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);

@@ -176,10 +176,7 @@ void FitDepthScale(TViewLayout& layout, int labelWidth)
     layout.LabelLeft = SaturatedInt(static_cast<std::int64_t>(layout.LabelLeft) + growth);
 }
 
-int PaintBoxWidthWithButtons(const TViewLayout& layout, const std::vector<int>& buttonRightEdges)
+int PaintBoxWidthWithButtons(const TViewLayout& layout, int buttonsRightEdge)
 {
-    int width = layout.PaintBoxWidth();
-    for (const int edge : buttonRightEdges)
-        width = std::max(width, edge);
-    return width;
+    return std::max(layout.PaintBoxWidth(), buttonsRightEdge);
 }
