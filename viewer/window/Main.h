@@ -248,8 +248,6 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
-    // The widest pointer reading the image can give in this layout, which Loc1 makes room for.
-    void MakeReadingRoom();
     // The widest depth-scale label of the layout's depths in the current depth mode.
     int DepthScaleLabelWidth();
     // Lays the view out again when the depth scale's labels now need another width.
@@ -439,6 +437,10 @@ private:
     void ConnectMotionHandlers();
     void ConnectMeasureHandlers();
     void ShowMeasureState();
+    // What a pointer reading needs of the view as it stands.
+    TPointerGeometry PointerGeometry() const;
+    // The widest pointer reading the image can give in this layout, which Loc1 makes room for.
+    void MakeReadingRoom();
     // Rotation and auto scroll off, the worker ended and the scroll images gone; true when auto
     // scroll was running.
     bool EndMotion();

@@ -11,11 +11,8 @@
 #include "viewer/window/model/ViewModes.h"
 
 #include <QAction>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 
 void TMainForm::UpdateLayout()
@@ -38,24 +35,6 @@ void TMainForm::UpdateLayout()
     else
         CloseImage();
     UpdateViewMenus();
-}
-
-void TMainForm::MakeReadingRoom()
-{
-    const TViewLayout& layout = View.Layout;
-    const TPointerGeometry geometry{View.Choices.ViewMode, layout.ImageLeft,    layout.ImageWidth,
-                                    layout.TopMargin,      layout.ViewHeight,   layout.DepthStep,
-                                    layout.PixelsPerStep,  Files.CurrentDepth,  Files.ImageHeader.ExpandMode};
-    // The first and the last view hold the readings of the most digits; the current one may lie
-    // off their grid.
-    const TDepthGrid grid{Scrolling.ScrollOrigin, layout.DepthStep};
-    std::vector<double> viewTops{Files.CurrentDepth};
-    if (DepthScroll->isEnabled())
-        viewTops.insert(viewTops.end(), {grid.DepthAt(0), grid.DepthAt(DepthScroll->maximum())});
-    const QFontMetrics metrics = Loc1->fontMetrics();
-    readingRoom_ = WidestPointerReading(geometry, viewTops, [&metrics](const std::string& text) {
-        return metrics.horizontalAdvance(QString::fromStdString(text));
-    });
 }
 
 int TMainForm::DepthScaleLabelWidth()
