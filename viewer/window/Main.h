@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ui/HelpFile.h"
@@ -428,6 +429,8 @@ private:
     // The right edge of the link buttons that the open document's overlays would place over
     // the whole image in this layout; 0 when none would show.
     int LinkButtonsRightEdge();
+    // How far right of the label column's left edge those buttons reach; 0 when none.
+    int MeasureLinkButtonReach(TOverlayView view);
     // The paint box as wide as the layout and every link button of the open document, so that
     // paging never changes it and scrolling brings each button whole into view.
     void FitPaintBox();
@@ -463,6 +466,15 @@ private:
     };
     std::vector<TLinkButtonPlace> pendingLinkButtons_;
     std::vector<QToolButton*> linkButtons_;
+    // The link buttons' reach past the label column, as measured for a document (counted by
+    // its loads) and the choices that shape the labels.
+    struct TLinkButtonReach {
+        using Choices = std::tuple<int, int, int, bool, bool>;  // serial, notation, decimals, widths, comments
+        Choices MeasuredFor;
+        int PastLabelColumn = 0;
+    };
+    std::optional<TLinkButtonReach> linkButtonReach_;
+    int overlayDocumentSerial_ = 0;
     // The widest pointer reading of the open image in its layout, which Loc1 and Loc2 make room
     // for when the column is fitted.
     std::string readingRoom_;

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,11 @@ protected:
     }
 };
 
+int SaturatedSum(int a, int b)
+{
+    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(a) + b, INT32_MAX));
+}
+
 // Where the drawer puts link buttons, without making any.
 class LinkButtonReach : public TLinkButtonHost {
 public:
@@ -71,6 +77,18 @@ int TMainForm::LinkButtonsRightEdge()
     view.AutoScrollOn = false;
     if (!OverlaysShown(view.ViewMode, view.ShowData, mxrqManager_->DocumentLoaded))
         return 0;
+    // The buttons stand at the same places right of the label column at every zoom and view
+    // height, so a walk over the document serves until it or a choice of labels changes.
+    const TLinkButtonReach::Choices choices{overlayDocumentSerial_, view.Notation, view.WidthDecimals,
+                                            view.ShowWidth, view.ShowComment};
+    if (!linkButtonReach_ || linkButtonReach_->MeasuredFor != choices)
+        linkButtonReach_ = TLinkButtonReach{choices, MeasureLinkButtonReach(view)};
+    const int reach = linkButtonReach_->PastLabelColumn;
+    return reach > 0 ? SaturatedSum(View.Layout.LabelLeft, reach) : 0;
+}
+
+int TMainForm::MeasureLinkButtonReach(TOverlayView view)
+{
     // Every overlay of the image's depths, laid out and measured by the drawer as a paint
     // would; the buttons' places do not depend on the depth window they are drawn in.
     const TViewLayout& layout = View.Layout;
@@ -111,7 +129,7 @@ int TMainForm::LinkButtonsRightEdge()
         drawer.Draw();
     }
     mxrqManager_->SetDepthWindow(paintWindow.first, paintWindow.second);
-    return reach.Right;
+    return reach.Right > 0 ? reach.Right - layout.LabelLeft : 0;
 }
 
 void TMainForm::FitPaintBox()
@@ -152,6 +170,7 @@ void TMainForm::SetOverlayGeometry()
 
 void TMainForm::OverlayDocumentChanged()
 {
+    ++overlayDocumentSerial_;
     if (overlayCollection_ == nullptr)
         return;
     overlayCollection_->DocumentChanged();
