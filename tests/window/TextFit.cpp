@@ -752,22 +752,32 @@ struct InkSpan {
     int right = -1;
 };
 
+// A letter of any colour on the silver scale: record depths in black, adjusted ones in red,
+// vertical ones in teal.
+bool OffSilver(const QImage& view, int x, int y)
+{
+    const QColor colour = view.pixelColor(x, y);
+    return std::abs(colour.red() - 192) > 48 || std::abs(colour.green() - 192) > 48 || std::abs(colour.blue() - 192) > 48;
+}
+
 InkSpan LabelInk(const QImage& view, int top, int bottom, int right)
 {
     InkSpan ink;
     for (int y = std::max(0, top); y <= bottom && y < view.height(); ++y)
         for (int x = 0; x <= right; ++x)
-            if (Inked(view, x, y)) {
+            if (OffSilver(view, x, y)) {
                 ink.left = ink.left < 0 ? x : std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
             }
     return ink;
 }
 
+// Each label the scale writes in each depth mode, where the scale places it, shows whole left of
+// the ticks: the scale is as wide as the labels it draws.
 TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
 {
     const std::unique_ptr<TMainForm> form = OpenedDeepForm();
-    for (const int depthMode : {0, 1}) {
+    for (const int depthMode : {0, 1, 2, 3}) {
         form->DepthViewModeClick(depthMode);
         for (const bool bottom : {false, true}) {
             if (bottom)
@@ -783,18 +793,22 @@ TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
             const int lineHeight = -bitmap.GetCanvas().FontHeight();
             const std::vector<TDepthTick> ticks = DepthTicks(layout, form->Files.CurrentDepth);
             ASSERT_FALSE(ticks.empty());
-            for (const TDepthTick& tick : ticks) {
-                // Mode 0 centres the label on its tick; mode 1 writes the record depth above it.
-                const int top = depthMode == 0 ? tick.Y - lineHeight : tick.Y - lineHeight - 2;
-                const int bottomRow = depthMode == 0 ? tick.Y + lineHeight / 2 : tick.Y - 1;
-                const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
-                const std::string label = DepthLabel(tick.Depth, false);
-                const int width = bitmap.GetCanvas().TextWidth(label);
-                EXPECT_GT(ink.left, 0) << label << " touches the view's left edge";
-                EXPECT_GE(ink.right - ink.left + 1, width - 3)
-                    << LanguageName(Language()) << " mode " << depthMode << ": " << label << " shows "
-                    << ink.right - ink.left + 1 << " of its " << width << " pixels";
-            }
+            for (const TDepthTick& tick : ticks)
+                for (const TDepthScaleLabel& label : DepthScaleLabels(form->ViewState(), tick.Depth)) {
+                    using Place = TDepthScaleLabel::Placement;
+                    const int top = label.Place == Place::OnTick      ? tick.Y - lineHeight
+                                    : label.Place == Place::AboveTick ? tick.Y - lineHeight - 2
+                                                                      : tick.Y;
+                    const int bottomRow = label.Place == Place::OnTick      ? tick.Y + lineHeight / 2
+                                          : label.Place == Place::AboveTick ? tick.Y - 1
+                                                                            : tick.Y + lineHeight + 1;
+                    const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
+                    const int width = bitmap.GetCanvas().TextWidth(label.Text);
+                    EXPECT_GT(ink.left, 0) << label.Text << " touches the view's left edge";
+                    EXPECT_GE(ink.right - ink.left + 1, width - 3)
+                        << LanguageName(Language()) << " mode " << depthMode << ": " << label.Text << " shows "
+                        << ink.right - ink.left + 1 << " of its " << width << " pixels";
+                }
         }
     }
 }
