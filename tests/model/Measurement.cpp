@@ -1,6 +1,9 @@
 // The pointer reading, the measuring clicks and the point file.
 #include "viewer/window/model/Measurement.h"
 
+#include "viewer/window/model/DepthNavigation.h"
+#include "viewer/window/model/ViewLayout.h"
+
 #include "platform/system/File.h"
 #include "platform/system/FileReplace.h"
 #include "tests/support/CommaLocale.h"
@@ -88,12 +91,86 @@ TEST(PointerReading, NoneInThe3DViewsOrWithoutWidth)
     EXPECT_FALSE(ReadPointer(geometry, 100, 100));
 }
 
-TEST(PointerReading, WidestReadingReachesBelowTheBottom)
+int Characters(const std::string& text)
 {
-    // The deepest view of a hole ending at 9999.999 m reads beyond 10000 m.
-    EXPECT_EQ(WidestReadingText(9999.999), "10000.8888m   -180(deg)");
-    EXPECT_EQ(WidestReadingText(24.999), "25.8888m   -180(deg)");
-    EXPECT_EQ(WidestReadingText(-3.5), "-2.8888m   -180(deg)");
+    return static_cast<int>(text.size());
+}
+
+// An image deep enough for five-digit depths at its end, read at every zoom in both modes; its
+// line step of 0.25 mm gives six decimals at 2/1 in pixel mode.
+struct DeepImage {
+    const char* name;
+    double top;
+    double bottom;
+    int tagStep;
+};
+
+TEST(PointerReading, NoReadingAnywhereOverTheImageIsWiderThanTheRoomMadeForIt)
+{
+    const DeepImage images[] = {{"9,990 m", 9990.0, 9990.6, 50},
+                                {"fine step to 10,000 m", 9999.7, 10000.05, 25},
+                                {"above the surface", -3.3, -2.9, 50},
+                                {"12.3 m", 12.3, 12.9, 50}};
+    for (const DeepImage& image : images) {
+        tagMoxImageHeader header = DefaultMoxImageHeader();
+        header.RecStart = image.top;
+        header.RecEnd = image.bottom;
+        header.TagStep = image.tagStep;
+        header.PixelLine = 360;
+        for (const int pixelMode : {0, 1})
+            for (const int zoomStep : {0, 1, 2, 3}) {
+                TViewChoices choices;
+                choices.ZoomStep = zoomStep;
+                choices.PixelMode = pixelMode;
+                choices.ImageOpen = true;
+                choices.PaintBoxHeight = 300;
+                const TViewLayout layout = ComputeLayout(choices, header);
+                const TScrollRange range = UpdateScrollRange(
+                    {image.top, image.bottom, layout.DepthStep, layout.PixelsPerStep, layout.ViewHeight, 0});
+                const int last = range.Scroll ? range.Scroll->Maximum : 0;
+                const TDepthGrid grid{range.ScrollOrigin, layout.DepthStep};
+                TPointerGeometry geometry{0, layout.ImageLeft, layout.ImageWidth, layout.TopMargin, layout.ViewHeight,
+                                          layout.DepthStep, layout.PixelsPerStep, 0, 0};
+                const std::string room =
+                    WidestPointerReading(geometry, {grid.DepthAt(0), grid.DepthAt(last)}, Characters);
+                const std::string where = std::string(image.name) + " pixel mode " + std::to_string(pixelMode) +
+                                          " zoom " + std::to_string(zoomStep);
+                ASSERT_FALSE(room.empty()) << where;
+                std::string widest;
+                // The pointer over every row of every view, at the picture's left edge (-180 degrees)
+                // and, on each view's top row, across the picture.
+                for (int position = 0; position <= last; ++position) {
+                    geometry.CurrentDepth = grid.DepthAt(position);
+                    const auto widen = [&](const std::optional<TPointerReading>& reading) {
+                        if (reading && reading->Text.size() > widest.size())
+                            widest = reading->Text;
+                    };
+                    for (int y = layout.TopMargin; y <= layout.TopMargin + layout.ViewHeight; ++y)
+                        widen(ReadPointer(geometry, layout.ImageLeft, y));
+                    for (int x = layout.ImageLeft; x <= layout.ImageLeft + layout.ImageWidth; ++x)
+                        widen(ReadPointer(geometry, x, layout.TopMargin));
+                }
+                EXPECT_GE(room.size(), widest.size()) << where << ": room for " << room << ", read " << widest;
+            }
+    }
+}
+
+TEST(PointerReading, RoomIsMeasuredInTheLabelsFont)
+{
+    // A font whose minus sign is wide: a shorter negative reading outweighs a longer positive one.
+    const auto wideMinus = [](const std::string& text) {
+        int width = 0;
+        for (const char c : text)
+            width += c == '-' ? 20 : 1;
+        return width;
+    };
+    TPointerGeometry geometry = FlatView(1);
+    geometry.CurrentDepth = 0.95;
+    const std::string room = WidestPointerReading(geometry, {-0.5, 0.95}, wideMinus);
+    EXPECT_EQ(room.find('-'), 0u) << room;
+    EXPECT_NE(room.find("m   -"), std::string::npos) << room;
+    geometry.ViewMode = 1;
+    EXPECT_EQ(WidestPointerReading(geometry, {0.95}, Characters), "");
     EXPECT_EQ(PointerReadingText(12.1215, -17), "12.1215m   -17(deg)");
 }
 

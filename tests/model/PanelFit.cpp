@@ -62,13 +62,4 @@ TEST(PanelFit, ValueMovesClearOfALongCaption)
     EXPECT_EQ(FitRow({{8, 0}, {40, 0}}, {31, 140}, 4)[1].Left, 43);
 }
 
-TEST(PanelFit, ColumnWidensToItsRightmostText)
-{
-    EXPECT_EQ(ColumnWidthFor(170, {}, 4), 170);
-    EXPECT_EQ(ColumnWidthFor(170, {120, 166}, 4), 170);
-    EXPECT_EQ(ColumnWidthFor(170, {120, 190, 167}, 4), 194);
-    // A column the user made wider stays so.
-    EXPECT_EQ(ColumnWidthFor(240, {190}, 4), 240);
-}
-
 }  // namespace

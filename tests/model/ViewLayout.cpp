@@ -179,6 +179,15 @@ TEST(ViewLayout, AbsurdPixelCountSaturatesInsteadOfOverflowing)
     EXPECT_EQ(l.ImageWidth, INT_MAX);
     EXPECT_EQ(l.ViewHeight, 0);
     EXPECT_EQ(l.LabelLeft, INT_MAX);
+    EXPECT_EQ(l.PaintBoxWidth(), INT_MAX);
+    // A depth scale widened for its labels moves the picture right, and the columns right of it
+    // stay at the end of the range.
+    TViewLayout fitted = l;
+    FitDepthScale(fitted, 60);
+    EXPECT_EQ(fitted.ScaleWidth, 71);
+    EXPECT_EQ(fitted.ImageLeft, 76);
+    EXPECT_EQ(fitted.LabelLeft, INT_MAX);
+    EXPECT_EQ(fitted.PaintBoxWidth(), INT_MAX);
 }
 
 TEST(ViewLayout, DepthScaleWidensForLabelsThatDoNotFitLeftOfTheTicks)
@@ -198,15 +207,6 @@ TEST(ViewLayout, DepthScaleWidensForLabelsThatDoNotFitLeftOfTheTicks)
         EXPECT_EQ(l.PaintBoxWidth(), row.labelLeft + 80) << row.labelWidth;
         EXPECT_EQ(l.ImageWidth, 360);
     }
-}
-
-TEST(ViewLayout, PaintBoxCoversLinkButtonsPastTheLabelColumn)
-{
-    const TViewLayout l = ComputeLayout(Choices(0, 0, 0, 700), Header(360, 50));
-    ASSERT_EQ(l.PaintBoxWidth(), 870);
-    EXPECT_EQ(PaintBoxWidthWithButtons(l, {}), 870);
-    EXPECT_EQ(PaintBoxWidthWithButtons(l, {865, 870}), 870);
-    EXPECT_EQ(PaintBoxWidthWithButtons(l, {865, 877, 871}), 877);
 }
 
 class ViewLayoutInFeet : public testing::Test {

@@ -18,6 +18,7 @@
 
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
+#include "viewer/window/model/ViewLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -374,11 +375,16 @@ TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
     ASSERT_GE(magenta.top, 0) << "the magenta band is not on the screen";
     ASSERT_GE(cyan.top, 0) << "the cyan band is not on the screen";
 
-    // The picture starts 65 pixels into the view, right of the left column with its 3-pixel
-    // splitter; the column is 170 wide, a little more where its texts need it in this font.
-    const int designLeft = window->left() + 173 + 65;
-    EXPECT_GE(magenta.left, designLeft);
-    EXPECT_LE(magenta.left, designLeft + 40);
+    // The picture starts where the layout puts it into the view, whose silver (with the scale's
+    // ink) begins right of the column's splitter; the column is as wide as its texts, at least
+    // its design's 170 pixels and the 3 of the splitter.
+    const QImage screen = Screen();
+    const int row = (magenta.top + magenta.bottom) / 2;
+    int viewLeft = magenta.left;
+    while (viewLeft > window->left() && qGray(screen.pixel(viewLeft - 1, row)) <= 192)
+        --viewLeft;
+    EXPECT_EQ(magenta.left - viewLeft, ComputeLayout(TViewChoices{}, DefaultMoxImageHeader()).ImageLeft);
+    EXPECT_GE(viewLeft - window->left(), 173);
     for (const Extent& band : {magenta, cyan}) {
         EXPECT_EQ(band.left, magenta.left);
         EXPECT_EQ(band.right, magenta.left + 360);
@@ -675,7 +681,8 @@ TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     ASSERT_NO_FATAL_FAILURE(OpenImage());
-    ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the band is not on the screen";
+    const Extent band = WaitForColours({qRgb(250, 0, 250)}, 15000)[0];
+    ASSERT_GE(band.top, 0) << "the band is not on the screen";
     const auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
     const auto typeName = [&](const char* const* letters) {
         for (; *letters; ++letters)
@@ -700,7 +707,7 @@ TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
     };
 
     // Two clicks on the picture fix a pair, the image's pop-up records it.
-    const int imageLeft = window->left() + 173 + 65;
+    const int imageLeft = band.left;
     for (const int y : {200, 260})
         ASSERT_TRUE(XTest({"click", QString::number(imageLeft + 100), QString::number(window->top() + y)}, environment));
     ASSERT_TRUE(XTest({"rightclick", QString::number(imageLeft + 100), QString::number(window->top() + 260), "r"},

@@ -4,6 +4,7 @@
 #include "MainFormFixture.h"
 #include "platform/system/Library.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FileListBox.h"
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tools/BoreholeDocument.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -539,6 +541,50 @@ TEST_P(MainTextFit, LinkButtonsComeWholeIntoViewByScrolling)
     }
 }
 
+// Where the picture's left edge stands in the window.
+int ImageEdge(const TMainForm& form)
+{
+    return form.Image->mapTo(&form, QPoint(form.View.Layout.ImageLeft, 0)).x();
+}
+
+// Paging through the links' metres at 2/1 in a 700-pixel window scrolled fully right: the view
+// stays where it is, and each button that comes into view shows whole.
+TEST_P(MainTextFit, PagingLeavesTheViewWhereItWasWithEveryButtonWhole)
+{
+    const std::unique_ptr<TMainForm> form = OpenedForm();
+    form->resize(700, 1000);
+    form->ZoomClick(0);
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    QScrollBar* sideways = form->ImageBox->horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    const int edge = ImageEdge(*form);
+    const int width = form->Image->width();
+    int buttons = 0;
+    const auto page = [&](void (TMainForm::*command)(), const char* name) {
+        (form.get()->*command)();
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language()) << ": " << name << " to " << form->Files.CurrentDepth;
+        EXPECT_EQ(form->Image->width(), width) << name << " to " << form->Files.CurrentDepth;
+        const QWidget* box = form->ImageBox->viewport();
+        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
+            if (!button->objectName().startsWith("NoDE") || !button->isVisible())
+                continue;
+            ++buttons;
+            EXPECT_TRUE(box->rect().contains(button->geometry()))
+                << LanguageName(Language()) << ": " << button->objectName().toStdString() << " ends at "
+                << button->geometry().right() << ", the view at " << box->rect().right();
+        }
+    };
+    for (int i = 0; i < 12; ++i)
+        page(&TMainForm::mvNextClick, "page down");
+    for (int i = 0; i < 12; ++i)
+        page(&TMainForm::mvPreviousClick, "page up");
+    EXPECT_GE(buttons, 3);
+}
+
 // The last metre above the header's deepest depth, 9999.999 m, with a long locality and borehole
 // number, colour offsets of three and four characters and a damaged time field.
 class DeepTextFit : public TextFit {
@@ -596,28 +642,142 @@ TEST_P(DeepTextFit, PanelsShowEveryTextWhole)
         ADD_FAILURE() << LanguageName(Language()) << " main window: " << problem;
 }
 
+// The pointer down every row of the picture's left edge, where the angle reads -180 degrees.
+void SweepRows(TMainForm& form)
+{
+    const TViewLayout& layout = form.View.Layout;
+    for (int y = layout.TopMargin; y <= layout.TopMargin + layout.ViewHeight; ++y) {
+        emit form.Image->mouseMoved({}, layout.ImageLeft, y);
+        if (y % 64 == 0)
+            QApplication::processEvents();
+    }
+    QApplication::processEvents();
+}
+
+// An image at 9,990 m with a line step of 0.25 mm: readings of five decimals at 2/1 and of six
+// in pixel mode.
+class SweepTextFit : public DeepTextFit {
+protected:
+    std::unique_ptr<TMainForm> OpenedFineForm()
+    {
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 9990.0;
+        options.encPrec = 0.25;
+        options.lineCount = 1200;
+        const std::string path = programFolder.path().toStdString() + "/FINE.MOX";
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        auto form = FormOpenOn(path);
+        Settle();
+        return form;
+    }
+};
+
+TEST_P(SweepTextFit, PointerOverEveryRowAtEachZoomAndModeLeavesTheImageWhereItWas)
+{
+    const std::unique_ptr<TMainForm> form = OpenedFineForm();
+    for (const int pixelMode : {0, 1})
+        for (const int zoomStep : {0, 1, 2, 3}) {
+            form->SetPixelMode(pixelMode);
+            form->ZoomClick(zoomStep);
+            Settle();
+            const std::string where = LanguageName(Language()) + " pixel mode " + std::to_string(pixelMode) +
+                                      " zoom " + std::to_string(form->View.Choices.ZoomStep);
+            const int edge = ImageEdge(*form);
+            const int column = form->Panel1->width();
+            for (const bool bottom : {false, true}) {
+                form->DepthScroll->setValue(bottom ? form->DepthScroll->maximum() : 0);
+                Settle();
+                SweepRows(*form);
+                EXPECT_EQ(ImageEdge(*form), edge) << where << (bottom ? ", last view" : ", first view");
+                EXPECT_EQ(form->Panel1->width(), column) << where;
+                // The room was made: the reading shows whole inside the column.
+                const int readingEnd = form->Loc1->x() + form->Loc1->fontMetrics().horizontalAdvance(form->Loc1->text());
+                EXPECT_LE(readingEnd, form->LocatePanel->width()) << where << ": " << form->Loc1->text().toStdString();
+            }
+        }
+}
+
+// Drags the splitter between the column and the view by `dx` pixels.
+void DragSplitter(TMainForm& form, int dx)
+{
+    QWidget* splitter = form.Splitter2;
+    const QPoint from(1, splitter->height() / 2);
+    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, splitter->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::NoButton);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST_P(SweepTextFit, ColumnNarrowedByItsSplitterStaysNarrow)
+{
+    // A second file whose locality runs longer than the column.
+    samplegen::MoxSampleOptions other;
+    other.locality = "WESTERN QUARRY NORTH EXTENSION";
+    ASSERT_TRUE(samplegen::WriteMoxSample(programFolder.path().toStdString() + "/LONG.MOX", other));
+    const std::unique_ptr<TMainForm> form = OpenedFineForm();
+    form->ZoomClick(0);
+    Settle();
+    const int fitted = form->Panel1->width();
+    DragSplitter(*form, -40);
+    const int narrowed = form->Panel1->width();
+    ASSERT_EQ(narrowed, fitted - 40);
+    const int edge = ImageEdge(*form);
+    SweepRows(*form);
+    form->ImageClick();
+    for (int entry = 0; entry < form->FileList->Count(); ++entry) {
+        form->FileList->SetItemIndex(entry);
+        form->FileListClick();
+        Settle();
+    }
+    EXPECT_EQ(form->Panel1->width(), narrowed) << LanguageName(Language());
+    EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language());
+    // The splitter keeps its minimum.
+    DragSplitter(*form, -1000);
+    EXPECT_EQ(form->Panel1->width(), 100);
+    // A change of zoom makes room for its readings again, never below what the user set.
+    DragSplitter(*form, 20);
+    form->ZoomClick(1);
+    Settle();
+    EXPECT_GE(form->Panel1->width(), 120);
+}
+
 // Columns of the view where the depth scale's labels show ink, row band by row band.
 struct InkSpan {
     int left = -1;
     int right = -1;
 };
 
+// A letter of any colour on the silver scale: record depths in black, adjusted ones in red,
+// vertical ones in teal.
+bool OffSilver(const QImage& view, int x, int y)
+{
+    const QColor colour = view.pixelColor(x, y);
+    return std::abs(colour.red() - 192) > 48 || std::abs(colour.green() - 192) > 48 || std::abs(colour.blue() - 192) > 48;
+}
+
 InkSpan LabelInk(const QImage& view, int top, int bottom, int right)
 {
     InkSpan ink;
     for (int y = std::max(0, top); y <= bottom && y < view.height(); ++y)
         for (int x = 0; x <= right; ++x)
-            if (Inked(view, x, y)) {
+            if (OffSilver(view, x, y)) {
                 ink.left = ink.left < 0 ? x : std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
             }
     return ink;
 }
 
+// Each label the scale writes in each depth mode, where the scale places it, shows whole left of
+// the ticks: the scale is as wide as the labels it draws.
 TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
 {
     const std::unique_ptr<TMainForm> form = OpenedDeepForm();
-    for (const int depthMode : {0, 1}) {
+    for (const int depthMode : {0, 1, 2, 3}) {
         form->DepthViewModeClick(depthMode);
         for (const bool bottom : {false, true}) {
             if (bottom)
@@ -633,18 +793,22 @@ TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
             const int lineHeight = -bitmap.GetCanvas().FontHeight();
             const std::vector<TDepthTick> ticks = DepthTicks(layout, form->Files.CurrentDepth);
             ASSERT_FALSE(ticks.empty());
-            for (const TDepthTick& tick : ticks) {
-                // Mode 0 centres the label on its tick; mode 1 writes the record depth above it.
-                const int top = depthMode == 0 ? tick.Y - lineHeight : tick.Y - lineHeight - 2;
-                const int bottomRow = depthMode == 0 ? tick.Y + lineHeight / 2 : tick.Y - 1;
-                const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
-                const std::string label = DepthLabel(tick.Depth, false);
-                const int width = bitmap.GetCanvas().TextWidth(label);
-                EXPECT_GT(ink.left, 0) << label << " touches the view's left edge";
-                EXPECT_GE(ink.right - ink.left + 1, width - 3)
-                    << LanguageName(Language()) << " mode " << depthMode << ": " << label << " shows "
-                    << ink.right - ink.left + 1 << " of its " << width << " pixels";
-            }
+            for (const TDepthTick& tick : ticks)
+                for (const TDepthScaleLabel& label : DepthScaleLabels(form->ViewState(), tick.Depth)) {
+                    using Place = TDepthScaleLabel::Placement;
+                    const int top = label.Place == Place::OnTick      ? tick.Y - lineHeight
+                                    : label.Place == Place::AboveTick ? tick.Y - lineHeight - 2
+                                                                      : tick.Y;
+                    const int bottomRow = label.Place == Place::OnTick      ? tick.Y + lineHeight / 2
+                                          : label.Place == Place::AboveTick ? tick.Y - 1
+                                                                            : tick.Y + lineHeight + 1;
+                    const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
+                    const int width = bitmap.GetCanvas().TextWidth(label.Text);
+                    EXPECT_GT(ink.left, 0) << label.Text << " touches the view's left edge";
+                    EXPECT_GE(ink.right - ink.left + 1, width - 3)
+                        << LanguageName(Language()) << " mode " << depthMode << ": " << label.Text << " shows "
+                        << ink.right - ink.left + 1 << " of its " << width << " pixels";
+                }
         }
     }
 }
@@ -674,6 +838,8 @@ TEST(GammaAdvice, ShowsItsSentenceOnOneLine)
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MainTextFit, testing::Values(kEnglish, kJapanese),
+                         [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SweepTextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DeepTextFit, testing::Values(kEnglish, kJapanese),
                          [](const testing::TestParamInfo<int>& info) { return LanguageName(info.param); });

@@ -384,10 +384,8 @@ void TMainForm::CreateInformationGroup()
 }
 
 // The panel's texts stand where the design puts them, unless one runs longer in this font than
-// the design allowed for: then its control grows, what follows it in its row moves right, and
-// the column widens to the rightmost text. The column does not narrow again by itself, so that
-// the view beside it does not jump from one pointer reading to the next.
-void TMainForm::FitPanelTexts()
+// the design allowed for: then its control grows and what follows it in its row moves right.
+int TMainForm::PlacePanelTexts()
 {
     constexpr int kGap = 4;           // between a caption and its value, a box and the next caption
     constexpr int kBoxPadding = 4;    // a coloured box's room around its text
@@ -403,7 +401,6 @@ void TMainForm::FitPanelTexts()
         value->move(placed[1].Left, value->y());
         rightEdges.push_back(placed[1].Left + placed[1].Width);
     }
-    // Loc1 makes room at once for the widest reading the open image can give.
     rightEdges.push_back(Loc1->x() + Loc1->fontMetrics().horizontalAdvance(platform::ToScreenText(readingRoom_)));
 
     QLabel* const colourRow[] = {RedLabel, Red, GreenLabel, Green, BlueLabel, Blue};
@@ -420,8 +417,15 @@ void TMainForm::FitPanelTexts()
             colourRow[i]->setFixedWidth(placed[i].Width);
     }
     rightEdges.push_back(placed.back().Left + placed.back().Width);
+    return ColumnWidthFor(rightEdges, kColumnMargin);
+}
 
-    const int width = ColumnWidthFor(Panel1->width(), rightEdges, kColumnMargin);
+// Only an opening and a change of language, zoom or mode widen the column, and only as far as
+// its texts need: a width the user gives it by its splitter stands otherwise, and the view
+// beside it never moves under the pointer.
+void TMainForm::FitPanelTexts()
+{
+    const int width = std::max(Panel1->width(), PlacePanelTexts());
     if (width == Panel1->width())
         return;
     Panel1->setFixedWidth(width);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ui/HelpFile.h"
@@ -393,6 +394,9 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void SetCaptions();
+    // Places the panel's texts; the column's width they need.
+    int PlacePanelTexts();
+    // Places the texts and widens the column to them, never narrowing it.
     void FitPanelTexts();
     void ApplyHiddenMode();
     void LoadQtTranslations();
@@ -429,12 +433,24 @@ private:
     QToolButton* TakeLinkButton();
     // Hides the buttons on the view and keeps them as spares.
     void ParkLinkButtons();
+    // The right edge of the link buttons that the open document's overlays would place over
+    // the whole image in this layout; 0 when none would show.
+    int LinkButtonsRightEdge();
+    // How far right of the label column's left edge those buttons reach; 0 when none.
+    int MeasureLinkButtonReach(TOverlayView view);
+    // The paint box as wide as the layout and every link button of the open document, so that
+    // paging never changes it and scrolling brings each button whole into view.
+    void FitPaintBox();
     void ShowOverlayMarks();
     // The menu marks, the view and the cursor after an overlay choice.
     void OverlayChoiceChanged();
     void ConnectMotionHandlers();
     void ConnectMeasureHandlers();
     void ShowMeasureState();
+    // What a pointer reading needs of the view as it stands.
+    TPointerGeometry PointerGeometry() const;
+    // The widest pointer reading the image can give in this layout, which Loc1 makes room for.
+    void MakeReadingRoom();
     // Rotation and auto scroll off, the worker ended and the scroll images gone; true when auto
     // scroll was running.
     bool EndMotion();
@@ -459,7 +475,17 @@ private:
     std::vector<QToolButton*> linkButtons_;
     // Hidden buttons of earlier places, taken again before new ones are made.
     std::vector<QToolButton*> spareLinkButtons_;
-    // The widest pointer reading of the open image, which Loc1 and Loc2 make room for.
+    // The link buttons' reach past the label column, as measured for a document (counted by
+    // its loads) and the choices that shape the labels.
+    struct TLinkButtonReach {
+        using Choices = std::tuple<int, int, int, bool, bool>;  // serial, notation, decimals, widths, comments
+        Choices MeasuredFor;
+        int PastLabelColumn = 0;
+    };
+    std::optional<TLinkButtonReach> linkButtonReach_;
+    int overlayDocumentSerial_ = 0;
+    // The widest pointer reading of the open image in its layout, which Loc1 and Loc2 make room
+    // for when the column is fitted.
     std::string readingRoom_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;

@@ -133,7 +133,7 @@ void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
     for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
                           BlueLabel})
         label->setEnabled(true);
-    FitPanelTexts();
+    PlacePanelTexts();
 }
 
 void TMainForm::ClearInfoPanel()
@@ -145,7 +145,7 @@ void TMainForm::ClearInfoPanel()
         label->clear();
         label->setToolTip(QString());
     }
-    FitPanelTexts();
+    PlacePanelTexts();
 }
 
 void TMainForm::FillMoreList()
@@ -233,8 +233,6 @@ void TMainForm::OpenImage(const std::string& path)
 
     Files.ImagePath = path;
     Files.ImageHeader = Files.ListHeader;
-    readingRoom_ = WidestReadingText(std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd));
-    FitPanelTexts();
     CheckPixelMode();
     if (mxrqManager_ != nullptr) {
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
@@ -258,6 +256,7 @@ void TMainForm::OpenImage(const std::string& path)
     Files.CurrentDepth = Files.ImageHeader.RecStart;
     Scrolling.ScrollChangeLocked = false;
     UpdateLayout();
+    FitPanelTexts();
     if (MoxMorePanel->Caption() == "<")
         MoxMorePanelClick();
     Files.Opening = false;

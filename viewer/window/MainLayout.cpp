@@ -21,12 +21,15 @@ void TMainForm::UpdateLayout()
     View.Choices.PaintBoxHeight = Image->height();
     View.Layout = ComputeLayout(View.Choices, Files.ImageHeader);
     FitDepthScale(View.Layout, DepthScaleLabelWidth());
-    Image->resize(View.Layout.PaintBoxWidth(), Image->height());
     SetOverlayGeometry();
-    if (!Files.ImageOpen)
+    FitPaintBox();
+    if (!Files.ImageOpen) {
+        readingRoom_.clear();
         return;
+    }
     // The range first, so that the strip is read once, at the depth the grid leaves.
     UpdateScrollRange(LayoutPositionToKeep(Files.CurrentDepth, Files.ImageHeader.RecStart, View.Layout.DepthStep));
+    MakeReadingRoom();
     if (View.Layout.HasViewArea())
         LoadImageStrip();
     else
@@ -51,6 +54,9 @@ void TMainForm::RefitDepthScale()
     FitDepthScale(fitted, DepthScaleLabelWidth());
     if (fitted.ScaleWidth != View.Layout.ScaleWidth)
         UpdateLayout();
+    else
+        FitPaintBox();
+    FitPanelTexts();
 }
 
 void TMainForm::ImageBoxResize()
@@ -75,6 +81,7 @@ void TMainForm::ZoomClick(int step)
     View.Choices.ZoomStep = step;
     ShowChoiceMarks();
     UpdateLayout();
+    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -109,6 +116,7 @@ void TMainForm::SetViewMode(int mode)
     if (menus.AutoScroll)
         MenuItem("mvAutoScroll")->setEnabled(*menus.AutoScroll);
     UpdateLayout();
+    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -145,6 +153,7 @@ void TMainForm::SetPixelMode(int mode)
     CheckPixelLimits();
     UpdateTitle();
     UpdateLayout();
+    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }

@@ -8,18 +8,22 @@
 #include "platform/ui/ScreenPath.h"
 #include "viewer/window/CmpJpegDlg.h"
 #include "viewer/window/FormControls.h"
+#include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/render/Export.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -89,20 +93,38 @@ void TMainForm::ShowMeasureState()
     // The labels are placed by hand: they grow with the reading, up to the panel's edge.
     for (QLabel* label : {Loc1, Loc2})
         label->resize(std::max(label->sizeHint().width(), label->minimumWidth()), label->height());
-    FitPanelTexts();
+    PlacePanelTexts();
     RetryButton->setEnabled(Measure.RetryEnabled());
     AddButton->setEnabled(Measure.AddEnabled());
     MenuItem("ippAddDirec")->setEnabled(Measure.AddEnabled());
     MenuItem("mfSaveXY")->setEnabled(Measure.SaveEnabled());
 }
 
-void TMainForm::ImageMouseMove(int x, int y)
+TPointerGeometry TMainForm::PointerGeometry() const
 {
     const TViewLayout& layout = View.Layout;
-    const TPointerGeometry geometry{View.Choices.ViewMode, layout.ImageLeft,    layout.ImageWidth,
-                                    layout.TopMargin,      layout.ViewHeight,   layout.DepthStep,
-                                    layout.PixelsPerStep,  Files.CurrentDepth,  Files.ImageHeader.ExpandMode};
-    const auto reading = ReadPointer(geometry, x, y);
+    return {View.Choices.ViewMode, layout.ImageLeft,    layout.ImageWidth,
+            layout.TopMargin,      layout.ViewHeight,   layout.DepthStep,
+            layout.PixelsPerStep,  Files.CurrentDepth,  Files.ImageHeader.ExpandMode};
+}
+
+void TMainForm::MakeReadingRoom()
+{
+    // The first and the last view hold the readings of the most digits; the current one may lie
+    // off their grid.
+    const TDepthGrid grid{Scrolling.ScrollOrigin, View.Layout.DepthStep};
+    std::vector<double> viewTops{Files.CurrentDepth};
+    if (DepthScroll->isEnabled())
+        viewTops.insert(viewTops.end(), {grid.DepthAt(0), grid.DepthAt(DepthScroll->maximum())});
+    const QFontMetrics metrics = Loc1->fontMetrics();
+    readingRoom_ = WidestPointerReading(PointerGeometry(), viewTops, [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    });
+}
+
+void TMainForm::ImageMouseMove(int x, int y)
+{
+    const auto reading = ReadPointer(PointerGeometry(), x, y);
     if (!reading)
         return;
     Measure.PointerMoved(*reading);

@@ -6,7 +6,10 @@
 #include "viewer/window/model/FloatPicture.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -44,8 +47,9 @@ std::optional<TPointerReading> ReadPointer(const TPointerGeometry& geometry, int
 {
     if (geometry.ViewMode != 0 || geometry.ImageWidth <= 0 || !(geometry.PixelsPerStep > 0))
         return std::nullopt;
-    if (x < geometry.ImageLeft || x > geometry.ImageLeft + geometry.ImageWidth || y < geometry.TopMargin ||
-        y > geometry.TopMargin + geometry.ViewHeight)
+    // In 64 bits: a saturated layout's picture ends past the int range.
+    if (x < geometry.ImageLeft || x > static_cast<std::int64_t>(geometry.ImageLeft) + geometry.ImageWidth ||
+        y < geometry.TopMargin || y > static_cast<std::int64_t>(geometry.TopMargin) + geometry.ViewHeight)
         return std::nullopt;
     TPointerReading reading;
     reading.Depth = (y - geometry.TopMargin) * geometry.DepthStep / geometry.PixelsPerStep + geometry.CurrentDepth;
@@ -59,10 +63,61 @@ std::string PointerReadingText(double depth, int angle)
     return GeneralFloatText(depth) + "m   " + std::to_string(angle) + "(deg)";
 }
 
-std::string WidestReadingText(double bottomDepth)
+namespace {
+
+// The widest of the readings `readAt` gives for positions first..last in steps of `step`.
+template <typename ReadAt>
+std::optional<TPointerReading> WidestOf(int first, int last, int step, const ReadAt& readAt,
+                                        const std::function<int(const std::string&)>& textWidth)
 {
-    const double deepest = std::trunc(bottomDepth + 1.0);
-    return PointerReadingText(deepest + (deepest < 0 ? -0.8888 : 0.8888), -180);
+    std::optional<TPointerReading> widest;
+    int widestWidth = -1;
+    for (std::int64_t at = first; at <= last; at += step) {
+        const auto reading = readAt(static_cast<int>(at));
+        if (!reading)
+            continue;
+        const int width = textWidth(reading->Text);
+        if (width > widestWidth) {
+            widestWidth = width;
+            widest = reading;
+        }
+    }
+    return widest;
+}
+
+}  // namespace
+
+std::string WidestPointerReading(const TPointerGeometry& geometry, const std::vector<double>& viewTops,
+                                 const std::function<int(const std::string&)>& textWidth)
+{
+    const int topRow = geometry.TopMargin;
+    const int bottomRow = static_cast<int>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(topRow) + geometry.ViewHeight, std::numeric_limits<int>::max()));
+    std::optional<TPointerReading> widestRow;
+    int widestWidth = -1;
+    for (const double top : viewTops) {
+        TPointerGeometry view = geometry;
+        view.CurrentDepth = top;
+        const auto widest = WidestOf(
+            topRow, bottomRow, 1, [&](int y) { return ReadPointer(view, geometry.ImageLeft, y); }, textWidth);
+        const int width = widest ? textWidth(widest->Text) : -1;
+        if (width > widestWidth) {
+            widestWidth = width;
+            widestRow = widest;
+        }
+    }
+    if (!widestRow)
+        return {};
+    // A view starting at that depth reads it on its top row, at every azimuth; a wide picture is
+    // read every half degree, which meets every whole angle.
+    TPointerGeometry row = geometry;
+    row.CurrentDepth = widestRow->Depth;
+    const int left = geometry.ImageLeft;
+    const int right = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(left) + geometry.ImageWidth, std::numeric_limits<int>::max()));
+    const int step = std::max(1, geometry.ImageWidth / 720);
+    const auto widest = WidestOf(left, right, step, [&](int x) { return ReadPointer(row, x, topRow); }, textWidth);
+    return widest ? widest->Text : widestRow->Text;
 }
 
 std::string GeneralFloatText(double value)

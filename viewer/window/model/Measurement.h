@@ -4,6 +4,7 @@
 
 #include "platform/system/Messages.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,11 +47,12 @@ std::optional<TPointerReading> ReadPointer(const TPointerGeometry& geometry, int
 // "<depth>m   <angle>(deg)", the text Loc1 and Loc2 show for a reading.
 std::string PointerReadingText(double depth, int angle);
 
-// A reading as wide as the pointer gives in scale mode over an image ending at `bottomDepth`,
-// whose last view reaches a scale step (a metre at most) below it: four decimals and a
-// three-digit negative angle. The column makes room for it once, so that the view does not
-// move under the pointer from one reading to the next.
-std::string WidestReadingText(double bottomDepth);
+// The widest reading the pointer can give over views of this geometry that start at `viewTops`
+// (the image's first and last views): every row of each view is read as ReadPointer reads it,
+// then the widest row's depth across the picture's azimuths. `textWidth` measures a reading as
+// Loc1 shows it. Empty when the view gives no readings (the 3D views).
+std::string WidestPointerReading(const TPointerGeometry& geometry, const std::vector<double>& viewTops,
+                                 const std::function<int(const std::string&)>& textWidth);
 
 // The class library's general float text: up to 15 significant digits, locale-independent.
 std::string GeneralFloatText(double value);

@@ -18,8 +18,9 @@ std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const st
     return placed;
 }
 
-int ColumnWidthFor(int width, const std::vector<int>& rightEdges, int margin)
+int ColumnWidthFor(const std::vector<int>& rightEdges, int margin)
 {
+    int width = 0;
     for (const int edge : rightEdges)
         width = std::max(width, edge + margin);
     return width;

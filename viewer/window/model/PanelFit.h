@@ -1,8 +1,7 @@
 #pragma once
 // The left column's texts are placed by hand for a font that sets Latin text narrower than the
 // one used here. A control keeps its place and width wherever its text fits; where it does not,
-// the control grows, the controls after it in its row move right by just that, and the column
-// widens until its rightmost text shows whole.
+// the control grows and the controls after it in its row move right by just that.
 
 #include <vector>
 
@@ -16,6 +15,5 @@ struct TRowControl {
 // within `gap` pixels of that; then it starts `gap` pixels after it.
 std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const std::vector<int>& needed, int gap);
 
-// The column's width for texts ending at `rightEdges`: `width`, or wider when a text and
-// `margin` pixels after it need more.
-int ColumnWidthFor(int width, const std::vector<int>& rightEdges, int margin);
+// The width a column needs for texts ending at `rightEdges` with `margin` pixels after them.
+int ColumnWidthFor(const std::vector<int>& rightEdges, int margin);

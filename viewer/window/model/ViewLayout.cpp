@@ -98,6 +98,11 @@ void ApplyPixelMode(TViewLayout& layout, const TViewChoices& choices,
 
 }  // namespace
 
+int TViewLayout::PaintBoxWidth() const
+{
+    return SaturatedInt(static_cast<std::int64_t>(LabelLeft) + LabelWidth);
+}
+
 int LayoutLineStep(const tagMoxImageHeader& header)
 {
     return header.TagStep > 0 ? header.TagStep : 50;
@@ -167,14 +172,11 @@ void FitDepthScale(TViewLayout& layout, int labelWidth)
         return;
     const int growth = needed - layout.ScaleWidth;
     layout.ScaleWidth = needed;
-    layout.ImageLeft += growth;
-    layout.LabelLeft += growth;
+    layout.ImageLeft = SaturatedInt(static_cast<std::int64_t>(layout.ImageLeft) + growth);
+    layout.LabelLeft = SaturatedInt(static_cast<std::int64_t>(layout.LabelLeft) + growth);
 }
 
-int PaintBoxWidthWithButtons(const TViewLayout& layout, const std::vector<int>& buttonRightEdges)
+int PaintBoxWidthWithButtons(const TViewLayout& layout, int buttonsRightEdge)
 {
-    int width = layout.PaintBoxWidth();
-    for (const int edge : buttonRightEdges)
-        width = std::max(width, edge);
-    return width;
+    return std::max(layout.PaintBoxWidth(), buttonsRightEdge);
 }

@@ -5,8 +5,6 @@
 
 #include "headerlib/MoxImageHeader.h"
 
-#include <vector>
-
 // The user's choices and the window facts the layout is computed from.
 struct TViewChoices {
     int ZoomStep = 1;         // 0 "2/1", 1 "1/1", 2 "1/2", 3 "1/5"
@@ -37,7 +35,8 @@ struct TViewLayout {
     // Units of the current length unit per metre: depth-scale labels show depth x this (1 for
     // metres, 1 / 0.3048 for feet); every depth itself stays in metres.
     double LabelUnitsPerMetre = 1;
-    int PaintBoxWidth() const { return LabelLeft + LabelWidth; }
+    // Saturated, as the layout's columns are.
+    int PaintBoxWidth() const;
     // False when the paint box is no higher than its margins: nothing is read or drawn.
     bool HasViewArea() const { return ViewHeight > 0; }
 };
@@ -51,10 +50,9 @@ constexpr int kDepthLabelMargin = 2;
 // ticks; the picture and the label column move right by as much.
 void FitDepthScale(TViewLayout& layout, int labelWidth);
 
-// The paint box's width with link buttons ending at `buttonRightEdges`: the layout's, or wider
-// where a button moved right of a long label reaches further, so that scrolling brings every
-// button whole into view.
-int PaintBoxWidthWithButtons(const TViewLayout& layout, const std::vector<int>& buttonRightEdges);
+// The paint box's width with link buttons ending at `buttonsRightEdge`: the layout's, or wider
+// where a button moved right of a long label reaches further.
+int PaintBoxWidthWithButtons(const TViewLayout& layout, int buttonsRightEdge);
 
 // The layout for these choices. The pixels and line step of `header` count in pixel mode with
 // an image open; the pixel-mode margins use its pixels always (the default header has none).

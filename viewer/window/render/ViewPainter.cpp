@@ -35,6 +35,15 @@ void UseForeground(Canvas& canvas, const TViewState& state)
     canvas.SetTextColor(Foreground(state));
 }
 
+platform::Color InkColour(const TViewState& state, TDepthScaleLabel::Colour ink)
+{
+    switch (ink) {
+    case TDepthScaleLabel::Colour::Adjusted: return platform::colors::Red;
+    case TDepthScaleLabel::Colour::Vertical: return platform::colors::Teal;
+    default: return Foreground(state);
+    }
+}
+
 // The canvas's brush is the view's background, as a paint box's is its colour.
 void UseBackgroundBrush(Canvas& canvas, const TViewState& state)
 {
@@ -228,12 +237,6 @@ void DrawCylinderImage(Canvas& canvas, const TViewState& state, const TPaintHook
     canvas.CopyFrom(layout.ImageLeft, 0, composed.Width(), composed.Height(), target, 0, 0);
 }
 
-void Label(Canvas& canvas, int x, int y, platform::VerticalAlign vertical, double metres, bool inFeet)
-{
-    canvas.SetTextAlign({platform::HorizontalAlign::Right, vertical});
-    canvas.TextOut(x, y, DepthLabel(metres, inFeet));
-}
-
 double AdjustedDepth(const TViewState& state, double recordDepth)
 {
     tagDepthPair pair;
@@ -329,41 +332,39 @@ void DrawDepthScale(Canvas& canvas, const TViewState& state)
     const int half = -canvas.FontHeight() / 2;
     const std::vector<TDepthTick> ticks = mode >= 0 && mode <= 3 ? DepthTicks(layout, state.CurrentDepth)
                                                                  : std::vector<TDepthTick>{};
-    if (mode == 2)
-        canvas.SetTextColor(platform::colors::Red);
     for (const TDepthTick& tick : ticks) {
         canvas.MoveTo(x0, tick.Y);
         canvas.LineTo(x0 + kTickLength, tick.Y);
-        switch (mode) {
-        case 0: Label(canvas, labelX, tick.Y + half, VerticalAlign::Bottom, tick.Depth, feet); break;
-        case 2: Label(canvas, labelX, tick.Y + half, VerticalAlign::Bottom, AdjustedDepth(state, tick.Depth), feet); break;
-        default: Label(canvas, labelX, tick.Y, VerticalAlign::Bottom, tick.Depth, feet); break;
+    }
+    for (const TDepthTick& tick : ticks)
+        for (const TDepthScaleLabel& label : DepthScaleLabels(state, tick.Depth)) {
+            canvas.SetTextColor(InkColour(state, label.Ink));
+            const bool below = label.Place == TDepthScaleLabel::Placement::BelowTick;
+            const int y = label.Place == TDepthScaleLabel::Placement::OnTick ? tick.Y + half : tick.Y;
+            canvas.SetTextAlign({platform::HorizontalAlign::Right, below ? VerticalAlign::Top : VerticalAlign::Bottom});
+            canvas.TextOut(labelX, y, label.Text);
         }
-    }
-    if (mode == 1) {
-        canvas.SetTextColor(platform::colors::Red);
-        for (const TDepthTick& tick : ticks)
-            Label(canvas, labelX, tick.Y, VerticalAlign::Top, AdjustedDepth(state, tick.Depth), feet);
-    } else if (mode == 3 && state.Document != nullptr && state.Document->DocumentLoaded) {
-        canvas.SetTextColor(platform::colors::Teal);
-        for (const TDepthTick& tick : ticks)
-            Label(canvas, labelX, tick.Y, VerticalAlign::Top, state.Document->GetVerticalDepth(tick.Depth), feet);
-    }
     UseForeground(canvas, state);
     canvas.SetTextAlign({platform::HorizontalAlign::Left, VerticalAlign::Bottom});
 }
 
-std::vector<std::string> DepthScaleLabels(const TViewState& state, double recordDepth)
+std::vector<TDepthScaleLabel> DepthScaleLabels(const TViewState& state, double recordDepth)
 {
+    using Ink = TDepthScaleLabel::Colour;
+    using Place = TDepthScaleLabel::Placement;
     const bool feet = state.LabelsInFeet;
+    const std::string record = DepthLabel(recordDepth, feet);
     switch (state.DepthViewMode) {
-    case 0: return {DepthLabel(recordDepth, feet)};
-    case 1: return {DepthLabel(recordDepth, feet), DepthLabel(AdjustedDepth(state, recordDepth), feet)};
-    case 2: return {DepthLabel(AdjustedDepth(state, recordDepth), feet)};
+    case 0: return {{record, Ink::Scale, Place::OnTick}};
+    case 1:
+        return {{record, Ink::Scale, Place::AboveTick},
+                {DepthLabel(AdjustedDepth(state, recordDepth), feet), Ink::Adjusted, Place::BelowTick}};
+    case 2: return {{DepthLabel(AdjustedDepth(state, recordDepth), feet), Ink::Adjusted, Place::OnTick}};
     case 3:
         if (state.Document != nullptr && state.Document->DocumentLoaded)
-            return {DepthLabel(recordDepth, feet), DepthLabel(state.Document->GetVerticalDepth(recordDepth), feet)};
-        return {DepthLabel(recordDepth, feet)};
+            return {{record, Ink::Scale, Place::AboveTick},
+                    {DepthLabel(state.Document->GetVerticalDepth(recordDepth), feet), Ink::Vertical, Place::BelowTick}};
+        return {{record, Ink::Scale, Place::AboveTick}};
     default: return {};
     }
 }
@@ -372,8 +373,8 @@ int WidestDepthScaleLabel(Canvas& canvas, const TViewState& state, const TDepthS
 {
     int widest = 0;
     for (const double depth : {span.First, span.Last})
-        for (const std::string& label : DepthScaleLabels(state, depth))
-            widest = std::max(widest, canvas.TextWidth(label));
+        for (const TDepthScaleLabel& label : DepthScaleLabels(state, depth))
+            widest = std::max(widest, canvas.TextWidth(label.Text));
     return widest;
 }
 

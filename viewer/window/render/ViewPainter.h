@@ -71,8 +71,18 @@ void DrawScrollView(platform::Canvas& canvas, const TViewState& state, platform:
 platform::DibView DibViewOf(const RDIBitmap& bitmap);
 // Depth-scale label text: "0.000" in metres, or in feet.
 std::string DepthLabel(double metres, bool inFeet);
-// The labels the depth scale writes at a tick of `recordDepth` in the state's depth mode.
-std::vector<std::string> DepthScaleLabels(const TViewState& state, double recordDepth);
+// A label the depth scale writes at a tick: record depths in the scale's colour, adjusted ones
+// in red, vertical ones in teal; one alone stands centred on its tick, two above and below it.
+struct TDepthScaleLabel {
+    enum class Colour { Scale, Adjusted, Vertical };
+    enum class Placement { OnTick, AboveTick, BelowTick };
+    std::string Text;
+    Colour Ink = Colour::Scale;
+    Placement Place = Placement::OnTick;
+};
+// The labels the depth scale writes at a tick of `recordDepth` in the state's depth mode; the
+// scale draws these and its width is measured from them.
+std::vector<TDepthScaleLabel> DepthScaleLabels(const TViewState& state, double recordDepth);
 // The widest of them, in the canvas's font, at either end of `span` (depths and their
 // adjusted and vertical twins run one way between the ends).
 int WidestDepthScaleLabel(platform::Canvas& canvas, const TViewState& state, const TDepthSpan& span);
