@@ -68,6 +68,18 @@ QToolButton* PictureButton(TMainForm& form)
     return nullptr;
 }
 
+// The picture window that the view's picture button opens; null when there is none.
+TImagePlayerForm* OpenPictureWindow(TMainForm& form)
+{
+    PaintView(form);
+    QToolButton* pictureButton = PictureButton(form);
+    if (pictureButton == nullptr)
+        return nullptr;
+    pictureButton->click();
+    QApplication::processEvents();
+    return ImagePlayerForm.data();
+}
+
 // The next file dialog to open chooses `path`.
 void ChooseInNextFileDialog(const std::string& path)
 {
@@ -261,16 +273,12 @@ TEST_F(MainOverlaysTest, PictureLinkOpensThePictureWindow)
 {
     TLinkWindowFactory* previous = InstallLinkWindows();
     const auto form = OpenedForm();
-    PaintView(*form);
-    QToolButton* pictureButton = PictureButton(*form);
-    ASSERT_NE(pictureButton, nullptr);
-    pictureButton->click();
-    QApplication::processEvents();
-    ASSERT_FALSE(ImagePlayerForm.isNull());
-    EXPECT_TRUE(ImagePlayerForm->isVisible());
-    EXPECT_TRUE(ImagePlayerForm->windowTitle().endsWith(samplegen::kBoreholePictureName));
-    EXPECT_GT(ImagePlayerForm->width(), 15);
-    ImagePlayerForm->close();
+    TImagePlayerForm* window = OpenPictureWindow(*form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowTitle().endsWith(samplegen::kBoreholePictureName));
+    EXPECT_GT(window->width(), 15);
+    window->close();
     InstallLinkWindowFactory(previous);
 }
 
@@ -295,14 +303,10 @@ TEST_F(MainOverlaysTest, TitlesReadFoldersOfBothEncodingsNameByName)
     ShowAndSettle(*form);
     form->OpenImageFile(folder + "/" + able + ".MOX");
     EXPECT_EQ(form->windowTitle(), "[scale] - " + shownFolder + QString::fromUtf8("/能十.MOX"));
-    PaintView(*form);
-    QToolButton* pictureButton = PictureButton(*form);
-    ASSERT_NE(pictureButton, nullptr);
-    pictureButton->click();
-    QApplication::processEvents();
-    ASSERT_FALSE(ImagePlayerForm.isNull());
-    EXPECT_EQ(ImagePlayerForm->windowTitle(), shownFolder + "/" + samplegen::kBoreholePictureName);
-    ImagePlayerForm->close();
+    TImagePlayerForm* window = OpenPictureWindow(*form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), shownFolder + "/" + samplegen::kBoreholePictureName);
+    window->close();
     form.reset();
     InstallLinkWindowFactory(previous);
     fs::remove_all(programFolder.path().toStdString() + "/ダウンロード");
