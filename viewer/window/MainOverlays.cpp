@@ -9,6 +9,7 @@
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/OverlayOptions.h"
+#include "viewer/window/model/ViewNumbers.h"
 #include "viewer/window/render/DrawLines.h"
 #include "viewer/window/render/OverlayCollection.h"
 
@@ -52,11 +53,6 @@ protected:
     }
 };
 
-int SaturatedSum(int a, int b)
-{
-    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(a) + b, INT32_MAX));
-}
-
 // Where the drawer puts link buttons, without making any.
 class LinkButtonReach : public TLinkButtonHost {
 public:
@@ -86,7 +82,7 @@ int TMainForm::LinkButtonsRightEdge()
     if (!linkButtonReach_ || linkButtonReach_->MeasuredFor != choices)
         linkButtonReach_ = TLinkButtonReach{choices, MeasureLinkButtonReach(view)};
     const int reach = linkButtonReach_->PastLabelColumn;
-    return reach > 0 ? SaturatedSum(View.Layout.LabelLeft, reach) : 0;
+    return reach > 0 ? SaturatedInt(static_cast<std::int64_t>(View.Layout.LabelLeft) + reach) : 0;
 }
 
 int TMainForm::MeasureLinkButtonReach(TOverlayView view)

@@ -4,12 +4,12 @@
 #include "platform/system/FileReplace.h"
 #include "platform/system/Numbers.h"
 #include "viewer/window/model/FloatPicture.h"
+#include "viewer/window/model/ViewNumbers.h"
 
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -91,8 +91,7 @@ std::string WidestPointerReading(const TPointerGeometry& geometry, const std::ve
                                  const std::function<int(const std::string&)>& textWidth)
 {
     const int topRow = geometry.TopMargin;
-    const int bottomRow = static_cast<int>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(topRow) + geometry.ViewHeight, std::numeric_limits<int>::max()));
+    const int bottomRow = SaturatedInt(static_cast<std::int64_t>(topRow) + geometry.ViewHeight);
     std::optional<TPointerReading> widestRow;
     int widestWidth = -1;
     for (const double top : viewTops) {
@@ -113,8 +112,7 @@ std::string WidestPointerReading(const TPointerGeometry& geometry, const std::ve
     TPointerGeometry row = geometry;
     row.CurrentDepth = widestRow->Depth;
     const int left = geometry.ImageLeft;
-    const int right = static_cast<int>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(left) + geometry.ImageWidth, std::numeric_limits<int>::max()));
+    const int right = SaturatedInt(static_cast<std::int64_t>(left) + geometry.ImageWidth);
     const int step = std::max(1, geometry.ImageWidth / 720);
     const auto widest = WidestOf(left, right, step, [&](int x) { return ReadPointer(row, x, topRow); }, textWidth);
     return widest ? widest->Text : widestRow->Text;

@@ -47,11 +47,6 @@ void SetMargins(TViewLayout& layout, const TViewChoices& choices)
     }
 }
 
-int SaturatedInt(std::int64_t value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // One image line is one screen pixel at 1/1; the zoom step then stretches or compresses it.
 void ApplyPixelMode(TViewLayout& layout, const TViewChoices& choices,
                     const tagMoxImageHeader& header)

@@ -1,5 +1,6 @@
 #include "viewer/window/model/ViewNumbers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -18,4 +19,9 @@ int TruncateToInt(double value)
 int TruncateNudged(double value)
 {
     return TruncateToInt(value + value * 1e-12);
+}
+
+int SaturatedInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
