@@ -385,7 +385,7 @@ void TMainForm::CreateInformationGroup()
 
 // The panel's texts stand where the design puts them, unless one runs longer in this font than
 // the design allowed for: then its control grows and what follows it in its row moves right.
-int TMainForm::PlacePanelTexts()
+int TMainForm::PlacePanelTexts(const std::string& readingRoom)
 {
     constexpr int kGap = 4;           // between a caption and its value, a box and the next caption
     constexpr int kBoxPadding = 4;    // a coloured box's room around its text
@@ -401,7 +401,7 @@ int TMainForm::PlacePanelTexts()
         value->move(placed[1].Left, value->y());
         rightEdges.push_back(placed[1].Left + placed[1].Width);
     }
-    rightEdges.push_back(Loc1->x() + Loc1->fontMetrics().horizontalAdvance(platform::ToScreenText(readingRoom_)));
+    rightEdges.push_back(Loc1->x() + Loc1->fontMetrics().horizontalAdvance(platform::ToScreenText(readingRoom)));
 
     QLabel* const colourRow[] = {RedLabel, Red, GreenLabel, Green, BlueLabel, Blue};
     std::vector<TRowControl> design;
@@ -425,7 +425,7 @@ int TMainForm::PlacePanelTexts()
 // beside it never moves under the pointer.
 void TMainForm::FitPanelTexts()
 {
-    const int width = std::max(Panel1->width(), PlacePanelTexts());
+    const int width = std::max(Panel1->width(), PlacePanelTexts(Files.ImageOpen ? WidestReadingOfImage() : std::string()));
     if (width == Panel1->width())
         return;
     Panel1->setFixedWidth(width);

@@ -394,9 +394,11 @@ private:
     void CreateMenus();
     void ConnectHandlers();
     void SetCaptions();
-    // Places the panel's texts; the column's width they need.
-    int PlacePanelTexts();
-    // Places the texts and widens the column to them, never narrowing it.
+    // Places the panel's texts; the column's width they need, with room in Loc1 for
+    // `readingRoom`.
+    int PlacePanelTexts(const std::string& readingRoom = {});
+    // Places the texts and widens the column to them and to the widest reading of the open
+    // image, never narrowing it.
     void FitPanelTexts();
     void ApplyHiddenMode();
     void LoadQtTranslations();
@@ -450,7 +452,7 @@ private:
     // What a pointer reading needs of the view as it stands.
     TPointerGeometry PointerGeometry() const;
     // The widest pointer reading the image can give in this layout, which Loc1 makes room for.
-    void MakeReadingRoom();
+    std::string WidestReadingOfImage() const;
     // Rotation and auto scroll off, the worker ended and the scroll images gone; true when auto
     // scroll was running.
     bool EndMotion();
@@ -484,9 +486,6 @@ private:
     };
     std::optional<TLinkButtonReach> linkButtonReach_;
     int overlayDocumentSerial_ = 0;
-    // The widest pointer reading of the open image in its layout, which Loc1 and Loc2 make room
-    // for when the column is fitted.
-    std::string readingRoom_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

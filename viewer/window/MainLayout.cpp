@@ -23,13 +23,10 @@ void TMainForm::UpdateLayout()
     FitDepthScale(View.Layout, DepthScaleLabelWidth());
     SetOverlayGeometry();
     FitPaintBox();
-    if (!Files.ImageOpen) {
-        readingRoom_.clear();
+    if (!Files.ImageOpen)
         return;
-    }
     // The range first, so that the strip is read once, at the depth the grid leaves.
     UpdateScrollRange(LayoutPositionToKeep(Files.CurrentDepth, Files.ImageHeader.RecStart, View.Layout.DepthStep));
-    MakeReadingRoom();
     if (View.Layout.HasViewArea())
         LoadImageStrip();
     else

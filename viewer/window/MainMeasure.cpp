@@ -108,7 +108,7 @@ TPointerGeometry TMainForm::PointerGeometry() const
             layout.PixelsPerStep,  Files.CurrentDepth,  Files.ImageHeader.ExpandMode};
 }
 
-void TMainForm::MakeReadingRoom()
+std::string TMainForm::WidestReadingOfImage() const
 {
     // The first and the last view hold the readings of the most digits; the current one may lie
     // off their grid.
@@ -117,7 +117,7 @@ void TMainForm::MakeReadingRoom()
     if (DepthScroll->isEnabled())
         viewTops.insert(viewTops.end(), {grid.DepthAt(0), grid.DepthAt(DepthScroll->maximum())});
     const QFontMetrics metrics = Loc1->fontMetrics();
-    readingRoom_ = WidestPointerReading(PointerGeometry(), viewTops, [&metrics](const std::string& text) {
+    return WidestPointerReading(PointerGeometry(), viewTops, [&metrics](const std::string& text) {
         return metrics.horizontalAdvance(QString::fromStdString(text));
     });
 }
