@@ -54,7 +54,7 @@ protected:
 };
 
 // Where the drawer puts link buttons, without making any.
-class LinkButtonReach : public TLinkButtonHost {
+class LinkButtonExtent : public TLinkButtonHost {
 public:
     void CreateLinkButton(int left, int, const std::string&, int) override
     {
@@ -95,7 +95,7 @@ int TMainForm::MeasureLinkButtonReach(TOverlayView view)
     const TDataManager* data = mxrqManager_->LoadedData();
     const std::pair<double, double> paintWindow =
         data != nullptr ? std::pair{data->WindowTop, data->WindowBottom} : std::pair{0.0, 0.0};
-    LinkButtonReach reach;
+    LinkButtonExtent reach;
     TDrawLines drawer(nullptr, &reach);
     TOverlayCollection collection(drawer, *mxrqManager_);
     platform::Bitmap measure(1, 1);
