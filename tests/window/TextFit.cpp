@@ -601,12 +601,18 @@ protected:
         options.colourOffsets[0] = 12;
         options.colourOffsets[1] = -45;
         options.colourOffsets[2] = 99;
-        const std::string path = programFolder.path().toStdString() + "/DEEP.MOX";
-        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
-        auto form = FormOpenOn(path);
+        auto form = FormOpenOnSample(options, "DEEP.MOX");
         EXPECT_NEAR(form->Files.ImageHeader.RecEnd, 9999.999, 1e-9);
         Settle();
         return form;
+    }
+
+    // The main window open on a sample of `options` written as `name` in the program's folder.
+    std::unique_ptr<TMainForm> FormOpenOnSample(const samplegen::MoxSampleOptions& options, const std::string& name)
+    {
+        const std::string path = programFolder.path().toStdString() + "/" + name;
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        return FormOpenOn(path);
     }
 
     static void Settle()
@@ -664,9 +670,7 @@ protected:
         options.topDepth = 9990.0;
         options.encPrec = 0.25;
         options.lineCount = 1200;
-        const std::string path = programFolder.path().toStdString() + "/FINE.MOX";
-        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
-        auto form = FormOpenOn(path);
+        auto form = FormOpenOnSample(options, "FINE.MOX");
         Settle();
         return form;
     }
