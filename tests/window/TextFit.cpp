@@ -8,6 +8,7 @@
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tools/BoreholeDocument.h"
+#include "tests/support/MessageBoxLines.h"
 #include "tools/ClipSample.h"
 #include "tools/MoxSample.h"
 #include "tools/TempFolder.h"
@@ -826,13 +827,7 @@ TEST(GammaAdvice, ShowsItsSentenceOnOneLine)
     int lines = 0;
     InspectModal([&] { platform::ShowMessageBox(nullptr, advice); }, [&](QDialog& box) {
         problems = TextProblems(box);
-        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
-        if (label != nullptr) {
-            const QFontMetrics metrics = label->fontMetrics();
-            const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
-            const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
-            lines = qRound(static_cast<double>(text.height()) / metrics.lineSpacing());
-        }
+        lines = LinesOf(box).lines;
     });
     EXPECT_EQ(lines, 1);
     for (const std::string& problem : problems)
