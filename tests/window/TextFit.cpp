@@ -443,6 +443,28 @@ bool Inked(const QImage& view, int x, int y)
     return colour.red() < 140 && colour.green() < 140 && colour.blue() < 140;
 }
 
+// The link buttons the view shows.
+std::vector<const QToolButton*> ShownLinkButtons(const TMainForm& form)
+{
+    std::vector<const QToolButton*> shown;
+    for (const QToolButton* button : form.ImageBox->viewport()->findChildren<QToolButton*>())
+        if (button->objectName().startsWith("NoDE") && button->isVisible())
+            shown.push_back(button);
+    return shown;
+}
+
+// Checks that each link button the view shows lies whole in it; returns how many it checked.
+int ExpectShownButtonsWhole(const TMainForm& form, const std::string& where)
+{
+    const QWidget* box = form.ImageBox->viewport();
+    const std::vector<const QToolButton*> shown = ShownLinkButtons(form);
+    for (const QToolButton* button : shown)
+        EXPECT_TRUE(box->rect().contains(button->geometry()))
+            << where << ": " << button->objectName().toStdString() << " ends at " << button->geometry().right()
+            << ", the view at " << box->rect().right();
+    return static_cast<int>(shown.size());
+}
+
 TEST_P(MainTextFit, LinkButtonsCoverNoLabel)
 {
     const std::unique_ptr<TMainForm> form = OpenedForm();
@@ -459,9 +481,7 @@ TEST_P(MainTextFit, LinkButtonsCoverNoLabel)
         const QImage view = bitmap.Image().copy();
         QApplication::processEvents();
         const QWidget* box = form->ImageBox->viewport();
-        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
-            if (!button->objectName().startsWith("NoDE") || !button->isVisible())
-                continue;
+        for (const QToolButton* button : ShownLinkButtons(*form)) {
             ++buttons;
             // The line under the label runs through the button's lower part; only letters count.
             const QRect onView = button->geometry().translated(-form->Image->pos());
@@ -523,15 +543,7 @@ TEST_P(MainTextFit, LinkButtonsComeWholeIntoViewByScrolling)
             QScrollBar* sideways = form->ImageBox->horizontalScrollBar();
             sideways->setValue(sideways->maximum());
             QApplication::processEvents();
-            const QWidget* box = form->ImageBox->viewport();
-            for (const QToolButton* button : box->findChildren<QToolButton*>()) {
-                if (!button->objectName().startsWith("NoDE") || !button->isVisible())
-                    continue;
-                ++buttons;
-                EXPECT_TRUE(box->rect().contains(button->geometry()))
-                    << LanguageName(Language()) << " " << view.name << ": " << button->objectName().toStdString()
-                    << " ends at " << button->geometry().right() << ", the view at " << box->rect().right();
-            }
+            buttons += ExpectShownButtonsWhole(*form, LanguageName(Language()) + " " + view.name);
         }
         EXPECT_GE(buttons, 3) << view.name;
         // The exported picture is the view's, however far the buttons reach.
@@ -569,15 +581,7 @@ TEST_P(MainTextFit, PagingLeavesTheViewWhereItWasWithEveryButtonWhole)
             QApplication::processEvents();
         EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language()) << ": " << name << " to " << form->Files.CurrentDepth;
         EXPECT_EQ(form->Image->width(), width) << name << " to " << form->Files.CurrentDepth;
-        const QWidget* box = form->ImageBox->viewport();
-        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
-            if (!button->objectName().startsWith("NoDE") || !button->isVisible())
-                continue;
-            ++buttons;
-            EXPECT_TRUE(box->rect().contains(button->geometry()))
-                << LanguageName(Language()) << ": " << button->objectName().toStdString() << " ends at "
-                << button->geometry().right() << ", the view at " << box->rect().right();
-        }
+        buttons += ExpectShownButtonsWhole(*form, LanguageName(Language()));
     };
     for (int i = 0; i < 12; ++i)
         page(&TMainForm::mvNextClick, "page down");
