@@ -6,6 +6,7 @@
 #include "platform/ui/HelpFile.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenPath.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -351,22 +352,12 @@ TEST(ScreenPaths, DriveListAndHelpMessageShowPathsNameByName)
     box.SetDrives({"/", mixed});
     EXPECT_EQ(box.itemText(1), shown);
 
-    class Recorder : public MessageSink {
-    public:
-        MessageAnswer Show(const Message& message) override
-        {
-            shown.push_back(MessageScreenText(message));
-            return MessageAnswer::Ok;
-        }
-        std::vector<QString> shown;
-    } recorder;
-    MessageSink* previous = InstallMessageSink(&recorder);
+    const RecordingSink recorder;
     HelpFile help;
     help.SetPath(mixed + "/Sorbix32J.HLP");
     EXPECT_FALSE(help.ShowContents(17));
-    InstallMessageSink(previous);
     ASSERT_EQ(recorder.shown.size(), 1u);
-    EXPECT_EQ(recorder.shown[0], QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
+    EXPECT_EQ(MessageScreenText(recorder.shown[0]), QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
 }
 
 TEST(DriveComboBox, SelectingADriveByPathRaisesNoChange)

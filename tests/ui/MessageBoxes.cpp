@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/ExceptionBox.h"
+#include "tests/support/MessageBoxLines.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -164,43 +165,22 @@ TEST(MessageSink, InstalledSinkServesTheCodeBelowTheWindows)
     InstallMessageSink(previous);
 }
 
-// How many lines the box's text takes, and whether it shows whole in the box's label.
-struct TextLines {
-    int lines = 0;
-    bool whole = false;
-};
-
-TextLines LinesOf(const QMessageBox& box)
-{
-    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
-    if (label == nullptr)
-        return {};
-    const QFontMetrics metrics = label->fontMetrics();
-    const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
-    const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
-    return {qRound(static_cast<double>(needed.height()) / metrics.lineSpacing()),
-            label->contentsRect().contains(needed) && box.rect().contains(label->geometry())};
-}
-
 struct ShownBox {
     TextLines text;
     QRect geometry;
+    SeenBox seen;
 };
 
 ShownBox ShowAndMeasure(const std::function<void()>& open)
 {
     ShownBox shown;
-    WhileOpen(open, [&shown](QMessageBox& box) {
+    shown.seen = WhileOpen(open, [&shown](QMessageBox& box) {
         QApplication::processEvents();
-        shown = {LinesOf(box), box.geometry()};
+        shown.text = LinesOf(box);
+        shown.geometry = box.geometry();
         box.button(QMessageBox::Ok)->click();
     });
     return shown;
-}
-
-int TextWidth(const QString& text)
-{
-    return QFontMetrics(QApplication::font()).horizontalAdvance(text);
 }
 
 // Words of the application's font, at least `pixels` wide.
@@ -277,17 +257,12 @@ TEST(ExceptionBox, ShowsItsTextOnOneLineAsEveryBoxDoes)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Moxs Image Viewer for Windows"));
     const QString text = QString::fromStdString(WordsAtLeast(540)) + '.';
-    TextLines lines;
-    const SeenBox seen = WhileOpen([&] { ShowExceptionBox(text); }, [&lines](QMessageBox& box) {
-        QApplication::processEvents();
-        lines = LinesOf(box);
-        box.button(QMessageBox::Ok)->click();
-    });
-    EXPECT_EQ(seen.text, text);
-    EXPECT_EQ(seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
-    EXPECT_EQ(lines.lines, 1);
-    EXPECT_TRUE(lines.whole);
+    const ShownBox shown = ShowAndMeasure([&] { ShowExceptionBox(text); });
+    EXPECT_EQ(shown.seen.text, text);
+    EXPECT_EQ(shown.seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
+    EXPECT_EQ(shown.seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.text.lines, 1);
+    EXPECT_TRUE(shown.text.whole);
 }
 
 struct RestCase {

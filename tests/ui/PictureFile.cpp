@@ -46,22 +46,31 @@ void Put32(Bytes& bytes, std::size_t at, std::uint32_t value)
         bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// A BMP file of 8 (or 4) bits a pixel with a grey palette (entry i of 256 is grey i) whose pixel
-// data is `pixels` as given.
-Bytes IndexedBitmap(int width, int height, std::uint32_t compression, const Bytes& pixels, int bits = 8)
+// The headers of a BMP file: the file's, an info header of `infoSize` bytes and `tables` bytes
+// of masks or palette after it, zero; the pixel data follows them.
+Bytes BitmapHeaders(std::uint32_t infoSize, std::uint32_t tables, int width, int height, int bits,
+                    std::uint32_t compression)
 {
-    const int colours = 1 << bits;
-    const std::uint32_t headers = 14 + 40 + 4 * colours;
+    const std::uint32_t headers = 14 + infoSize + tables;
     Bytes bytes(headers, 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
     Put32(bytes, 10, headers);
-    Put32(bytes, 14, 40);
+    Put32(bytes, 14, infoSize);
     Put32(bytes, 18, static_cast<std::uint32_t>(width));
     Put32(bytes, 22, static_cast<std::uint32_t>(height));
     bytes[26] = 1;
     bytes[28] = static_cast<std::uint8_t>(bits);
     Put32(bytes, 30, compression);
+    return bytes;
+}
+
+// A BMP file of 8 (or 4) bits a pixel with a grey palette (entry i of 256 is grey i) whose pixel
+// data is `pixels` as given.
+Bytes IndexedBitmap(int width, int height, std::uint32_t compression, const Bytes& pixels, int bits = 8)
+{
+    const int colours = 1 << bits;
+    Bytes bytes = BitmapHeaders(40, static_cast<std::uint32_t>(4 * colours), width, height, bits, compression);
     Put32(bytes, 34, static_cast<std::uint32_t>(pixels.size()));
     for (int i = 0; i < colours; ++i)
         bytes[54 + 4 * i] = bytes[55 + 4 * i] = bytes[56 + 4 * i] = static_cast<std::uint8_t>(i * 255 / (colours - 1));
@@ -80,17 +89,10 @@ Bytes DirectColourBitmap(int bits, std::uint32_t compression, const std::vector<
                          bool topDown = false)
 {
     const std::uint32_t maskBytes = infoSize == 40 ? static_cast<std::uint32_t>(4 * masks.size()) : 0;
-    const std::uint32_t headers = 14 + infoSize + maskBytes;
-    Bytes bytes(headers, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put32(bytes, 10, headers);
-    Put32(bytes, 14, infoSize);
-    Put32(bytes, 18, static_cast<std::uint32_t>(rows.front().size()));
-    Put32(bytes, 22, static_cast<std::uint32_t>(topDown ? -int(rows.size()) : int(rows.size())));
-    bytes[26] = 1;
-    bytes[28] = static_cast<std::uint8_t>(bits);
-    Put32(bytes, 30, compression);
+    const int height = static_cast<int>(rows.size());
+    Bytes bytes = BitmapHeaders(infoSize, maskBytes, static_cast<int>(rows.front().size()), topDown ? -height : height,
+                                bits, compression);
+    const std::size_t headers = bytes.size();
     for (std::size_t i = 0; i < masks.size(); ++i)
         Put32(bytes, 54 + 4 * i, masks[i]);
     for (const std::vector<std::uint32_t>& row : rows) {

@@ -5,6 +5,7 @@
 #include "viewer/window/MdaPly.h"
 
 #include "platform/ui/MediaPlayer.h"
+#include "tests/support/MessageBoxLines.h"
 #include "tools/ClipSample.h"
 #include "tools/DocumentSample.h"
 #include "tools/TempFolder.h"
@@ -344,25 +345,16 @@ ShownError FirstBoxOf(const std::function<void()>& open)
             modal->close();
             return;
         }
-        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-        if (label == nullptr)
+        if (box->findChild<QLabel*>("qt_msgbox_label") == nullptr)
             return;
         seen = true;
-        const QFontMetrics metrics = label->fontMetrics();
-        const QRect needed = metrics.boundingRect(label->contentsRect(),
-                                                  label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
-        shown = {box->text(), qRound(static_cast<double>(needed.height()) / metrics.lineSpacing()),
-                 label->contentsRect().contains(needed) && box->rect().contains(label->geometry())};
+        const TextLines lines = LinesOf(*box);
+        shown = {box->text(), lines.lines, lines.whole};
         box->button(QMessageBox::Ok)->click();
     });
     poll.start(10);
     open();
     return shown;
-}
-
-int TextWidth(const QString& text)
-{
-    return QFontMetrics(QApplication::font()).horizontalAdvance(text);
 }
 
 // An error a little wider than Qt's wrap width, of a picture or a clip in a folder whose name is

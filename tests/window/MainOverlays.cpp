@@ -309,7 +309,6 @@ TEST_F(MainOverlaysTest, TitlesReadFoldersOfBothEncodingsNameByName)
     window->close();
     form.reset();
     InstallLinkWindowFactory(previous);
-    fs::remove_all(programFolder.path().toStdString() + "/ダウンロード");
 }
 
 // Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),

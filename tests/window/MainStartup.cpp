@@ -427,7 +427,6 @@ TEST_F(MainFormTest, OpenDialogsStartAtTheImageAndFindTypedNamesInAnyCase)
     form->mfOpenMoxClick();
     EXPECT_EQ(form->Files.ImagePath, soUtf8);
     EXPECT_TRUE(messages.texts.empty());
-    fs::remove_all(downloads);
 }
 
 // The image runs from 10 m to 11.024 m, a bottom the header library makes from the last line's

@@ -8,6 +8,7 @@
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tools/BoreholeDocument.h"
+#include "tests/support/MessageBoxLines.h"
 #include "tools/ClipSample.h"
 #include "tools/MoxSample.h"
 #include "tools/TempFolder.h"
@@ -442,6 +443,28 @@ bool Inked(const QImage& view, int x, int y)
     return colour.red() < 140 && colour.green() < 140 && colour.blue() < 140;
 }
 
+// The link buttons the view shows.
+std::vector<const QToolButton*> ShownLinkButtons(const TMainForm& form)
+{
+    std::vector<const QToolButton*> shown;
+    for (const QToolButton* button : form.ImageBox->viewport()->findChildren<QToolButton*>())
+        if (button->objectName().startsWith("NoDE") && button->isVisible())
+            shown.push_back(button);
+    return shown;
+}
+
+// Checks that each link button the view shows lies whole in it; returns how many it checked.
+int ExpectShownButtonsWhole(const TMainForm& form, const std::string& where)
+{
+    const QWidget* box = form.ImageBox->viewport();
+    const std::vector<const QToolButton*> shown = ShownLinkButtons(form);
+    for (const QToolButton* button : shown)
+        EXPECT_TRUE(box->rect().contains(button->geometry()))
+            << where << ": " << button->objectName().toStdString() << " ends at " << button->geometry().right()
+            << ", the view at " << box->rect().right();
+    return static_cast<int>(shown.size());
+}
+
 TEST_P(MainTextFit, LinkButtonsCoverNoLabel)
 {
     const std::unique_ptr<TMainForm> form = OpenedForm();
@@ -458,9 +481,7 @@ TEST_P(MainTextFit, LinkButtonsCoverNoLabel)
         const QImage view = bitmap.Image().copy();
         QApplication::processEvents();
         const QWidget* box = form->ImageBox->viewport();
-        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
-            if (!button->objectName().startsWith("NoDE") || !button->isVisible())
-                continue;
+        for (const QToolButton* button : ShownLinkButtons(*form)) {
             ++buttons;
             // The line under the label runs through the button's lower part; only letters count.
             const QRect onView = button->geometry().translated(-form->Image->pos());
@@ -522,15 +543,7 @@ TEST_P(MainTextFit, LinkButtonsComeWholeIntoViewByScrolling)
             QScrollBar* sideways = form->ImageBox->horizontalScrollBar();
             sideways->setValue(sideways->maximum());
             QApplication::processEvents();
-            const QWidget* box = form->ImageBox->viewport();
-            for (const QToolButton* button : box->findChildren<QToolButton*>()) {
-                if (!button->objectName().startsWith("NoDE") || !button->isVisible())
-                    continue;
-                ++buttons;
-                EXPECT_TRUE(box->rect().contains(button->geometry()))
-                    << LanguageName(Language()) << " " << view.name << ": " << button->objectName().toStdString()
-                    << " ends at " << button->geometry().right() << ", the view at " << box->rect().right();
-            }
+            buttons += ExpectShownButtonsWhole(*form, LanguageName(Language()) + " " + view.name);
         }
         EXPECT_GE(buttons, 3) << view.name;
         // The exported picture is the view's, however far the buttons reach.
@@ -568,15 +581,7 @@ TEST_P(MainTextFit, PagingLeavesTheViewWhereItWasWithEveryButtonWhole)
             QApplication::processEvents();
         EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language()) << ": " << name << " to " << form->Files.CurrentDepth;
         EXPECT_EQ(form->Image->width(), width) << name << " to " << form->Files.CurrentDepth;
-        const QWidget* box = form->ImageBox->viewport();
-        for (const QToolButton* button : box->findChildren<QToolButton*>()) {
-            if (!button->objectName().startsWith("NoDE") || !button->isVisible())
-                continue;
-            ++buttons;
-            EXPECT_TRUE(box->rect().contains(button->geometry()))
-                << LanguageName(Language()) << ": " << button->objectName().toStdString() << " ends at "
-                << button->geometry().right() << ", the view at " << box->rect().right();
-        }
+        buttons += ExpectShownButtonsWhole(*form, LanguageName(Language()));
     };
     for (int i = 0; i < 12; ++i)
         page(&TMainForm::mvNextClick, "page down");
@@ -601,12 +606,18 @@ protected:
         options.colourOffsets[0] = 12;
         options.colourOffsets[1] = -45;
         options.colourOffsets[2] = 99;
-        const std::string path = programFolder.path().toStdString() + "/DEEP.MOX";
-        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
-        auto form = FormOpenOn(path);
+        auto form = FormOpenOnSample(options, "DEEP.MOX");
         EXPECT_NEAR(form->Files.ImageHeader.RecEnd, 9999.999, 1e-9);
         Settle();
         return form;
+    }
+
+    // The main window open on a sample of `options` written as `name` in the program's folder.
+    std::unique_ptr<TMainForm> FormOpenOnSample(const samplegen::MoxSampleOptions& options, const std::string& name)
+    {
+        const std::string path = programFolder.path().toStdString() + "/" + name;
+        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
+        return FormOpenOn(path);
     }
 
     static void Settle()
@@ -664,9 +675,7 @@ protected:
         options.topDepth = 9990.0;
         options.encPrec = 0.25;
         options.lineCount = 1200;
-        const std::string path = programFolder.path().toStdString() + "/FINE.MOX";
-        EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
-        auto form = FormOpenOn(path);
+        auto form = FormOpenOnSample(options, "FINE.MOX");
         Settle();
         return form;
     }
@@ -822,13 +831,7 @@ TEST(GammaAdvice, ShowsItsSentenceOnOneLine)
     int lines = 0;
     InspectModal([&] { platform::ShowMessageBox(nullptr, advice); }, [&](QDialog& box) {
         problems = TextProblems(box);
-        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
-        if (label != nullptr) {
-            const QFontMetrics metrics = label->fontMetrics();
-            const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
-            const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
-            lines = qRound(static_cast<double>(text.height()) / metrics.lineSpacing());
-        }
+        lines = LinesOf(box).lines;
     });
     EXPECT_EQ(lines, 1);
     for (const std::string& problem : problems)

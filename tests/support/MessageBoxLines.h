@@ -1,0 +1,33 @@
+#pragma once
+// How a message box lays out its text: the lines its label takes in the label's font, and
+// whether the text shows whole in the label and the label in the box.
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+struct TextLines {
+    int lines = 0;
+    bool whole = false;
+};
+
+// No lines for a window without a message box's label.
+inline TextLines LinesOf(const QWidget& box)
+{
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (label == nullptr)
+        return {};
+    const QFontMetrics metrics = label->fontMetrics();
+    const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+    const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
+    return {qRound(static_cast<double>(needed.height()) / metrics.lineSpacing()),
+            label->contentsRect().contains(needed) && box.rect().contains(label->geometry())};
+}
+
+// The width of `text` in the application's font.
+inline int TextWidth(const QString& text)
+{
+    return QFontMetrics(QApplication::font()).horizontalAdvance(text);
+}
