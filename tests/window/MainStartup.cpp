@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/support/BlockWatchdog.h"
+#include "tests/support/MixedEncodingFolders.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 #include "viewer/document/MxrqManager.h"
@@ -360,15 +361,14 @@ TEST_F(MainFormTest, OpenDialogsShowCodePage932NamesAndOpenThem)
 // encodings and two names that both show as "�x.MOX".
 TEST_F(MainFormTest, OpenDialogsStartAtTheImageAndFindTypedNamesInAnyCase)
 {
-    namespace fs = std::filesystem;
-    const std::string downloads = programFolder.path().toStdString() + "/ダウンロード";
-    const std::string deep = downloads + "/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
+    const MixedEncodingFolders folders(programFolder.path().toStdString());
+    const std::string& downloads = folders.Downloads;
+    const std::string& deep = folders.Deep;
     const std::string able = deep + "/\x94\x5c\x8f\x5c";
     const std::string soCp932 = downloads + "/\x83\x5c.MOX";
     const std::string soUtf8 = downloads + "/ソ.MOX";
     const std::string first = downloads + "/\x80x.MOX";
     const std::string second = downloads + "/\xfdx.MOX";
-    fs::create_directories(deep);
     samplegen::MoxSampleOptions image;
     image.lineCount = 3000;
     for (const std::string& path : {able + ".MOX", deep + "/HOLE1.MOX", soCp932, soUtf8, first, second})
