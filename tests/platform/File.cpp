@@ -134,9 +134,9 @@ TEST_F(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
     const std::string longer(4096, 'n');
     {
         const FileSizeLimit limit(100);
-        errno = 0;
-        EXPECT_FALSE(platform::ReplaceFileContents(path, longer.data(), longer.size()));
-        EXPECT_EQ(errno, EFBIG);
+        const platform::SaveResult saved = platform::ReplaceFileContents(path, longer.data(), longer.size());
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.Error, std::errc::file_too_large);
     }
     EXPECT_EQ(Contents(path), "old contents");
     EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
@@ -172,9 +172,9 @@ TEST_F(ReplacingFileTest, PermissionsAsAPlainCreateGivesThem)
     // A file that may not be written is not replaced, as an overwrite in place would fail.
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(kept.c_str(), 0440), 0);
-        errno = 0;
-        EXPECT_FALSE(platform::ReplaceFileContents(kept, "c", 1));
-        EXPECT_EQ(errno, EACCES);
+        const platform::SaveResult saved = platform::ReplaceFileContents(kept, "c", 1);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.Error, std::errc::permission_denied);
         EXPECT_EQ(Contents(kept), "b");
     }
 }
@@ -198,7 +198,7 @@ TEST_F(ReplacingFileTest, RefusedModeChangeStillSavesAndOpensNothingUp)
     ASSERT_TRUE(platform::ReplaceFileContents(path, "a", 1));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     refuseModeChanges = true;
-    const bool saved = platform::ReplaceFileContents(path, "b", 1);
+    const platform::SaveResult saved = platform::ReplaceFileContents(path, "b", 1);
     refuseModeChanges = false;
     ::umask(mask);
     EXPECT_TRUE(saved);
@@ -253,9 +253,9 @@ TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
 
     const std::string loop = folder.File("loop.bmp");
     ASSERT_EQ(::symlink("loop.bmp", loop.c_str()), 0);
-    errno = 0;
-    EXPECT_FALSE(platform::ReplaceFileContents(loop, "x", 1));
-    EXPECT_EQ(errno, ELOOP);
+    const platform::SaveResult saved = platform::ReplaceFileContents(loop, "x", 1);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Error, std::errc::too_many_symbolic_link_levels);
     EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
@@ -272,19 +272,17 @@ TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
             ASSERT_EQ(::symlink(first.c_str(), folder.File(name).c_str()), 0);
             first = name;
         }
-        errno = 0;
-        const bool saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
-        const int error = errno;
+        const platform::SaveResult saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
         const int systemOpen = ::open(folder.File(first).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         const int systemError = errno;
         if (systemOpen >= 0) {
             ::close(systemOpen);
-            EXPECT_TRUE(saved) << platform::WriteErrorText(error);
+            EXPECT_TRUE(saved) << platform::WriteErrorText(saved.Error);
             EXPECT_EQ(Contents(folder.File(end)), "data");
         } else {
             EXPECT_FALSE(saved);
-            EXPECT_EQ(error, systemError);
-            EXPECT_EQ(platform::WriteErrorText(error), std::strerror(ELOOP));
+            EXPECT_EQ(saved.Error, std::error_code(systemError, std::generic_category()));
+            EXPECT_EQ(platform::WriteErrorText(saved.Error), std::strerror(ELOOP));
             EXPECT_FALSE(std::filesystem::exists(folder.File(end)));
         }
         EXPECT_EQ(systemOpen >= 0, links == 40) << "the system's own limit";
@@ -331,13 +329,11 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
         ASSERT_EQ(::symlink(link.c_str(), outer.c_str()), 0);
         for (const std::string& path : {link, outer}) {
             std::filesystem::remove(made);
-            errno = 0;
-            const bool saved = platform::ReplaceFileContents(path, "data", 4);
-            const int error = errno;
-            EXPECT_EQ(saved, test.followed) << path;
+            const platform::SaveResult saved = platform::ReplaceFileContents(path, "data", 4);
+            EXPECT_EQ(bool(saved), test.followed) << path;
             EXPECT_EQ(std::filesystem::exists(made), test.followed) << path;
             if (!test.followed) {
-                EXPECT_EQ(platform::WriteErrorText(error), std::strerror(EACCES)) << path;
+                EXPECT_EQ(platform::WriteErrorText(saved.Error), std::strerror(EACCES)) << path;
             }
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << path;
         }
@@ -345,7 +341,8 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
 }
 
 // The reason a message gives is what the target is: a folder, or a FIFO or device, which no
-// system error names.
+// system error names. It is the save's own: calls made before the message is shown, which set
+// errno, keep it, and it reads the same wherever it is read.
 TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 {
     const std::string fifo = folder.File("FIFO.BMP");
@@ -361,19 +358,24 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
         {device, "Not a regular file"},
     };
     for (const auto& [path, reason] : cases) {
+        const platform::SaveResult saved = platform::ReplaceFileContents(path, "a", 1);
+        std::string contents;
+        EXPECT_FALSE(platform::ReadWholeFile(folder.File("missing"), contents, 1));
+        EXPECT_FALSE(saved) << path;
+        EXPECT_EQ(platform::WriteErrorText(saved.Error), reason) << path;
+        EXPECT_EQ(saved.Error.message(), reason) << path;
         platform::ReplacingFile file;
-        errno = 0;
-        const bool begun = file.Begin(path);
-        const int error = errno;
-        EXPECT_FALSE(begun) << path;
-        EXPECT_EQ(file.Error(), error) << path;
-        EXPECT_EQ(platform::WriteErrorText(error), reason) << path;
+        EXPECT_EQ(file.Begin(path).Error, saved.Error) << path;
+        EXPECT_EQ(file.Write("a", 1).Error, saved.Error) << path;
+        EXPECT_EQ(file.Commit().Error, saved.Error) << path;
     }
     {
         const JapaneseLocale japanese;
         if (japanese.Active()) {
-            EXPECT_EQ(platform::WriteErrorText(platform::kErrorNotRegularFile), "通常ファイルではありません");
-            EXPECT_EQ(platform::WriteErrorText(EISDIR), "ディレクトリです");
+            EXPECT_EQ(platform::WriteErrorText(platform::ReplaceFileContents(fifo, "a", 1).Error),
+                      "通常ファイルではありません");
+            EXPECT_EQ(platform::WriteErrorText(platform::ReplaceFileContents(directory, "a", 1).Error),
+                      "ディレクトリです");
         }
     }
     EXPECT_EQ(Names(), (std::set<std::string>{"DEVICE.BMP", "FIFO.BMP", "FOLDER.BMP"}));
@@ -405,9 +407,9 @@ TEST_F(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
     EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "the started program ignores SIGXFSZ";
 
     const std::string longer(4096, 'n');
-    errno = 0;
-    EXPECT_FALSE(platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size()));
-    EXPECT_EQ(errno, EFBIG);
+    const platform::SaveResult saved = platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Error, std::errc::file_too_large);
     EXPECT_TRUE(Names().empty());
 }
 
