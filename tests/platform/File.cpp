@@ -5,9 +5,11 @@
 #include "platform/system/FileReplace.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -338,6 +340,76 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << path;
         }
     }
+}
+
+// The same rule for an unprivileged user, whose own links the superuser's shortcuts cannot
+// hide: a child process drops to another user and saves through links planted in a sticky
+// folder open to all (the superuser's, as /tmp is), then tells what each save gave.
+TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsRefusedToAnUnprivilegedUserToo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may run a child as another user";
+    constexpr uid_t kUser = 4321;
+    constexpr uid_t kOther = 4322;
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"the user's own link", kUser, true},
+        {"the folder owner's link", 0, true},
+        {"another user's link", kOther, false},
+    };
+    const std::string shared = folder.File("shared");
+    const std::string out = folder.File("out");
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(out.c_str(), kUser, kUser), 0);
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const std::string link = shared + "/planted" + std::to_string(row) + ".bmp";
+        ASSERT_EQ(::symlink((out + "/made" + std::to_string(row) + ".bmp").c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), cases[row].linkOwner, cases[row].linkOwner), 0);
+    }
+
+    // One line a save: "saved", or the reason it was refused.
+    int answers[2];
+    ASSERT_EQ(::pipe(answers), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(answers[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
+            ::_exit(2);
+        std::string told;
+        for (std::size_t row = 0; row < std::size(cases); ++row) {
+            const platform::SaveResult saved =
+                platform::ReplaceFileContents(shared + "/planted" + std::to_string(row) + ".bmp", "data", 4);
+            told += (saved ? std::string("saved") : platform::WriteErrorText(saved.Error)) + "\n";
+        }
+        ::_exit(::write(answers[1], told.data(), told.size()) == ssize_t(told.size()) ? 0 : 3);
+    }
+    ::close(answers[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(answers[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<std::size_t>(got));
+    ::close(answers[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become user " << kUser;
+
+    std::string expected;
+    for (const Case& test : cases)
+        expected += (test.followed ? std::string("saved") : std::strerror(EACCES)) + "\n";
+    EXPECT_EQ(told, expected);
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const std::string made = out + "/made" + std::to_string(row) + ".bmp";
+        EXPECT_EQ(std::filesystem::exists(made), cases[row].followed) << cases[row].name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), std::ssize(cases));
 }
 
 // The reason a message gives is what the target is: a folder, or a FIFO or device, which no
