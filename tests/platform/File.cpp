@@ -291,13 +291,48 @@ TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
     }
 }
 
+// What a save through `path` gives when `user` makes it: "saved", or the reason it was refused.
+// A user other than the running one saves in a child process that drops to that user.
+std::string SavedAs(uid_t user, const std::string& path)
+{
+    const auto save = [&path] {
+        const platform::SaveResult saved = platform::ReplaceFileContents(path, "data", 4);
+        return saved ? std::string("saved") : platform::WriteErrorText(saved.Error);
+    };
+    if (user == ::geteuid())
+        return save();
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(1);
+        const std::string told = save();
+        ::_exit(::write(answer[1], told.data(), told.size()) == ssize_t(told.size()) ? 0 : 1);
+    }
+    ::close(answer[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t got; child > 0 && (got = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<std::size_t>(got));
+    ::close(answer[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "no child running as user " + std::to_string(user);
+    return told;
+}
+
 // A link in a sticky folder that anyone may write to (/tmp) is followed only when it belongs to
-// the user or to the folder's owner, as the system follows such links: another user's link must
-// not decide where a save creates a file. A refused save makes nothing, there or beside the link.
+// the user who saves or to the folder's owner, as the system follows such links: another user's
+// link must not decide where a save creates a file. A refused save makes nothing, there or
+// beside the link. The superuser's saves and an unprivileged user's (whose own links no
+// shortcut of the superuser's can hide) follow the same rule.
 TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsOwnerIsTrusted)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only the superuser may give a link to another user";
+        GTEST_SKIP() << "only the superuser may give a link to another user and save as another user";
     constexpr uid_t kOther = 4321;
     constexpr uid_t kThird = 4322;
     struct Case {
@@ -305,21 +340,30 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
         mode_t folderMode;
         uid_t folderOwner;
         uid_t linkOwner;
+        uid_t saver;
         bool followed;
     };
     const Case cases[] = {
-        {"the user's link", 01777, 0, 0, true},
-        {"the folder owner's link", 01777, kOther, kOther, true},
-        {"another user's link in the user's folder", 01777, 0, kOther, false},
-        {"a third user's link", 01777, kOther, kThird, false},
-        {"not sticky", 0777, 0, kOther, true},
-        {"sticky, not world-writable", 01775, 0, kOther, true},
+        {"the user's link", 01777, 0, 0, 0, true},
+        {"the folder owner's link", 01777, kOther, kOther, 0, true},
+        {"another user's link in the user's folder", 01777, 0, kOther, 0, false},
+        {"a third user's link", 01777, kOther, kThird, 0, false},
+        {"not sticky", 0777, 0, kOther, 0, true},
+        {"sticky, not world-writable", 01775, 0, kOther, 0, true},
+        {"an unprivileged user's own link", 01777, 0, kOther, kOther, true},
+        {"the folder owner's link, saved by an unprivileged user", 01777, 0, 0, kOther, true},
+        {"a third user's link, saved by an unprivileged user", 01777, 0, kThird, kOther, false},
     };
+    // Open to every user who saves: the folders on the way and the one where the links point.
+    const std::string out = folder.File("out");
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(out.c_str(), 0777), 0);
     int row = 0;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const std::string shared = folder.File("shared" + std::to_string(++row));
-        const std::string made = folder.File("made" + std::to_string(row) + ".bmp");
+        const std::string made = out + "/made" + std::to_string(row) + ".bmp";
         const std::string link = shared + "/planted.bmp";
         ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
         ASSERT_EQ(::chown(shared.c_str(), test.folderOwner, test.folderOwner), 0);
@@ -329,87 +373,14 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
         // Reached through a link of the user's own outside the folder, too.
         const std::string outer = folder.File("outer" + std::to_string(row) + ".bmp");
         ASSERT_EQ(::symlink(link.c_str(), outer.c_str()), 0);
+        ASSERT_EQ(::lchown(outer.c_str(), test.saver, test.saver), 0);
         for (const std::string& path : {link, outer}) {
             std::filesystem::remove(made);
-            const platform::SaveResult saved = platform::ReplaceFileContents(path, "data", 4);
-            EXPECT_EQ(bool(saved), test.followed) << path;
+            EXPECT_EQ(SavedAs(test.saver, path), test.followed ? "saved" : std::strerror(EACCES)) << path;
             EXPECT_EQ(std::filesystem::exists(made), test.followed) << path;
-            if (!test.followed) {
-                EXPECT_EQ(platform::WriteErrorText(saved.Error), std::strerror(EACCES)) << path;
-            }
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << path;
         }
     }
-}
-
-// The same rule for an unprivileged user, whose own links the superuser's shortcuts cannot
-// hide: a child process drops to another user and saves through links planted in a sticky
-// folder open to all (the superuser's, as /tmp is), then tells what each save gave.
-TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsRefusedToAnUnprivilegedUserToo)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only the superuser may run a child as another user";
-    constexpr uid_t kUser = 4321;
-    constexpr uid_t kOther = 4322;
-    struct Case {
-        const char* name;
-        uid_t linkOwner;
-        bool followed;
-    };
-    const Case cases[] = {
-        {"the user's own link", kUser, true},
-        {"the folder owner's link", 0, true},
-        {"another user's link", kOther, false},
-    };
-    const std::string shared = folder.File("shared");
-    const std::string out = folder.File("out");
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
-    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
-    ASSERT_EQ(::chown(out.c_str(), kUser, kUser), 0);
-    for (std::size_t row = 0; row < std::size(cases); ++row) {
-        const std::string link = shared + "/planted" + std::to_string(row) + ".bmp";
-        ASSERT_EQ(::symlink((out + "/made" + std::to_string(row) + ".bmp").c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), cases[row].linkOwner, cases[row].linkOwner), 0);
-    }
-
-    // One line a save: "saved", or the reason it was refused.
-    int answers[2];
-    ASSERT_EQ(::pipe(answers), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(answers[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0)
-            ::_exit(2);
-        std::string told;
-        for (std::size_t row = 0; row < std::size(cases); ++row) {
-            const platform::SaveResult saved =
-                platform::ReplaceFileContents(shared + "/planted" + std::to_string(row) + ".bmp", "data", 4);
-            told += (saved ? std::string("saved") : platform::WriteErrorText(saved.Error)) + "\n";
-        }
-        ::_exit(::write(answers[1], told.data(), told.size()) == ssize_t(told.size()) ? 0 : 3);
-    }
-    ::close(answers[1]);
-    std::string told;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(answers[0], buffer, sizeof buffer)) > 0;)
-        told.append(buffer, static_cast<std::size_t>(got));
-    ::close(answers[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become user " << kUser;
-
-    std::string expected;
-    for (const Case& test : cases)
-        expected += (test.followed ? std::string("saved") : std::strerror(EACCES)) + "\n";
-    EXPECT_EQ(told, expected);
-    for (std::size_t row = 0; row < std::size(cases); ++row) {
-        const std::string made = out + "/made" + std::to_string(row) + ".bmp";
-        EXPECT_EQ(std::filesystem::exists(made), cases[row].followed) << cases[row].name;
-    }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), std::ssize(cases));
 }
 
 // The reason a message gives is what the target is: a folder, or a FIFO or device, which no
