@@ -235,24 +235,45 @@ TEST_F(CorvanaDialogs, LogoNoticeFollowsTheLanguage)
     EXPECT_EQ(english, otherLanguage);
 }
 
-TEST_F(CorvanaDialogs, AboutBoxShowsTheProgramsTextsAndClosesOnEscapeAndEnter)
+TEST_F(CorvanaDialogs, AboutBoxShowsTheProgramsTextsInACaptionedBox)
 {
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-        SCOPED_TRACE(key);
-        QStringList texts;
-        QString title;
-        ModalWatcher watcher([&](QDialog& dialog) {
-            title = dialog.windowTitle();
-            for (const char* name : {"nameText", "subtitleText", "versionText", "legalText"})
-                texts << LabelText(dialog, name);
-            QTest::keyClick(&dialog, key);
-        });
-        EXPECT_EQ(ShowAbout(programPath_), 1);
-        EXPECT_FALSE(watcher.TimedOut());
-        EXPECT_EQ(title, "About ...");
-        EXPECT_EQ(texts, QStringList({"Moxs Test Viewer", "for Testing", "Version 2.70  Beta4",
-                                      QString::fromUtf8("(C) Tests \u30c6\u30b9\u30c8")}));
-    }
+    QStringList texts;
+    QString title;
+    Qt::WindowFlags flags;
+    ModalWatcher watcher([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        flags = dialog.windowFlags();
+        for (const char* name : {"nameText", "subtitleText", "versionText", "legalText"})
+            texts << LabelText(dialog, name);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowAbout(programPath_), 1);
+    EXPECT_FALSE(watcher.TimedOut());
+    EXPECT_EQ(title, "About ...");
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint)) << "the window manager is asked for no close button";
+    EXPECT_EQ(texts, QStringList({"Moxs Test Viewer", "for Testing", "Version 2.70  Beta4",
+                                  QString::fromUtf8("(C) Tests \u30c6\u30b9\u30c8")}));
+}
+
+// Only OK and Enter end the box; Escape and a request to close its window leave it open.
+TEST_F(CorvanaDialogs, AboutBoxIgnoresEscapeAndCloseRequestsButClosesOnEnter)
+{
+    bool openAfterEscape = false;
+    bool openAfterClose = false;
+    ModalWatcher watcher([&](QDialog& dialog) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents();
+        openAfterEscape = dialog.isVisible();
+        dialog.close();
+        QCoreApplication::sendPostedEvents();
+        openAfterClose = dialog.isVisible();
+        QTest::keyClick(&dialog, Qt::Key_Enter);
+    });
+    EXPECT_EQ(ShowAbout(programPath_), 1);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_TRUE(openAfterClose);
+    EXPECT_FALSE(watcher.TimedOut());
 }
 
 TEST_F(CorvanaDialogs, AboutBoxWithoutVersionBlockShowsEmptyTexts)
