@@ -14,9 +14,11 @@
 #include "viewer/window/model/LinkedPicture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -108,6 +110,47 @@ TEST_F(LinkWindows, PictureAtItsOwnSizeWithTheLinkedPathAsCaption)
     EXPECT_EQ(form->TheImage->size(), QSize(640, 480));
     EXPECT_EQ(form->TheImage->Picture().size(), QSize(640, 480));
     delete form;
+}
+
+// The window stays inside the free area of its screen: a picture that fits keeps its own size
+// (the window moves in from the form's place if it must); a larger one is shown whole, stretched
+// over a window as large as the area allows in the picture's proportions (to a pixel), and the
+// picture itself stays whole. Its bottom right corner, the ramp's bluest and least green
+// pixel, shows at the window's bottom right.
+TEST_F(LinkWindows, PictureWindowStaysInsideTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = room.width();
+    const int h = room.height();
+    const struct {
+        QSize picture;
+        bool fits;
+    } cases[] = {{{w * 4 / 5, h * 4 / 5}, true}, {{w * 2, h}, false}, {{w / 4, h * 5 / 2}, false}};
+    int link = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.width());
+        const std::string name = "photo" + std::to_string(link) + ".bmp";
+        WriteFile(folder.File(name), samplegen::MakePictureBmp(c.picture.width(), c.picture.height()));
+        links.files[link] = folder.File(name);
+        QPointer<TImagePlayerForm> form = OpenPicture(link++);
+        ASSERT_TRUE(form);
+        const QRect frame = form->frameGeometry();
+        const QSize window = form->size();
+        EXPECT_TRUE(room.contains(frame)) << frame.x() << ", " << frame.y() << ", " << frame.width() << " x "
+                                          << frame.height();
+        if (c.fits) {
+            EXPECT_EQ(window, c.picture);
+        } else {
+            EXPECT_TRUE(frame.width() == w || frame.height() == h);
+            const int skew = window.width() * c.picture.height() - window.height() * c.picture.width();
+            EXPECT_LT(std::abs(skew), std::max(c.picture.width(), c.picture.height()));
+        }
+        EXPECT_EQ(form->TheImage->Picture().size(), c.picture);
+        const QColor corner = form->TheImage->grab().toImage().pixelColor(window.width() - 1, window.height() - 1);
+        EXPECT_NEAR(corner.blue(), 179, 2);
+        EXPECT_NEAR(corner.green(), 90, 2);
+        delete form;
+    }
 }
 
 TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)

@@ -75,11 +75,34 @@ private:
     std::function<void()> onClick_;
 };
 
+// The pointer leaving a widget.
+class TLeaveWatcher : public QObject {
+public:
+    TLeaveWatcher(QObject* owner, std::function<void()> onLeave) : QObject(owner), onLeave_(std::move(onLeave)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Leave)
+            onLeave_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onLeave_;
+};
+
 }  // namespace
 
 void TMainForm::ConnectMeasureHandlers()
 {
-    ImageBox->viewport()->installEventFilter(new TBackgroundClickWatcher(this, Image, [this] { ImageClick(); }));
+    const auto offPaintBox = [this] { pointerOnPaintBox_.reset(); };
+    Image->installEventFilter(new TLeaveWatcher(this, offPaintBox));
+    // A click on the background is off the paint box, whatever the pointer last read on it.
+    ImageBox->viewport()->installEventFilter(new TBackgroundClickWatcher(this, Image, [this, offPaintBox] {
+        offPaintBox();
+        ImageClick();
+    }));
     connect(Image, &TPaintBox::mouseMoved, this, [this](Qt::KeyboardModifiers, int x, int y) { ImageMouseMove(x, y); });
     connect(Image, &TPaintBox::clicked, this, &TMainForm::ImageClick);
     connect(RetryButton, &QToolButton::clicked, this, &TMainForm::RetryButtonClick);
@@ -122,9 +145,17 @@ std::string TMainForm::WidestReadingOfImage() const
     });
 }
 
+std::optional<TPointerReading> TMainForm::PointUnderPointer() const
+{
+    if (!pointerOnPaintBox_)
+        return std::nullopt;
+    return ReadPointer(PointerGeometry(), pointerOnPaintBox_->x(), pointerOnPaintBox_->y());
+}
+
 void TMainForm::ImageMouseMove(int x, int y)
 {
-    const auto reading = ReadPointer(PointerGeometry(), x, y);
+    pointerOnPaintBox_ = QPoint(x, y);
+    const auto reading = PointUnderPointer();
     if (!reading)
         return;
     Measure.PointerMoved(*reading);
@@ -133,7 +164,7 @@ void TMainForm::ImageMouseMove(int x, int y)
 
 void TMainForm::ImageClick()
 {
-    Measure.Click(Files.ImageOpen);
+    Measure.Click(Files.ImageOpen, PointUnderPointer());
     ShowMeasureState();
     // A click in the file list may have put another file's header on the panel.
     ShowHeaderInfo(Files.ImageHeader);

@@ -172,10 +172,12 @@ void TMeasurement::PointerMoved(const TPointerReading& reading)
     }
 }
 
-void TMeasurement::Click(bool imageOpen)
+void TMeasurement::Click(bool imageOpen, const std::optional<TPointerReading>& pointAtClick)
 {
-    if (!imageOpen)
+    if (!imageOpen || !pointAtClick)
         return;
+    // The point is the one under the click, whatever the last move read.
+    PointerMoved(*pointAtClick);
     ++MeasureClicks;
     RetryButtonEnabled = true;
     if (MeasureClicks == 2)

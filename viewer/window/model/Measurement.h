@@ -80,8 +80,10 @@ class TMeasurement {
 public:
     // ImageMouseMove: the reading goes to the point that the next click fixes.
     void PointerMoved(const TPointerReading& reading);
-    // ImageClick: counts a click while an image is open; the third discards the points.
-    void Click(bool imageOpen);
+    // ImageClick: a click on the picture while an image is open fixes the point under it (read
+    // there, whether or not a move came before); the third discards the points. A click where
+    // the pointer reads no point (beside the picture, or in the 3D views) is not counted.
+    void Click(bool imageOpen, const std::optional<TPointerReading>& pointAtClick);
     // RetryButtonClick.
     void Retry();
     // AddButtonClick: stores the pair, then discards the points.
