@@ -3,8 +3,6 @@
 #include "platform/system/Language.h"
 #include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
-#include "platform/ui/ScreenPath.h"
-#include "platform/ui/ScreenText.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -22,9 +20,8 @@ constexpr const char* kMissingEnglish = "The help file was not found.";
 void SayMissing(const std::string& path, int languageId)
 {
     Message message;
-    message.screenText =
-        (ToScreenText(IsJapanese(languageId) ? kMissingJapanese : kMissingEnglish) + "\n" + PathScreenText(path))
-            .toStdString();
+    message.text = ScreenText::FromCp932(IsJapanese(languageId) ? kMissingJapanese : kMissingEnglish) +
+                   ScreenText::FromCp932("\n") + ScreenText::FromPath(path);
     message.defaultCaption = true;
     message.icon = MessageIcon::Warning;
     ShowMessage(message);

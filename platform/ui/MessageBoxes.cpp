@@ -163,23 +163,20 @@ MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
 
 QString MessageScreenText(const Message& message)
 {
-    QString text = message.screenText.empty() ? ToScreenText(message.text) : QString::fromStdString(message.screenText);
-    if (!message.detail.empty())
-        text += '\n' + QString::fromStdString(message.detail);
-    return text;
+    return ToQString(message.text);
 }
 
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
 {
     return ShowFittedBox(parent, {ToQtIcon(message.icon),
                                   message.defaultCaption ? QGuiApplication::applicationDisplayName()
-                                                         : ToScreenText(message.caption),
+                                                         : ToQString(message.caption),
                                   MessageScreenText(message), message.buttons});
 }
 
-void ShowErrorBox(QWidget* parent, const QString& text)
+void ShowErrorBox(QWidget* parent, const ScreenText& text)
 {
-    ShowFittedBox(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+    ShowFittedBox(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), ToQString(text),
                            MessageButtons::Ok});
 }
 

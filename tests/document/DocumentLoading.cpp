@@ -141,8 +141,8 @@ TEST(DocumentLoading, FailedDocumentIsReportedAndStillLoaded)
     Front front(folder);
     front.manager.LoadDocument(folder.Path("HOLE1.MXE"));
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, "Failed to load Document");
-    EXPECT_EQ(sink.shown[0].caption, "Error");
+    EXPECT_EQ(sink.shown[0].text.Utf8(), "Failed to load Document");
+    EXPECT_EQ(sink.shown[0].caption.Utf8(), "Error");
     EXPECT_TRUE(front.manager.DocumentLoaded);
     EXPECT_EQ(DataManager->Version, 402);  // taken before the failing step
 }
@@ -195,7 +195,7 @@ TEST(DocumentLoading, OlderDataFileImport)
         Front front(folder);
         front.manager.LoadDocument(folder.Path("HOLE1.MXK"));
         ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_EQ(sink.shown[0].text, "Is This MXK saved by Mxrq before version 2.6?");
+        EXPECT_EQ(sink.shown[0].text.Utf8(), "Is This MXK saved by Mxrq before version 2.6?");
         EXPECT_EQ(sink.shown[0].buttons, platform::MessageButtons::YesNo);
         EXPECT_EQ(DataManager->Version, 310);
         EXPECT_EQ(DataManager->Discontinuities->ValueCount, 4);
@@ -235,17 +235,17 @@ TEST(DocumentLoading, OlderDataFileMessagesFollowTheLocale)
     folder.Write("OLD.MXK", samplegen::MakeMxkSample({}));
     front.manager.LoadDocument(folder.Path("OLD.MXK"));
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, DocumentMessages::kOldCodesJ);
+    EXPECT_EQ(sink.shown[0].text, platform::ScreenText::FromCp932(DocumentMessages::kOldCodesJ));
 
     front.manager.LoadDocument(folder.Path("MISSING.MXK"));
     ASSERT_EQ(sink.shown.size(), 2u);
-    EXPECT_EQ(sink.shown[1].text, "Failed to load MXK Document");
-    EXPECT_EQ(sink.shown[1].caption, "Error");
+    EXPECT_EQ(sink.shown[1].text.Utf8(), "Failed to load MXK Document");
+    EXPECT_EQ(sink.shown[1].caption.Utf8(), "Error");
 
     TDataManager bare;
     bare.OpenDocument(folder.Path("OLD.MXK"));
     ASSERT_EQ(sink.shown.size(), 3u);
-    EXPECT_EQ(sink.shown[2].text, "DORUZIZI Error #LD001: Out of range. No more MOX Image Files");
+    EXPECT_EQ(sink.shown[2].text.Utf8(), "DORUZIZI Error #LD001: Out of range. No more MOX Image Files");
     EXPECT_TRUE(sink.shown[2].defaultCaption);
 }
 

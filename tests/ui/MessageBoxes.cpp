@@ -91,7 +91,7 @@ TEST_P(MessageSinkButtons, ShowsTheButtonsAndAnswersWithThePressedOne)
 {
     const ButtonCase c = GetParam();
     Message message;
-    message.text = "Save?";
+    message.text = ScreenText::FromCp932("Save?");
     message.buttons = c.buttons;
     const Answered result = ShowAndAct(
         message, c.pressed == QMessageBox::NoButton ? PressEscape() : Press(c.pressed));
@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageSink, ConvertsCodePage932TextAndCaption)
 {
     Message message;
-    message.text = "\x89\xE6\x91\x9C\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE\x8E\xB8\x94\x73\x81\x42";
-    message.caption = "Sorbix";
+    message.text = ScreenText::FromCp932("\x89\xE6\x91\x9C\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE\x8E\xB8\x94\x73\x81\x42");
+    message.caption = ScreenText::FromCp932("Sorbix");
     message.icon = MessageIcon::Error;
     const Answered result = ShowAndAct(message, Press(QMessageBox::Ok));
     EXPECT_EQ(result.seen.text, QString::fromUtf8("画像情報取得失敗。"));
@@ -137,8 +137,8 @@ TEST(MessageSink, DefaultCaptionIsTheApplicationsName)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Moxs Image Viewer for Windows"));
     Message message;
-    message.text = "x";
-    message.caption = "ignored";
+    message.text = ScreenText::FromCp932("x");
+    message.caption = ScreenText::FromCp932("ignored");
     message.defaultCaption = true;
     const Answered result = ShowAndAct(message, Press(QMessageBox::Ok));
     EXPECT_EQ(result.seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
@@ -159,7 +159,7 @@ TEST(MessageSink, InstalledSinkServesTheCodeBelowTheWindows)
     });
     poll->start();
     Message message;
-    message.text = "Continue?";
+    message.text = ScreenText::FromCp932("Continue?");
     message.buttons = MessageButtons::YesNo;
     EXPECT_EQ(ShowMessage(message), MessageAnswer::No);
     InstallMessageSink(previous);
@@ -239,7 +239,7 @@ TEST(MessageSink, BoxesStayWithinTheScreenAsTheirTextsGrow)
     bool wrapped = false;
     for (int width = 520; width <= 2 * screen.width(); width += 60) {
         Message message;
-        message.text = WordsAtLeast(width);
+        message.text = ScreenText::FromCp932(WordsAtLeast(width));
         const ShownBox shown = ShowAndMeasure([&] { QtMessageSink().Show(message); });
         EXPECT_LE(shown.geometry.width(), screen.width()) << width;
         EXPECT_TRUE(shown.text.whole) << width;
@@ -257,7 +257,7 @@ TEST(ExceptionBox, ShowsItsTextOnOneLineAsEveryBoxDoes)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Moxs Image Viewer for Windows"));
     const QString text = QString::fromStdString(WordsAtLeast(540)) + '.';
-    const ShownBox shown = ShowAndMeasure([&] { ShowExceptionBox(text); });
+    const ShownBox shown = ShowAndMeasure([&] { ShowExceptionBox(ScreenText::FromUtf8(text.toStdString())); });
     EXPECT_EQ(shown.seen.text, text);
     EXPECT_EQ(shown.seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
     EXPECT_EQ(shown.seen.icon, QMessageBox::Critical);
@@ -285,7 +285,7 @@ class MessageBoxAtRest : public testing::TestWithParam<RestCase> {};
 TEST_P(MessageBoxAtRest, TakesNoLayoutRequestsAndKeepsItsLines)
 {
     Message message;
-    message.text = GetParam().text();
+    message.text = ScreenText::FromCp932(GetParam().text());
     int widest = 0;
     for (const QString& line : MessageScreenText(message).split('\n'))
         widest = std::max(widest, TextWidth(line));

@@ -5,6 +5,7 @@
 #include "viewer/window/MdaPly.h"
 
 #include "platform/ui/MediaPlayer.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/MessageBoxLines.h"
 #include "tools/ClipSample.h"
 #include "tools/DocumentSample.h"
@@ -73,7 +74,8 @@ protected:
     {
         platform::ChooseMediaBackend();
         previousFactory = InstallLinkWindows();
-        previousReporter = InstallLinkErrorReporter([this](const QString& text) { errors.push_back(text); });
+        previousReporter = InstallLinkErrorReporter(
+            [this](const platform::ScreenText& text) { errors.push_back(platform::ToQString(text)); });
     }
     void TearDown() override
     {
@@ -250,6 +252,52 @@ TEST_F(LinkWindows, ClipInAFolderNamedInCodePage932)
     form.show();
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_EQ(form.size(), QSize(320, 240 + 33));
+}
+
+// A picture or clip that cannot be shown names its file as the file lists show it, each name
+// decoded on its own: a Japanese desktop's folders (UTF-8) and below them names copied from
+// Windows (code page 932).
+TEST_F(LinkWindows, ErrorsNameTheFileAsTheFileListsShowIt)
+{
+    const std::vector<std::uint8_t> jpeg = samplegen::MakePictureJpeg(64, 64);
+    const struct {
+        const char* kind;
+        const char* name;
+        std::string bytes;  // none: the file is missing
+    } failing[] = {
+        {"cut JPEG", "SITE.JPG", std::string(jpeg.begin(), jpeg.begin() + 400)},
+        {"cut BMP", "SITE.BMP", samplegen::MakePictureBmp(64, 64).substr(0, 100)},
+        {"missing clip", "CLIP1.AVI", ""},
+        {"unplayable clip", "CLIP2.AVI", "no clip"},
+    };
+    const struct {
+        std::string bytes;
+        const char* shown;
+    } folders[] = {
+        {"ダウンロード/孔", "ダウンロード/孔"},
+        {"ダウンロード/\x95\x5c\x83\x5c", "ダウンロード/表ソ"},
+    };
+    for (const auto& in : folders) {
+        std::filesystem::create_directories(folder.File(in.bytes));
+        for (const auto& file : failing) {
+            const std::string path = folder.File(in.bytes + "/" + file.name);
+            if (!file.bytes.empty())
+                WriteFile(path, file.bytes);
+            links.files[1] = path;
+            errors.clear();
+            if (std::string(file.name).ends_with(".AVI")) {
+                TMediaPlayerForm form(nullptr);
+                form.LinkNo = 1;
+                form.show();
+            } else {
+                delete OpenPicture(1).data();
+            }
+            const QString shown = QString::fromStdString(folder.Path() + "/") + QString::fromUtf8(in.shown) + "/" +
+                                  file.name;
+            ASSERT_EQ(errors.size(), 1u) << file.kind;
+            EXPECT_TRUE(errors[0].contains(shown)) << file.kind << ": " << errors[0].toStdString();
+        }
+    }
 }
 
 // The frame the clip window shows now; null before the first.

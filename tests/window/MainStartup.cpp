@@ -247,8 +247,7 @@ TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
     const tagMoxImageHeader before = form->Files.ListHeader;
     form->OpenImageFile(programFolder.filePath("missing.MOX").toStdString());
     ASSERT_EQ(messages.texts.size(), 1u);
-    // "画像情報取得失敗。" in code page 932.
-    EXPECT_EQ(messages.texts[0], "\x89\xe6\x91\x9c\x8f\xee\x95\xf1\x8e\xe6\x93\xbe\x8e\xb8\x94s\x81" "B");
+    EXPECT_EQ(messages.texts[0].Utf8(), "画像情報取得失敗。");
     EXPECT_EQ(std::memcmp(&before, &form->Files.ListHeader, sizeof before), 0);
     EXPECT_TRUE(form->Files.ImagePath.empty());
 }

@@ -100,8 +100,8 @@ bool TMxrqManager::LoadDocument(const std::string& path)
         }
     } catch (const EListError&) {
         platform::Message message;
-        message.text = DocumentMessages::kFailedDocument;
-        message.caption = "Error";
+        message.text = platform::ScreenText::FromCp932(DocumentMessages::kFailedDocument);
+        message.caption = platform::ScreenText::FromCp932("Error");
         platform::ShowMessage(message);
     }
     DocumentLoaded = true;

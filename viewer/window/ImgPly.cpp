@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 #include <string>
 
 QPointer<TImagePlayerForm> ImagePlayerForm;
@@ -63,9 +62,9 @@ void TImagePlayerForm::FormShow()
         return;
     }
     QImage picture;
-    std::string error;
+    platform::ScreenText error;
     if (!platform::LoadPictureFile(found->Path, found->Format == LinkedPictureFormat::Bitmap, picture, error))
-        throw std::runtime_error(error);
+        throw platform::ScreenError(error);
     TheImage->SetPicture(picture);
     resize(picture.width(), picture.height());
     setWindowTitle(platform::PathScreenText(linkedPath));
