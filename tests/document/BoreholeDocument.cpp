@@ -123,7 +123,7 @@ TEST_P(BoreholeDocument, EveryOverlayLiesInTheImage)
     }
     tagImageEntry entry;
     ASSERT_EQ(front.GetImageEntry(1, &entry), 1);
-    EXPECT_STREQ(entry.FileName, "HOLE1.MOX");
+    EXPECT_EQ(entry.FileName, "HOLE1.MOX");
     EXPECT_NEAR(entry.StartDepth, image.RecStart, 1e-4);
     EXPECT_NEAR(entry.EndDepth, image.RecEnd, 1e-4);
 }

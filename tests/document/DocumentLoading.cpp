@@ -250,7 +250,8 @@ TEST(DocumentLoading, OlderDataFileMessagesFollowTheLocale)
 }
 
 // Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),
-// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash.
+// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash. Their paths
+// stay whole however long, past the old platform's 259 characters too.
 struct ByteNamedDocument {
     std::string folder;     // of the image and its document
     std::string image;
@@ -266,6 +267,8 @@ TEST(DocumentLoading, DocumentAndLinksInFoldersNamedInCodePage932)
          "MXW:\x95\x5c\x8e\x86.BMP"},
         {"\x95\x5c", "\x83\x5c.MOX", "\x94\x5c\\\x8f\x5c.bmp", "\x94\x5c/\x8f\x5c.BMP", "MXW:\x8f\x5c.BMP"},
         {"\x94\x5c/\x8f\x5c", "\x8f\x5c.MOX", "%MXEDIR%\\\x83\x5c.BMP", "\x83\x5c.BMP", "MXW:\x83\x5c.BMP"},
+        {std::string(150, 'F') + "/\x95\x5c" + std::string(150, 'e'), "HOLE1.MOX", "%MXEDIR%\\SITE.BMP", "SITE.BMP",
+         "MXW:SITE.BMP"},
     };
     for (const ByteNamedDocument& row : cases) {
         DocumentFolder folder;
@@ -313,8 +316,8 @@ TEST(DocumentLoading, OlderDataFileBesideAnImageNamedInCodePage932)
     ASSERT_TRUE(manager.LoadDocument(document));
     tagImageEntry entry;
     ASSERT_EQ(manager.GetImageEntry(1, &entry), 1);
-    EXPECT_EQ(std::string(entry.Directory), folder.Path("\x95\x5c"));
-    EXPECT_STREQ(entry.FileName, "\x83\x5c.MOX");
+    EXPECT_EQ(entry.Directory, folder.Path("\x95\x5c"));
+    EXPECT_EQ(entry.FileName, "\x83\x5c.MOX");
 }
 
 TEST(DocumentLoading, WithoutDocument)

@@ -7,6 +7,7 @@
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/support/MessageBoxLines.h"
+#include "tools/BoreholeDocument.h"
 #include "tools/ClipSample.h"
 #include "tools/DocumentSample.h"
 #include "tools/TempFolder.h"
@@ -298,6 +299,43 @@ TEST_F(LinkWindows, ErrorsNameTheFileAsTheFileListsShowIt)
             EXPECT_TRUE(errors[0].contains(shown)) << file.kind << ": " << errors[0].toStdString();
         }
     }
+}
+
+// A document whose folder's path is longer than the old platform's 259 characters: its picture
+// and its clip are found under their whole paths.
+TEST_F(LinkWindows, PictureAndClipInAFolderPastTheOldPathLimit)
+{
+    const std::string deep = folder.File(std::string(150, 'F') + "/FieldCopyOfBorehole" + std::string(120, 'e'));
+    ASSERT_GT(deep.size(), 259u);
+    std::filesystem::create_directories(deep);
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    header.RecStart = 10.0;
+    header.RecEnd = 20.0;
+    ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(deep, "HOLE1.MOX", header));
+    TMxrqManager document(nullptr);
+    document.SetImage(deep + "/HOLE1.MOX", header);
+    ASSERT_TRUE(document.LoadDocument(deep + "/" + samplegen::kBoreholeDocumentName));
+    int pictureLink = 0;
+    int clipLink = 0;
+    std::string file;
+    for (int link = 1; document.GetLinkFileName(link, file) >= 0; ++link) {
+        if (file == deep + "/" + samplegen::kBoreholePictureName)
+            pictureLink = link;
+        if (file == deep + "/" + samplegen::kBoreholeClipName)
+            clipLink = link;
+    }
+    ASSERT_NE(pictureLink, 0);
+    ASSERT_NE(clipLink, 0);
+
+    QPointer<TImagePlayerForm> picture = OpenPicture(pictureLink);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->TheImage->Picture().isNull());
+    delete picture;
+    TMediaPlayerForm clip(nullptr);
+    clip.LinkNo = clipLink;
+    clip.show();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_FALSE(clip.Player->DisplayRect().isEmpty());
 }
 
 // The frame the clip window shows now; null before the first.
