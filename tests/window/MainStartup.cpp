@@ -14,6 +14,7 @@
 #include "viewer/document/MxrqManager.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -31,6 +32,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -239,6 +241,48 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
     QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls[0].toLocalFile(), programFolder.filePath("sorbix32e.hlp"));
+}
+
+// The bytes of the local file an opener is handed.
+std::string LocalFileBytes(const QUrl& url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+// The program copied into a folder of any encoding finds its help file, in either language, and
+// hands the opener the file's own path.
+TEST_F(MainFormTest, HelpContentsFindsTheHelpFileInAFolderOfAnyEncoding)
+{
+    const struct {
+        const char* label;
+        std::string folder;
+    } rows[] = {
+        {"UTF-8", "ダウンロード/地表"},
+        // 表ソ copied from Windows: each character ends in the byte of a backslash.
+        {"code page 932", "\x95\x5c\x83\x5c"},
+        {"code page 932 under UTF-8", "ダウンロード/\x95\x5c\x83\x5c"},
+        {"characters a URL reserves", "50% #1?"},
+    };
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "Open");
+    for (const auto& row : rows) {
+        const std::string folder = programFolder.path().toStdString() + "/" + row.folder;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/sorbix32e.hlp") << "help";
+        std::ofstream(folder + "/Sorbix32J.HLP") << "help";
+        for (const auto& [language, file] : {std::pair{"/US", "/sorbix32e.hlp"}, {"/JP", "/Sorbix32J.HLP"}}) {
+            recorder.urls.clear();
+            messages.shown.clear();
+            TMainFormStartup startup = Startup({language});
+            startup.ProgramDirectory = folder;
+            TMainForm form(startup);
+            form.MenuItem("mhContents")->trigger();
+            EXPECT_TRUE(messages.shown.empty()) << row.label << language;
+            ASSERT_EQ(recorder.urls.size(), 1) << row.label << language;
+            EXPECT_EQ(LocalFileBytes(recorder.urls[0]), folder + file) << row.label << language;
+        }
+    }
+    QDesktopServices::unsetUrlHandler("file");
 }
 
 TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
