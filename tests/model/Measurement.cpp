@@ -306,8 +306,7 @@ TEST_F(PointFileSave, FileThatCannotBeCreatedKeepsThePairs)
     EXPECT_EQ(measure.Pairs().size(), 2u);
     EXPECT_TRUE(measure.SaveEnabled());
     const platform::Message message = SaveFailureMessage(path, result.Reason);
-    EXPECT_EQ(message.screenText, path);
-    EXPECT_EQ(message.detail, result.Reason);
+    EXPECT_EQ(message.text.Utf8(), path + "\n" + result.Reason);
 }
 
 TEST_F(PointFileSave, FailedWriteRemovesThePartialFileAndKeepsThePairs)

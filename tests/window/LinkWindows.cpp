@@ -5,7 +5,9 @@
 #include "viewer/window/MdaPly.h"
 
 #include "platform/ui/MediaPlayer.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/MessageBoxLines.h"
+#include "tools/BoreholeDocument.h"
 #include "tools/ClipSample.h"
 #include "tools/DocumentSample.h"
 #include "tools/TempFolder.h"
@@ -75,7 +77,8 @@ protected:
     {
         platform::ChooseMediaBackend();
         previousFactory = InstallLinkWindows();
-        previousReporter = InstallLinkErrorReporter([this](const QString& text) { errors.push_back(text); });
+        previousReporter = InstallLinkErrorReporter(
+            [this](const platform::ScreenText& text) { errors.push_back(platform::ToQString(text)); });
     }
     void TearDown() override
     {
@@ -293,6 +296,89 @@ TEST_F(LinkWindows, ClipInAFolderNamedInCodePage932)
     form.show();
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_EQ(form.size(), QSize(320, 240 + 33));
+}
+
+// A picture or clip that cannot be shown names its file as the file lists show it, each name
+// decoded on its own: a Japanese desktop's folders (UTF-8) and below them names copied from
+// Windows (code page 932).
+TEST_F(LinkWindows, ErrorsNameTheFileAsTheFileListsShowIt)
+{
+    const std::vector<std::uint8_t> jpeg = samplegen::MakePictureJpeg(64, 64);
+    const struct {
+        const char* kind;
+        const char* name;
+        std::string bytes;  // none: the file is missing
+    } failing[] = {
+        {"cut JPEG", "SITE.JPG", std::string(jpeg.begin(), jpeg.begin() + 400)},
+        {"cut BMP", "SITE.BMP", samplegen::MakePictureBmp(64, 64).substr(0, 100)},
+        {"missing clip", "CLIP1.AVI", ""},
+        {"unplayable clip", "CLIP2.AVI", "no clip"},
+    };
+    const struct {
+        std::string bytes;
+        const char* shown;
+    } folders[] = {
+        {"ダウンロード/孔", "ダウンロード/孔"},
+        {"ダウンロード/\x95\x5c\x83\x5c", "ダウンロード/表ソ"},
+    };
+    for (const auto& in : folders) {
+        std::filesystem::create_directories(folder.File(in.bytes));
+        for (const auto& file : failing) {
+            const std::string path = folder.File(in.bytes + "/" + file.name);
+            if (!file.bytes.empty())
+                WriteFile(path, file.bytes);
+            links.files[1] = path;
+            errors.clear();
+            if (std::string(file.name).ends_with(".AVI")) {
+                TMediaPlayerForm form(nullptr);
+                form.LinkNo = 1;
+                form.show();
+            } else {
+                delete OpenPicture(1).data();
+            }
+            const QString shown = QString::fromStdString(folder.Path() + "/") + QString::fromUtf8(in.shown) + "/" +
+                                  file.name;
+            ASSERT_EQ(errors.size(), 1u) << file.kind;
+            EXPECT_TRUE(errors[0].contains(shown)) << file.kind << ": " << errors[0].toStdString();
+        }
+    }
+}
+
+// A document whose folder's path is longer than the old platform's 259 characters: its picture
+// and its clip are found under their whole paths.
+TEST_F(LinkWindows, PictureAndClipInAFolderPastTheOldPathLimit)
+{
+    const std::string deep = folder.File(std::string(150, 'F') + "/FieldCopyOfBorehole" + std::string(120, 'e'));
+    ASSERT_GT(deep.size(), 259u);
+    std::filesystem::create_directories(deep);
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    header.RecStart = 10.0;
+    header.RecEnd = 20.0;
+    ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(deep, "HOLE1.MOX", header));
+    TMxrqManager document(nullptr);
+    document.SetImage(deep + "/HOLE1.MOX", header);
+    ASSERT_TRUE(document.LoadDocument(deep + "/" + samplegen::kBoreholeDocumentName));
+    int pictureLink = 0;
+    int clipLink = 0;
+    std::string file;
+    for (int link = 1; document.GetLinkFileName(link, file) >= 0; ++link) {
+        if (file == deep + "/" + samplegen::kBoreholePictureName)
+            pictureLink = link;
+        if (file == deep + "/" + samplegen::kBoreholeClipName)
+            clipLink = link;
+    }
+    ASSERT_NE(pictureLink, 0);
+    ASSERT_NE(clipLink, 0);
+
+    QPointer<TImagePlayerForm> picture = OpenPicture(pictureLink);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->TheImage->Picture().isNull());
+    delete picture;
+    TMediaPlayerForm clip(nullptr);
+    clip.LinkNo = clipLink;
+    clip.show();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_FALSE(clip.Player->DisplayRect().isEmpty());
 }
 
 // The frame the clip window shows now; null before the first.

@@ -363,7 +363,7 @@ TEST_F(MainViewTest, DoubleClickOnAnUnreadableFileOpensNothing)
     form->FileListDblClick();
     EXPECT_TRUE(form->Files.ImagePath.empty());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], kHeaderReadFailedMessage);
+    EXPECT_EQ(messages.texts[0], platform::ScreenText::FromCp932(kHeaderReadFailedMessage));
 }
 
 // The offsets stand in 18 x 12 boxes of their colour; the captions beside them are plain text

@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 #include <string>
 
 QPointer<TImagePlayerForm> ImagePlayerForm;
@@ -64,9 +63,9 @@ void TImagePlayerForm::FormShow()
         return;
     }
     QImage picture;
-    std::string error;
+    platform::ScreenText error;
     if (!platform::LoadPictureFile(found->Path, found->Format == LinkedPictureFormat::Bitmap, picture, error))
-        throw std::runtime_error(error);
+        throw platform::ScreenError(error);
     TheImage->SetPicture(picture);
     PlaceForPicture(picture.size());
     setWindowTitle(platform::PathScreenText(linkedPath));

@@ -5,7 +5,6 @@
 #include "platform/system/Messages.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/ScreenPath.h"
 #include "viewer/window/CmpJpegDlg.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
@@ -29,7 +28,7 @@ namespace {
 
 void ShowSaveFailure(const std::string& path, const std::string& reason)
 {
-    platform::ShowMessage(SaveFailureMessage(platform::PathScreenText(path).toStdString(), reason));
+    platform::ShowMessage(SaveFailureMessage(path, reason));
 }
 
 // The file a save dialog of that setup returns, or none when it is cancelled.

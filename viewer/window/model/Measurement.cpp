@@ -131,11 +131,10 @@ std::string GeneralFloatText(double value)
     return text.substr(0, e + 1) + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
 }
 
-platform::Message SaveFailureMessage(const std::string& shownPath, const std::string& reason)
+platform::Message SaveFailureMessage(const std::string& path, const std::string& reason)
 {
     platform::Message message;
-    message.screenText = shownPath;
-    message.detail = reason;
+    message.text = platform::ScreenText::FromPath(path) + platform::ScreenText::FromUtf8("\n" + reason);
     message.defaultCaption = true;
     message.icon = platform::MessageIcon::Error;
     return message;
