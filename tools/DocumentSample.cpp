@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace samplegen {
 namespace {
@@ -47,6 +48,10 @@ void PutRampPixel(std::string& bytes, BmpPixels pixels, int blue, int green, int
         break;
     case BmpPixels::BitFields565:
         PutLittleEndian(bytes, static_cast<std::uint32_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3), 2);
+        break;
+    case BmpPixels::AlphaBitFields4444:
+    case BmpPixels::AlphaBitFields4444In56:
+        PutLittleEndian(bytes, static_cast<std::uint32_t>(0xC000 | (red >> 4) << 8 | (green >> 4) << 4 | blue >> 4), 2);
         break;
     }
 }
@@ -238,30 +243,34 @@ std::string MakeMxkSample(const MxkSampleOptions& o)
 std::string MakePictureBmp(int width, int height, BmpPixels pixels)
 {
     const int bits = pixels == BmpPixels::Rgb24 ? 24 : 16;
-    const bool bitFields = pixels == BmpPixels::BitFields565;
-    const std::uint32_t headers = bitFields ? 54 + 12 : 54;
+    const bool alpha = pixels == BmpPixels::AlphaBitFields4444 || pixels == BmpPixels::AlphaBitFields4444In56;
+    const std::uint32_t infoSize = pixels == BmpPixels::AlphaBitFields4444In56 ? 56 : 40;
+    std::vector<std::uint32_t> masks;
+    if (pixels == BmpPixels::BitFields565)
+        masks = {0xF800, 0x07E0, 0x001F};
+    else if (alpha)
+        masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
+    // Masks follow a 40-byte info header and fill the rest of a longer one.
+    const std::uint32_t headers = 14 + std::max<std::uint32_t>(infoSize, 40 + 4 * static_cast<std::uint32_t>(masks.size()));
     const int rowBytes = (width * bits / 8 + 3) & ~3;
     const auto pixelBytes = static_cast<std::uint32_t>(rowBytes * height);
     std::string bytes = "BM";
     PutLittleEndian(bytes, headers + pixelBytes, 4);
     PutLittleEndian(bytes, 0, 4);
     PutLittleEndian(bytes, headers, 4);
-    PutLittleEndian(bytes, 40, 4);
+    PutLittleEndian(bytes, infoSize, 4);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(width), 4);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(height), 4);
     PutLittleEndian(bytes, 1, 2);
     PutLittleEndian(bytes, static_cast<std::uint32_t>(bits), 2);
-    PutLittleEndian(bytes, bitFields ? 3 : 0, 4);
+    PutLittleEndian(bytes, alpha ? 6 : masks.empty() ? 0 : 3, 4);
     PutLittleEndian(bytes, pixelBytes, 4);
     PutLittleEndian(bytes, 2835, 4);
     PutLittleEndian(bytes, 2835, 4);
     PutLittleEndian(bytes, 0, 4);
     PutLittleEndian(bytes, 0, 4);
-    if (bitFields) {
-        PutLittleEndian(bytes, 0xF800, 4);
-        PutLittleEndian(bytes, 0x07E0, 4);
-        PutLittleEndian(bytes, 0x001F, 4);
-    }
+    for (const std::uint32_t mask : masks)
+        PutLittleEndian(bytes, mask, 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
             PutRampPixel(bytes, pixels, 60 + 120 * x / std::max(1, width), 90 + 100 * y / std::max(1, height), 140);

@@ -40,8 +40,9 @@ struct MxkSampleOptions {
 // An older data file whose rows lie between the depths.
 std::string MakeMxkSample(const MxkSampleOptions& options);
 
-// How a sample BMP picture stores its pixels: 24 bits, or 16 bits as 5-5-5 or as 5-6-5 bit fields.
-enum class BmpPixels { Rgb24, Rgb555, BitFields565 };
+// How a sample BMP picture stores its pixels: 24 bits, or 16 bits as 5-5-5, as 5-6-5 bit fields
+// or as 4-4-4-4 alpha bit fields (four masks after a 40-byte info header, or in a 56-byte one).
+enum class BmpPixels { Rgb24, Rgb555, BitFields565, AlphaBitFields4444, AlphaBitFields4444In56 };
 
 // A small BMP picture of width x height pixels, a smooth colour ramp.
 std::string MakePictureBmp(int width, int height, BmpPixels pixels = BmpPixels::Rgb24);

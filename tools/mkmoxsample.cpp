@@ -69,8 +69,8 @@ bool WriteAttributeSeeds(const std::string& directory)
 }
 
 // Linked pictures, small enough that the fuzzer mutates them quickly: odd sizes give BMP rows
-// padding and JPEG blocks cut at the edge; 16-bit BMPs, plain and with bit fields, reach the
-// scaling of narrow channels.
+// padding and JPEG blocks cut at the edge; 16-bit BMPs, plain, with bit fields and with alpha
+// bit fields, reach the scaling of narrow channels.
 bool WritePictureSeeds(const std::string& directory)
 {
     bool written = true;
@@ -83,7 +83,9 @@ bool WritePictureSeeds(const std::string& directory)
         written = ok && written;
     }
     for (const auto& [suffix, pixels] : {std::pair{"555", samplegen::BmpPixels::Rgb555},
-                                         std::pair{"565", samplegen::BmpPixels::BitFields565}}) {
+                                         std::pair{"565", samplegen::BmpPixels::BitFields565},
+                                         std::pair{"4444", samplegen::BmpPixels::AlphaBitFields4444},
+                                         std::pair{"4444-56", samplegen::BmpPixels::AlphaBitFields4444In56}}) {
         const std::string name = directory + "/picture13x5-" + suffix + ".BMP";
         written = samplegen::WriteSampleFile(name, samplegen::MakePictureBmp(13, 5, pixels)) && written;
         std::printf("%s\n", name.c_str());

@@ -1,12 +1,7 @@
 #include "platform/system/File.h"
 
-#include "platform/system/CodePage932.h"
-#include "platform/system/Language.h"
-
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -160,27 +155,6 @@ bool IsRegularFile(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-namespace {
-
-// In the language of the locale's messages, as the system's texts of its errors are.
-std::string NotRegularFileText()
-{
-    const char* const messagesLocale = ::nl_langinfo(NL_LOCALE_NAME(LC_MESSAGES));
-    if (IsJapanese(PrimaryLanguage(LanguageIdFromLocaleName(messagesLocale))))
-        return "\xE9\x80\x9A\xE5\xB8\xB8\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xA7\xE3\x81\xAF"
-               "\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";  // "通常ファイルではありません"
-    return "Not a regular file";
-}
-
-}  // namespace
-
-std::string WriteErrorText(int error)
-{
-    if (error == kErrorNotRegularFile)
-        return NotRegularFileText();
-    return error != 0 ? LocaleTextToUtf8(std::strerror(error)) : "the data could not be written completely";
 }
 
 }  // namespace platform

@@ -64,12 +64,4 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::int64_t 
 // True when the path names a regular file (not a folder, FIFO or device).
 bool IsRegularFile(const std::string& path);
 
-// The error the writers give for a target that is there but is not a regular file (a FIFO,
-// socket or device), which no error of the system names.
-inline constexpr int kErrorNotRegularFile = -1;
-
-// The reason of a failed write for a message, in UTF-8: the system's text of the error, a short
-// write's (0) or that of kErrorNotRegularFile, in Japanese where the system's texts are.
-std::string WriteErrorText(int error);
-
 }  // namespace platform

@@ -1,12 +1,16 @@
 #include "platform/system/FileReplace.h"
 
+#include "platform/system/CodePage932.h"
 #include "platform/system/File.h"
+#include "platform/system/Language.h"
 #include "platform/system/PathText.h"
 
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +19,35 @@
 namespace platform {
 
 namespace {
+
+// In the language of the locale's messages, as the system's texts of its errors are.
+std::string NotRegularFileText()
+{
+    const char* const messagesLocale = ::nl_langinfo(NL_LOCALE_NAME(LC_MESSAGES));
+    if (IsJapanese(PrimaryLanguage(LanguageIdFromLocaleName(messagesLocale))))
+        return "\xE9\x80\x9A\xE5\xB8\xB8\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE3\x81\xA7\xE3\x81\xAF"
+               "\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";  // "通常ファイルではありません"
+    return "Not a regular file";
+}
+
+class SaveFaultCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "save"; }
+    // UTF-8, in the language of the locale's messages.
+    std::string message(int fault) const override
+    {
+        return static_cast<SaveFault>(fault) == SaveFault::NotRegularFile ? NotRegularFileText()
+                                                                          : "the data could not be written completely";
+    }
+};
+
+const SaveFaultCategory kSaveFaults;
+
+// The error a failed call left, or a short write's when it left none.
+std::error_code LastError()
+{
+    return errno != 0 ? std::error_code(errno, std::generic_category()) : make_error_code(SaveFault::StoppedShort);
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -36,9 +69,9 @@ bool MayFollow(const std::string& link, const struct stat& status)
 }
 
 // A target named through a symbolic link is replaced where the link points, so the link stays;
-// a link to a file not yet there makes that file. Empty with errno set for a link the system would
-// not follow either: past its limit of links in one lookup, or refused by MayFollow.
-std::string ResolvedTarget(const std::string& path)
+// a link to a file not yet there makes that file. Empty, with `error` set, for a link the system
+// would not follow either: past its limit of links in one lookup, or refused by MayFollow.
+std::string ResolvedTarget(const std::string& path, std::error_code& error)
 {
     constexpr int kMostLinks = 40;
     std::string target = path;
@@ -47,11 +80,11 @@ std::string ResolvedTarget(const std::string& path)
         if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return target;
         if (followed == kMostLinks) {
-            errno = ELOOP;
+            error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
             return {};
         }
         if (!MayFollow(target, link)) {
-            errno = EACCES;
+            error = std::make_error_code(std::errc::permission_denied);
             return {};
         }
         std::string pointed(PATH_MAX, '\0');
@@ -106,31 +139,41 @@ void OnFileSizeSignal(int) {}
 
 }  // namespace
 
+std::error_code make_error_code(SaveFault fault)
+{
+    return {static_cast<int>(fault), kSaveFaults};
+}
+
+std::string WriteErrorText(const std::error_code& error)
+{
+    return error.category() == std::generic_category() ? LocaleTextToUtf8(std::strerror(error.value()))
+                                                         : error.message();
+}
+
 ReplacingFile::~ReplacingFile()
 {
     Discard();
 }
 
-bool ReplacingFile::Begin(const std::string& path)
+SaveResult ReplacingFile::Begin(const std::string& path)
 {
     Discard();
-    error_ = 0;
-    if (path.empty()) {
-        errno = ENOENT;
-        return Fail();
-    }
-    target_ = ResolvedTarget(path);
+    error_.clear();
+    if (path.empty())
+        return Fail(std::make_error_code(std::errc::no_such_file_or_directory));
+    std::error_code refused;
+    target_ = ResolvedTarget(path, refused);
     if (target_.empty())
-        return Fail();
+        return Fail(refused);
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        errno = S_ISDIR(existing.st_mode) ? EISDIR : kErrorNotRegularFile;
-        return Fail();
-    }
+    if (exists && S_ISDIR(existing.st_mode))
+        return Fail(std::make_error_code(std::errc::is_a_directory));
+    if (exists && !S_ISREG(existing.st_mode))
+        return Fail(SaveFault::NotRegularFile);
     // A file that may not be written is not replaced either, as an overwrite in place would fail.
     if (exists && ::access(target_.c_str(), W_OK) != 0)
-        return Fail();
+        return Fail(LastError());
     // A new file is created as any is (0666 less the umask). A replaced file's owner and mode carry
     // over where the system lets them; it starts with no more access than the old file had, so a
     // refused change of mode leaves it no more open.
@@ -143,41 +186,43 @@ bool ReplacingFile::Begin(const std::string& path)
     }
     if (descriptor_ < 0) {
         temporary_.clear();
-        return Fail();
+        return Fail(LastError());
     }
     if (exists)
         KeepOwnerAndMode(descriptor_, existing);
-    return true;
+    return {};
 }
 
-bool ReplacingFile::Write(const void* buffer, std::size_t size)
+SaveResult ReplacingFile::Write(const void* buffer, std::size_t size)
 {
     if (descriptor_ < 0)
-        return false;
+        return Fail(error_);
     errno = 0;
-    return WriteAll(descriptor_, buffer, size) || Fail();
+    if (!WriteAll(descriptor_, buffer, size))
+        return Fail(LastError());
+    return {};
 }
 
-bool ReplacingFile::Commit()
+SaveResult ReplacingFile::Commit()
 {
     if (descriptor_ < 0)
-        return false;
+        return Fail(error_);
     // fsync reports what a full disk or a network file system defers, and close what is left.
     errno = 0;
     if (::fsync(descriptor_) != 0 || ::close(std::exchange(descriptor_, -1)) != 0 ||
         ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        return Fail();
+        return Fail(LastError());
     temporary_.clear();
     FlushFolder(FolderOf(target_));
-    return true;
+    return {};
 }
 
-bool ReplacingFile::Fail()
+SaveResult ReplacingFile::Fail(std::error_code error)
 {
-    error_ = errno;
+    if (!error_)
+        error_ = error ? error : std::make_error_code(std::errc::bad_file_descriptor);
     Discard();
-    errno = error_;
-    return false;
+    return {error_};
 }
 
 void ReplacingFile::Discard()
@@ -188,10 +233,14 @@ void ReplacingFile::Discard()
         ::unlink(std::exchange(temporary_, {}).c_str());
 }
 
-bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size)
+SaveResult ReplaceFileContents(const std::string& path, const void* data, std::size_t size)
 {
     ReplacingFile file;
-    return file.Begin(path) && file.Write(data, size) && file.Commit();
+    if (SaveResult begun = file.Begin(path); !begun)
+        return begun;
+    if (SaveResult written = file.Write(data, size); !written)
+        return written;
+    return file.Commit();
 }
 
 void CatchFileSizeSignal()

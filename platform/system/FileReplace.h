@@ -5,8 +5,26 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 
 namespace platform {
+
+// Why a save failed where no error of the system says it.
+enum class SaveFault {
+    NotRegularFile = 1,  // the target is there but is a FIFO, socket or device
+    StoppedShort,        // a write put fewer bytes than asked and gave no error
+};
+std::error_code make_error_code(SaveFault fault);
+
+// What a save gave: true when it is written whole, else the reason, an error of the system
+// (generic category) or a SaveFault.
+struct SaveResult {
+    std::error_code Error;
+    explicit operator bool() const { return !Error; }
+};
+
+// The reason of a failed save for a message, in UTF-8, in Japanese where the system's texts are.
+std::string WriteErrorText(const std::error_code& error);
 
 class ReplacingFile {
 public:
@@ -20,28 +38,26 @@ public:
     // names, which is made when it is not there yet, as far and only where the system follows
     // one (refused with ELOOP past 40 links, and with EACCES for another user's link in a sticky
     // folder open to all, such as /tmp). Refused when the target exists and is not a regular
-    // file (EISDIR, or kErrorNotRegularFile for a FIFO or device) or may not be written.
-    bool Begin(const std::string& path);
-    bool Write(const void* buffer, std::size_t size);
+    // file (EISDIR, or SaveFault::NotRegularFile for a FIFO or device) or may not be written.
+    SaveResult Begin(const std::string& path);
+    // After a failure every call answers with its reason.
+    SaveResult Write(const void* buffer, std::size_t size);
     // Flushes the new file and renames it over the target.
-    bool Commit();
-
-    // The error of the first failure, an errno value or kErrorNotRegularFile (0 for a write that
-    // stopped short); errno holds it too when a call returns false.
-    int Error() const { return error_; }
+    SaveResult Commit();
 
 private:
-    bool Fail();
+    // Ends the save with its first failure; later calls answer that one.
+    SaveResult Fail(std::error_code error);
     void Discard();
 
     std::string target_;
     std::string temporary_;
     int descriptor_ = -1;
-    int error_ = 0;
+    std::error_code error_;
 };
 
-// The whole file at once through a ReplacingFile; false with errno set on any failure.
-bool ReplaceFileContents(const std::string& path, const void* data, std::size_t size);
+// The whole file at once through a ReplacingFile.
+SaveResult ReplaceFileContents(const std::string& path, const void* data, std::size_t size);
 
 // A write past the file size limit (ulimit -f) then fails with EFBIG, which the writers report
 // and clean up after, instead of ending the process with SIGXFSZ; programs started later get the
@@ -49,3 +65,6 @@ bool ReplaceFileContents(const std::string& path, const void* data, std::size_t 
 void CatchFileSizeSignal();
 
 }  // namespace platform
+
+template <>
+struct std::is_error_code_enum<platform::SaveFault> : std::true_type {};

@@ -213,28 +213,45 @@ struct DirectColour {
     }
 };
 
-// The channels of 16- and 32-bit pixels as the reader takes them: without bit fields 16 bits
-// hold 5 bits each of red, green and blue; with bit fields the masks follow the first 40 bytes
-// of the info header, and the longer headers add an alpha mask. None where every channel is a
-// whole byte (24 bits, 32 bits without bit fields), which the reader gives exactly.
+bool HasBitFields(const BmpLayout& layout)
+{
+    return (layout.BitsPerPixel == 16 || layout.BitsPerPixel == 32) &&
+           (layout.Compression == kBitFields || layout.Compression == kAlphaBitFields);
+}
+
+// Qt's reader takes bit fields only as three masks after a 40-byte info header or as the masks
+// of a header of 108 bytes or more; alpha bit fields (four masks after a 40-byte header) and
+// the masks of the 52- and 56-byte headers it refuses.
+bool ReaderRefusesBitFields(const BmpLayout& layout)
+{
+    return HasBitFields(layout) &&
+           (layout.Compression == kAlphaBitFields || layout.InfoSize == 52 || layout.InfoSize == 56);
+}
+
+// The channels of 16- and 32-bit pixels: without bit fields 16 bits hold 5 bits each of red,
+// green and blue; bit fields give red, green and blue masks after the first 40 bytes of the info
+// header, and an alpha mask after them in alpha bit fields and in headers of 56 bytes or more.
+// None for other pixels, and for masks cut short.
 std::optional<DirectColour> DirectColourOf(const std::uint8_t* data, std::size_t size, const BmpLayout& layout)
 {
     if (layout.BitsPerPixel == 16 && layout.Compression == kRgb)
         return DirectColour{ChannelBits(0x7C00), ChannelBits(0x03E0), ChannelBits(0x001F), {}};
-    if ((layout.BitsPerPixel != 16 && layout.BitsPerPixel != 32) || layout.Compression != kBitFields ||
-        layout.InfoSize < 40)
+    if (!HasBitFields(layout) || layout.InfoSize < 40)
         return std::nullopt;
     constexpr std::size_t kMasks = 14 + 40;
-    const bool alpha = layout.InfoSize >= 108;
+    const bool alpha = layout.InfoSize >= 56 || (layout.InfoSize == 40 && layout.Compression == kAlphaBitFields);
     if (size < kMasks + (alpha ? 16 : 12))
         return std::nullopt;
-    DirectColour colour{ChannelBits(Little32(data + kMasks)), ChannelBits(Little32(data + kMasks + 4)),
+    return DirectColour{ChannelBits(Little32(data + kMasks)), ChannelBits(Little32(data + kMasks + 4)),
                         ChannelBits(Little32(data + kMasks + 8)),
                         alpha ? ChannelBits(Little32(data + kMasks + 12)) : ChannelBits()};
+}
+
+// Whether the reader gives every channel exactly: each is a whole byte or absent.
+bool ReaderGivesExactly(const DirectColour& colour)
+{
     const auto exact = [](const ChannelBits& channel) { return channel.WholeByte() || !channel.Present(); };
-    if (exact(colour.Red) && exact(colour.Green) && exact(colour.Blue) && exact(colour.Alpha))
-        return std::nullopt;
-    return colour;
+    return exact(colour.Red) && exact(colour.Green) && exact(colour.Blue) && exact(colour.Alpha);
 }
 
 std::uint64_t RowBytes(const BmpLayout& layout)
@@ -243,17 +260,18 @@ std::uint64_t RowBytes(const BmpLayout& layout)
 }
 
 // The reader shifts the bits of a channel narrower than a byte (a 5-bit 31 gives 248, not 255)
-// and gives wider channels as black: the pixels are drawn again with every channel scaled.
-void RedrawDirectColour(const std::uint8_t* data, std::size_t size, const BmpLayout& layout,
-                        const DirectColour& colour, QImage& picture)
+// and gives wider channels as black: the pixels are drawn again with every channel scaled. False
+// when the picture or the data do not fit the layout.
+bool DrawDirectColour(const std::uint8_t* data, std::size_t size, const BmpLayout& layout,
+                      const DirectColour& colour, QImage& picture)
 {
     const bool alpha = picture.format() == QImage::Format_ARGB32 && colour.Alpha.Present();
     if ((picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) ||
         picture.width() != layout.Width || picture.height() != layout.Rows)
-        return;
+        return false;
     const std::uint64_t stride = RowBytes(layout);
     if (layout.PixelStart > size || (size - layout.PixelStart) / stride < std::uint64_t(layout.Rows))
-        return;
+        return false;
     // A large picture of sixteen bits a pixel takes one table of every pixel value.
     constexpr std::size_t kTableSize = std::size_t{1} << 16;
     std::vector<QRgb> table;
@@ -274,6 +292,30 @@ void RedrawDirectColour(const std::uint8_t* data, std::size_t size, const BmpLay
             line[x] = table.empty() ? colour.Pixel(pixel, alpha) : table[pixel];
         }
     }
+    return true;
+}
+
+// The bit fields the reader refuses, drawn here whole as the others are drawn again.
+bool DecodeRefusedBitFields(const std::uint8_t* data, std::size_t size, const BmpLayout& layout, QImage& picture,
+                            std::string& error)
+{
+    if (!PictureSizeAllowed(layout.Width, layout.Rows)) {
+        error = SizeRefused(static_cast<int>(layout.Width), static_cast<int>(layout.Rows));
+        return false;
+    }
+    const std::optional<DirectColour> colour = DirectColourOf(data, size, layout);
+    QImage drawn(static_cast<int>(layout.Width), static_cast<int>(layout.Rows),
+                 colour && colour->Alpha.Present() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (drawn.isNull()) {
+        error = SizeRefused(static_cast<int>(layout.Width), static_cast<int>(layout.Rows));
+        return false;
+    }
+    if (!colour || !DrawDirectColour(data, size, layout, *colour, drawn)) {
+        error = "The bitmap's colour masks or pixel data are cut short";
+        return false;
+    }
+    picture = std::move(drawn);
+    return true;
 }
 
 // The reader gives a picture even when the pixel data stops short, its missing rows holding
@@ -325,6 +367,8 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
         error = *shortfall;
         return false;
     }
+    if (layout && ReaderRefusesBitFields(*layout))
+        return DecodeRefusedBitFields(data, size, *layout, picture, error);
     if (!reader.read(&picture)) {
         error = "The bitmap cannot be read: " + reader.errorString().toStdString();
         picture = QImage();
@@ -334,8 +378,9 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
         return true;
     if (IsRunLength(*layout))
         RedrawRunLength(data, size, *layout, picture);
-    else if (const std::optional<DirectColour> colour = DirectColourOf(data, size, *layout))
-        RedrawDirectColour(data, size, *layout, *colour, picture);
+    else if (const std::optional<DirectColour> colour = DirectColourOf(data, size, *layout);
+             colour && !ReaderGivesExactly(*colour))
+        DrawDirectColour(data, size, *layout, *colour, picture);
     return true;
 }
 

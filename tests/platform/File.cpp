@@ -5,9 +5,11 @@
 #include "platform/system/FileReplace.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -134,9 +136,9 @@ TEST_F(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
     const std::string longer(4096, 'n');
     {
         const FileSizeLimit limit(100);
-        errno = 0;
-        EXPECT_FALSE(platform::ReplaceFileContents(path, longer.data(), longer.size()));
-        EXPECT_EQ(errno, EFBIG);
+        const platform::SaveResult saved = platform::ReplaceFileContents(path, longer.data(), longer.size());
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.Error, std::errc::file_too_large);
     }
     EXPECT_EQ(Contents(path), "old contents");
     EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
@@ -172,9 +174,9 @@ TEST_F(ReplacingFileTest, PermissionsAsAPlainCreateGivesThem)
     // A file that may not be written is not replaced, as an overwrite in place would fail.
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(kept.c_str(), 0440), 0);
-        errno = 0;
-        EXPECT_FALSE(platform::ReplaceFileContents(kept, "c", 1));
-        EXPECT_EQ(errno, EACCES);
+        const platform::SaveResult saved = platform::ReplaceFileContents(kept, "c", 1);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.Error, std::errc::permission_denied);
         EXPECT_EQ(Contents(kept), "b");
     }
 }
@@ -198,7 +200,7 @@ TEST_F(ReplacingFileTest, RefusedModeChangeStillSavesAndOpensNothingUp)
     ASSERT_TRUE(platform::ReplaceFileContents(path, "a", 1));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     refuseModeChanges = true;
-    const bool saved = platform::ReplaceFileContents(path, "b", 1);
+    const platform::SaveResult saved = platform::ReplaceFileContents(path, "b", 1);
     refuseModeChanges = false;
     ::umask(mask);
     EXPECT_TRUE(saved);
@@ -253,9 +255,9 @@ TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
 
     const std::string loop = folder.File("loop.bmp");
     ASSERT_EQ(::symlink("loop.bmp", loop.c_str()), 0);
-    errno = 0;
-    EXPECT_FALSE(platform::ReplaceFileContents(loop, "x", 1));
-    EXPECT_EQ(errno, ELOOP);
+    const platform::SaveResult saved = platform::ReplaceFileContents(loop, "x", 1);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Error, std::errc::too_many_symbolic_link_levels);
     EXPECT_TRUE(std::filesystem::is_symlink(loop));
 }
 
@@ -272,32 +274,65 @@ TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
             ASSERT_EQ(::symlink(first.c_str(), folder.File(name).c_str()), 0);
             first = name;
         }
-        errno = 0;
-        const bool saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
-        const int error = errno;
+        const platform::SaveResult saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
         const int systemOpen = ::open(folder.File(first).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         const int systemError = errno;
         if (systemOpen >= 0) {
             ::close(systemOpen);
-            EXPECT_TRUE(saved) << platform::WriteErrorText(error);
+            EXPECT_TRUE(saved) << platform::WriteErrorText(saved.Error);
             EXPECT_EQ(Contents(folder.File(end)), "data");
         } else {
             EXPECT_FALSE(saved);
-            EXPECT_EQ(error, systemError);
-            EXPECT_EQ(platform::WriteErrorText(error), std::strerror(ELOOP));
+            EXPECT_EQ(saved.Error, std::error_code(systemError, std::generic_category()));
+            EXPECT_EQ(platform::WriteErrorText(saved.Error), std::strerror(ELOOP));
             EXPECT_FALSE(std::filesystem::exists(folder.File(end)));
         }
         EXPECT_EQ(systemOpen >= 0, links == 40) << "the system's own limit";
     }
 }
 
+// What a save through `path` gives when `user` makes it: "saved", or the reason it was refused.
+// A user other than the running one saves in a child process that drops to that user.
+std::string SavedAs(uid_t user, const std::string& path)
+{
+    const auto save = [&path] {
+        const platform::SaveResult saved = platform::ReplaceFileContents(path, "data", 4);
+        return saved ? std::string("saved") : platform::WriteErrorText(saved.Error);
+    };
+    if (user == ::geteuid())
+        return save();
+    int answer[2];
+    if (::pipe(answer) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(answer[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(1);
+        const std::string told = save();
+        ::_exit(::write(answer[1], told.data(), told.size()) == ssize_t(told.size()) ? 0 : 1);
+    }
+    ::close(answer[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t got; child > 0 && (got = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<std::size_t>(got));
+    ::close(answer[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "no child running as user " + std::to_string(user);
+    return told;
+}
+
 // A link in a sticky folder that anyone may write to (/tmp) is followed only when it belongs to
-// the user or to the folder's owner, as the system follows such links: another user's link must
-// not decide where a save creates a file. A refused save makes nothing, there or beside the link.
+// the user who saves or to the folder's owner, as the system follows such links: another user's
+// link must not decide where a save creates a file. A refused save makes nothing, there or
+// beside the link. The superuser's saves and an unprivileged user's (whose own links no
+// shortcut of the superuser's can hide) follow the same rule.
 TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsOwnerIsTrusted)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only the superuser may give a link to another user";
+        GTEST_SKIP() << "only the superuser may give a link to another user and save as another user";
     constexpr uid_t kOther = 4321;
     constexpr uid_t kThird = 4322;
     struct Case {
@@ -305,21 +340,30 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
         mode_t folderMode;
         uid_t folderOwner;
         uid_t linkOwner;
+        uid_t saver;
         bool followed;
     };
     const Case cases[] = {
-        {"the user's link", 01777, 0, 0, true},
-        {"the folder owner's link", 01777, kOther, kOther, true},
-        {"another user's link in the user's folder", 01777, 0, kOther, false},
-        {"a third user's link", 01777, kOther, kThird, false},
-        {"not sticky", 0777, 0, kOther, true},
-        {"sticky, not world-writable", 01775, 0, kOther, true},
+        {"the user's link", 01777, 0, 0, 0, true},
+        {"the folder owner's link", 01777, kOther, kOther, 0, true},
+        {"another user's link in the user's folder", 01777, 0, kOther, 0, false},
+        {"a third user's link", 01777, kOther, kThird, 0, false},
+        {"not sticky", 0777, 0, kOther, 0, true},
+        {"sticky, not world-writable", 01775, 0, kOther, 0, true},
+        {"an unprivileged user's own link", 01777, 0, kOther, kOther, true},
+        {"the folder owner's link, saved by an unprivileged user", 01777, 0, 0, kOther, true},
+        {"a third user's link, saved by an unprivileged user", 01777, 0, kThird, kOther, false},
     };
+    // Open to every user who saves: the folders on the way and the one where the links point.
+    const std::string out = folder.File("out");
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(out.c_str(), 0777), 0);
     int row = 0;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const std::string shared = folder.File("shared" + std::to_string(++row));
-        const std::string made = folder.File("made" + std::to_string(row) + ".bmp");
+        const std::string made = out + "/made" + std::to_string(row) + ".bmp";
         const std::string link = shared + "/planted.bmp";
         ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
         ASSERT_EQ(::chown(shared.c_str(), test.folderOwner, test.folderOwner), 0);
@@ -329,23 +373,19 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
         // Reached through a link of the user's own outside the folder, too.
         const std::string outer = folder.File("outer" + std::to_string(row) + ".bmp");
         ASSERT_EQ(::symlink(link.c_str(), outer.c_str()), 0);
+        ASSERT_EQ(::lchown(outer.c_str(), test.saver, test.saver), 0);
         for (const std::string& path : {link, outer}) {
             std::filesystem::remove(made);
-            errno = 0;
-            const bool saved = platform::ReplaceFileContents(path, "data", 4);
-            const int error = errno;
-            EXPECT_EQ(saved, test.followed) << path;
+            EXPECT_EQ(SavedAs(test.saver, path), test.followed ? "saved" : std::strerror(EACCES)) << path;
             EXPECT_EQ(std::filesystem::exists(made), test.followed) << path;
-            if (!test.followed) {
-                EXPECT_EQ(platform::WriteErrorText(error), std::strerror(EACCES)) << path;
-            }
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1) << path;
         }
     }
 }
 
 // The reason a message gives is what the target is: a folder, or a FIFO or device, which no
-// system error names.
+// system error names. It is the save's own: calls made before the message is shown, which set
+// errno, keep it, and it reads the same wherever it is read.
 TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 {
     const std::string fifo = folder.File("FIFO.BMP");
@@ -361,19 +401,24 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
         {device, "Not a regular file"},
     };
     for (const auto& [path, reason] : cases) {
+        const platform::SaveResult saved = platform::ReplaceFileContents(path, "a", 1);
+        std::string contents;
+        EXPECT_FALSE(platform::ReadWholeFile(folder.File("missing"), contents, 1));
+        EXPECT_FALSE(saved) << path;
+        EXPECT_EQ(platform::WriteErrorText(saved.Error), reason) << path;
+        EXPECT_EQ(saved.Error.message(), reason) << path;
         platform::ReplacingFile file;
-        errno = 0;
-        const bool begun = file.Begin(path);
-        const int error = errno;
-        EXPECT_FALSE(begun) << path;
-        EXPECT_EQ(file.Error(), error) << path;
-        EXPECT_EQ(platform::WriteErrorText(error), reason) << path;
+        EXPECT_EQ(file.Begin(path).Error, saved.Error) << path;
+        EXPECT_EQ(file.Write("a", 1).Error, saved.Error) << path;
+        EXPECT_EQ(file.Commit().Error, saved.Error) << path;
     }
     {
         const JapaneseLocale japanese;
         if (japanese.Active()) {
-            EXPECT_EQ(platform::WriteErrorText(platform::kErrorNotRegularFile), "通常ファイルではありません");
-            EXPECT_EQ(platform::WriteErrorText(EISDIR), "ディレクトリです");
+            EXPECT_EQ(platform::WriteErrorText(platform::ReplaceFileContents(fifo, "a", 1).Error),
+                      "通常ファイルではありません");
+            EXPECT_EQ(platform::WriteErrorText(platform::ReplaceFileContents(directory, "a", 1).Error),
+                      "ディレクトリです");
         }
     }
     EXPECT_EQ(Names(), (std::set<std::string>{"DEVICE.BMP", "FIFO.BMP", "FOLDER.BMP"}));
@@ -405,9 +450,9 @@ TEST_F(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
     EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "the started program ignores SIGXFSZ";
 
     const std::string longer(4096, 'n');
-    errno = 0;
-    EXPECT_FALSE(platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size()));
-    EXPECT_EQ(errno, EFBIG);
+    const platform::SaveResult saved = platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.Error, std::errc::file_too_large);
     EXPECT_TRUE(Names().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenPath.h"
 #include "platform/ui/ScreenText.h"
+#include "tests/support/MixedEncodingFolders.h"
 #include "tests/support/RecordingSink.h"
 
 #include <QDir>
@@ -232,34 +233,28 @@ TEST_F(Folder, PathsShowCodePage932NamesDecodedAndMapBackToTheirBytes)
 // ソ.MOX, and two names that are neither and both show as "�x.MOX".
 TEST_F(Folder, PathsShowNameByNameAndTypedNamesMapBackToTheirOwnBytes)
 {
-    const std::string downloads = "ダウンロード";
-    const std::string deep = downloads + "/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
-    const std::string able = deep + "/\x94\x5c\x8f\x5c.MOX";
-    const std::string hole = deep + "/HOLE1.MOX";
-    const std::string document = deep + "/\x94\x5c\x8f\x5c.MXE";
-    const std::string ground = downloads + "/\x92\x6e.MOX";
-    const std::string soCp932 = downloads + "/\x83\x5c.MOX";
-    const std::string soUtf8 = downloads + "/ソ.MOX";
-    const std::string first = downloads + "/\x80x.MOX";
-    const std::string second = downloads + "/\xfdx.MOX";
-    fs::create_directories(Root() + "/" + deep);
+    const MixedEncodingFolders folders(Root());
+    const std::string able = folders.Deep + "/\x94\x5c\x8f\x5c.MOX";
+    const std::string hole = folders.Deep + "/HOLE1.MOX";
+    const std::string document = folders.Deep + "/\x94\x5c\x8f\x5c.MXE";
+    const std::string ground = folders.Downloads + "/\x92\x6e.MOX";
+    const std::string soCp932 = folders.Downloads + "/\x83\x5c.MOX";
+    const std::string soUtf8 = folders.Downloads + "/ソ.MOX";
+    const std::string first = folders.Downloads + "/\x80x.MOX";
+    const std::string second = folders.Downloads + "/\xfdx.MOX";
     for (const std::string& file : {able, hole, document, ground, soCp932, soUtf8, first, second})
-        MakeFile(file);
-    const auto at = [this](const std::string& relative) { return Root() + "/" + relative; };
-    const auto shown = [this](const char* relative) {
-        return QString::fromStdString(Root()) + "/ダウンロード/" + QString::fromUtf8(relative);
-    };
+        std::ofstream(file) << "x";
 
     const struct {
         std::string path;
         QString shown;
     } paths[] = {
-        {at(able), shown("地表調査/表ソ/能十.MOX")},
-        {at(ground), shown("地.MOX")},
-        {at(soCp932), shown("ソ.MOX")},
-        {at(soUtf8), shown("ソ.MOX")},
-        {at(first), shown("\uFFFDx.MOX")},
-        {at(second), shown("\uFFFDx.MOX")},
+        {able, folders.Shown("地表調査/表ソ/能十.MOX")},
+        {ground, folders.Shown("地.MOX")},
+        {soCp932, folders.Shown("ソ.MOX")},
+        {soUtf8, folders.Shown("ソ.MOX")},
+        {first, folders.Shown("\uFFFDx.MOX")},
+        {second, folders.Shown("\uFFFDx.MOX")},
     };
     for (const auto& row : paths)
         EXPECT_EQ(PathScreenText(row.path), row.shown) << row.path;
@@ -270,22 +265,22 @@ TEST_F(Folder, PathsShowNameByNameAndTypedNamesMapBackToTheirOwnBytes)
         std::string found;
     } typed[] = {
         // The proposal as it reads is the proposed file, whatever else shows alike.
-        {shown("地表調査/表ソ/能十.MOX"), at(able), at(able)},
-        {shown("ソ.MOX"), at(soCp932), at(soCp932)},
-        {shown("ソ.MOX"), at(soUtf8), at(soUtf8)},
-        {shown("\uFFFDx.MOX"), at(second), at(second)},
-        {shown("\uFFFDx.MOX"), at(first), at(first)},
+        {folders.Shown("地表調査/表ソ/能十.MOX"), able, able},
+        {folders.Shown("ソ.MOX"), soCp932, soCp932},
+        {folders.Shown("ソ.MOX"), soUtf8, soUtf8},
+        {folders.Shown("\uFFFDx.MOX"), second, second},
+        {folders.Shown("\uFFFDx.MOX"), first, first},
         // Typed in another letter case, as names copied from Windows are.
-        {shown("地表調査/表ソ/能十.mxe"), {}, at(document)},
-        {shown("地表調査/表ソ/能十.mox"), {}, at(able)},
-        {shown("地表調査/表ソ/hole1.mox"), at(able), at(hole)},
-        {shown("地.mox"), {}, at(ground)},
+        {folders.Shown("地表調査/表ソ/能十.mxe"), {}, document},
+        {folders.Shown("地表調査/表ソ/能十.mox"), {}, able},
+        {folders.Shown("地表調査/表ソ/hole1.mox"), able, hole},
+        {folders.Shown("地.mox"), {}, ground},
         // Of several that match, the exact bytes first, then the proposal, then the first.
-        {shown("ソ.MOX"), at(able), at(soUtf8)},
-        {shown("ソ.mox"), at(soUtf8), at(soUtf8)},
-        {shown("ソ.mox"), at(able), at(soCp932)},
-        {shown("\uFFFDx.mox"), at(second), at(second)},
-        {shown("\uFFFDx.mox"), {}, at(first)},
+        {folders.Shown("ソ.MOX"), able, soUtf8},
+        {folders.Shown("ソ.mox"), soUtf8, soUtf8},
+        {folders.Shown("ソ.mox"), able, soCp932},
+        {folders.Shown("\uFFFDx.mox"), second, second},
+        {folders.Shown("\uFFFDx.mox"), {}, first},
     };
     for (const auto& row : typed)
         EXPECT_EQ(PathFromScreenText(row.typed, row.proposal), row.found) << row.typed.toStdString();

@@ -80,10 +80,11 @@ Bytes IndexedBitmap(int width, int height, std::uint32_t compression, const Byte
 }
 
 constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kAlphaBitFields = 6;
 
 // A BMP file of 16 or 32 bits a pixel, `rows` bottom row first (top row first when `topDown`).
-// The masks follow a 40-byte info header, or sit in a longer one (108 bytes: red, green, blue,
-// alpha).
+// The masks follow a 40-byte info header, or sit in a longer one (from its byte 40: red, green,
+// blue, alpha).
 Bytes DirectColourBitmap(int bits, std::uint32_t compression, const std::vector<std::uint32_t>& masks,
                          const std::vector<std::vector<std::uint32_t>>& rows, std::uint32_t infoSize = 40,
                          bool topDown = false)
@@ -228,6 +229,20 @@ TEST(BitmapPicture, ChannelsOfAnyWidthSpanTheFullRange)
          {"(255, 255, 255, 255)", "(128, 128, 128, 255)", "(0, 0, 0, 255)"}},
         {"8-8-8 bit fields", 32, kBitFields, 40, {0x00FF0000, 0x0000FF00, 0x000000FF}, {0xFFFFFF, 0x804020},
          {"(255, 255, 255, 255)", "(128, 64, 32, 255)"}},
+        // Alpha bit fields: four masks after a 40-byte header, or in a longer one.
+        {"4-4-4-4 alpha bit fields, 40-byte header", 16, kAlphaBitFields, 40, {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0xFFFF, 0x8F84, 0x0888}, {"(255, 255, 255, 255)", "(255, 136, 68, 136)", "(136, 136, 136, 0)"}},
+        {"4-4-4-4 alpha bit fields, 56-byte header", 16, kAlphaBitFields, 56, {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0xFFFF, 0x8F84, 0x0888}, {"(255, 255, 255, 255)", "(255, 136, 68, 136)", "(136, 136, 136, 0)"}},
+        {"4-4-4-4 alpha bit fields, 124-byte header", 16, kAlphaBitFields, 124, {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0xFFFF, 0x8F84}, {"(255, 255, 255, 255)", "(255, 136, 68, 136)"}},
+        {"4-4-4-4 bit fields, 56-byte header", 16, kBitFields, 56, {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0xFFFF, 0x8F84}, {"(255, 255, 255, 255)", "(255, 136, 68, 136)"}},
+        {"5-6-5 bit fields, 52-byte header", 16, kBitFields, 52, {0xF800, 0x07E0, 0x001F}, {0xFFFF, 0x0020},
+         {"(255, 255, 255, 255)", "(0, 4, 0, 255)"}},
+        {"8-8-8-8 alpha bit fields, 40-byte header", 32, kAlphaBitFields, 40,
+         {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, {0xFFFFFFFF, 0x80402010},
+         {"(255, 255, 255, 255)", "(64, 32, 16, 128)"}},
     };
     for (const auto& c : cases) {
         const Bytes bmp = DirectColourBitmap(c.bits, c.compression, c.masks, {c.pixels}, c.infoSize);
@@ -324,6 +339,13 @@ TEST(BitmapPicture, SizeBeyondThePictureRuleIsRefused)
         EXPECT_EQ(error, "The picture size " + std::to_string(width) + " x " + std::to_string(height) +
                              " is not supported");
     }
+    // Whole pixel data of alpha bit fields, one row too wide.
+    const Bytes wide = DirectColourBitmap(16, kAlphaBitFields, {0x0F00, 0x00F0, 0x000F, 0xF000},
+                                          {std::vector<std::uint32_t>(32768, 0xFFFF)});
+    QImage picture;
+    std::string error;
+    EXPECT_FALSE(DecodeBmpPicture(wide.data(), wide.size(), picture, error));
+    EXPECT_EQ(error, "The picture size 32768 x 1 is not supported");
 }
 
 TEST(BitmapPicture, RefusalNamesTheFile)

@@ -9,6 +9,7 @@
 #include "platform/ui/ScreenText.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/JapaneseLocale.h"
+#include "tests/support/MixedEncodingFolders.h"
 #include "viewer/window/render/Export.h"
 
 #include <QFile>
@@ -270,16 +271,16 @@ TEST_F(MainMeasureTest, PictureThatCannotBeWrittenGivesTheReasonAndNoFile)
     }
 }
 
-// A file under a Japanese desktop's own folder (UTF-8), a folder copied from Windows (表ソ, code
+// A file under a Japanese desktop's own folder (UTF-8), folders copied from Windows (地表調査/表ソ, code
 // page 932) and a folder named in a script that code page 932 lacks: the box names it as the
 // folder list shows each name.
 TEST_F(MainMeasureTest, FailedSaveNamesTheFileAsTheFolderListShowsIt)
 {
     const auto form = OpenedForm();
     MeasureOnePair(*form);
-    const std::string folder =
-        programFolder.path().toStdString() + "/ダウンロード/\x95\x5c\x83\x5c/Überblick/missing";
-    const QString shown = programFolder.filePath(QString::fromUtf8("ダウンロード/表ソ/Überblick/missing"));
+    const MixedEncodingFolders folders(programFolder.path().toStdString());
+    const std::string folder = folders.Deep + "/Überblick/missing";
+    const QString shown = folders.Shown("地表調査/表ソ/Überblick/missing");
     for (const char* name : {"/points.txt", "/view.bmp"}) {
         messages.shown.clear();
         if (std::string(name) == "/view.bmp")

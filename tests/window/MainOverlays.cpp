@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/ScreenText.h"
+#include "tests/support/MixedEncodingFolders.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
@@ -287,11 +288,10 @@ TEST_F(MainOverlaysTest, PictureLinkOpensThePictureWindow)
 TEST_F(MainOverlaysTest, TitlesReadFoldersOfBothEncodingsNameByName)
 {
     namespace fs = std::filesystem;
-    const std::string folder = programFolder.path().toStdString() +
-                               "/ダウンロード/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
+    const MixedEncodingFolders folders(programFolder.path().toStdString());
+    const std::string& folder = folders.Deep;
     const std::string able = "\x94\x5c\x8f\x5c";
-    const QString shownFolder = programFolder.path() + QString::fromUtf8("/ダウンロード/地表調査/表ソ");
-    fs::create_directories(folder);
+    const QString shownFolder = folders.Shown("地表調査/表ソ");
     const samplegen::MoxSampleOptions options = BoreholeImage();
     ASSERT_TRUE(samplegen::WriteMoxSample(folder + "/" + able + ".MOX", options));
     ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder, able + ".MOX", samplegen::SampleHeaderRecord(options)));

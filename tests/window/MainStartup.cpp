@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/support/BlockWatchdog.h"
+#include "tests/support/MixedEncodingFolders.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 #include "viewer/document/MxrqManager.h"
@@ -403,15 +404,14 @@ TEST_F(MainFormTest, OpenDialogsShowCodePage932NamesAndOpenThem)
 // encodings and two names that both show as "�x.MOX".
 TEST_F(MainFormTest, OpenDialogsStartAtTheImageAndFindTypedNamesInAnyCase)
 {
-    namespace fs = std::filesystem;
-    const std::string downloads = programFolder.path().toStdString() + "/ダウンロード";
-    const std::string deep = downloads + "/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c";
+    const MixedEncodingFolders folders(programFolder.path().toStdString());
+    const std::string& downloads = folders.Downloads;
+    const std::string& deep = folders.Deep;
     const std::string able = deep + "/\x94\x5c\x8f\x5c";
     const std::string soCp932 = downloads + "/\x83\x5c.MOX";
     const std::string soUtf8 = downloads + "/ソ.MOX";
     const std::string first = downloads + "/\x80x.MOX";
     const std::string second = downloads + "/\xfdx.MOX";
-    fs::create_directories(deep);
     samplegen::MoxSampleOptions image;
     image.lineCount = 3000;
     for (const std::string& path : {able + ".MOX", deep + "/HOLE1.MOX", soCp932, soUtf8, first, second})
@@ -469,6 +469,98 @@ TEST_F(MainFormTest, OpenDialogsStartAtTheImageAndFindTypedNamesInAnyCase)
     AnswerNextFileDialog(proposed, QString::fromUtf8("ソ.MOX"));
     form->mfOpenMoxClick();
     EXPECT_EQ(form->Files.ImagePath, soUtf8);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// Qt cannot show the folders copied from Windows, so typing is the only way into them: a typed
+// folder, with or without a closing "/", in any letter case, brings the dialog back inside it,
+// ready for a name (a name without extension takes the dialog's).
+TEST_F(MainFormTest, OpenDialogsEnterTypedFoldersTheyCannotShow)
+{
+    const MixedEncodingFolders folders(programFolder.path().toStdString());
+    const std::string mixed = folders.Survey + "/\x95\x5c" "Data";  // 表Data
+    const std::string yopo = folders.Deep + "/\x97\x5c\x83\x7c";      // 予ポ
+    const std::string start = folders.Downloads + "/START.MOX";
+    ASSERT_TRUE(std::filesystem::create_directory(mixed));
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    for (const std::string& path : {start, yopo + ".MOX", mixed + "/HOLE1.MOX"})
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, image));
+    ASSERT_TRUE(samplegen::WriteSampleFile(yopo + ".MXE", samplegen::MakeDocumentSample({})));
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+
+    const struct {
+        const char* typed;
+        const char* inside;  // the field when the dialog is back
+        const char* name;    // typed after it
+        std::string opened;
+    } rows[] = {
+        {"地表調査/表ソ", "地表調査/表ソ/", "予ポ.MOX", yopo + ".MOX"},
+        {"地表調査/表ソ/", "地表調査/表ソ/", "予ポ.mox", yopo + ".MOX"},
+        {"地表調査/表data", "地表調査/表Data/", "hole1", mixed + "/HOLE1.MOX"},
+        {"地表調査/表DATA/", "地表調査/表Data/", "Hole1.Mox", mixed + "/HOLE1.MOX"},
+    };
+    for (const auto& row : rows) {
+        form->OpenImageFile(start);
+        QString proposed;
+        QString again;
+        AnswerNextFileDialog(proposed, QString::fromUtf8(row.typed));
+        AnswerNextFileDialog(again, QString::fromUtf8(row.inside) + QString::fromUtf8(row.name));
+        form->mfOpenMoxClick();
+        EXPECT_EQ(again, QString::fromUtf8(row.inside)) << row.typed;
+        EXPECT_EQ(form->Files.ImagePath, row.opened) << row.typed;
+    }
+
+    form->OpenImageFile(start);
+    QString proposed;
+    QString again;
+    AnswerNextFileDialog(proposed, QString::fromUtf8("地表調査/表ソ"));
+    AnswerNextFileDialog(again, QString::fromUtf8("地表調査/表ソ/予ポ.mxe"));
+    form->mfOpenDataClick();
+    EXPECT_EQ(again, QString::fromUtf8("地表調査/表ソ/"));
+    EXPECT_EQ(MxrqManager->DocumentPath, yopo + ".MXE");
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// A path typed with "." and ".." opens as the command line opens it: whole and clean, in the
+// title, the folder list and the document's path alike.
+TEST_F(MainFormTest, PathsTypedWithDotsOpenWithoutThem)
+{
+    const MixedEncodingFolders folders(programFolder.path().toStdString());
+    const std::string hole = programFolder.path().toStdString() + "/Data/Hole2";
+    const std::string yopo = folders.Deep + "/\x97\x5c\x83\x7c";  // 予ポ
+    ASSERT_TRUE(std::filesystem::create_directories(hole));
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    for (const std::string& path : {hole + "/START.MOX", yopo + ".MOX"})
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, image));
+    ASSERT_TRUE(samplegen::WriteSampleFile(yopo + ".MXE", samplegen::MakeDocumentSample({})));
+    const QString title = "[scale] - " + folders.Shown("地表調査/表ソ/予ポ.MOX");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(hole)));
+    const auto commandLine = MakeForm({"../../ダウンロード/\x92\x6e\x95\x5c\x92\xb2\x8d\xb8/\x95\x5c\x83\x5c/"
+                                       "\x97\x5c\x83\x7c.MOX"});
+    ShowAndSettle(*commandLine);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(commandLine->windowTitle(), title);
+
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    for (const char* typed : {"../../ダウンロード/地表調査/表ソ/予ポ.MOX", "./.././Hole2/../../ダウンロード/地表調査/表ソ/予ポ.mox"}) {
+        form->OpenImageFile(hole + "/START.MOX");
+        QString proposed;
+        AnswerNextFileDialog(proposed, QString::fromUtf8(typed));
+        form->mfOpenMoxClick();
+        EXPECT_EQ(form->Files.ImagePath, yopo + ".MOX") << typed;
+        EXPECT_EQ(form->windowTitle(), title) << typed;
+        EXPECT_EQ(form->DirectoryTree->Directory(), folders.Deep) << typed;
+    }
+    form->OpenImageFile(hole + "/START.MOX");
+    QString proposed;
+    AnswerNextFileDialog(proposed, QString::fromUtf8("../../ダウンロード/地表調査/表ソ/予ポ.MXE"));
+    form->mfOpenDataClick();
+    EXPECT_EQ(MxrqManager->DocumentPath, yopo + ".MXE");
     EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -272,25 +272,28 @@ void RDIBitmap::StretchFrom(int targetX, int targetY, int targetWidth, int targe
     }
 }
 
-bool RDIBitmap::SaveToFile(const std::string& path, int& result) const
+bool RDIBitmap::SaveToFile(const std::string& path, int& result, std::error_code* reason) const
 {
     if (BitsPerPixel() != 24) {
         result = kBitmapNot24Bit;
         return false;
     }
     platform::ReplacingFile file;
-    if (!file.Begin(path)) {
+    platform::SaveResult saved = file.Begin(path);
+    if (saved) {
+        const std::size_t rowBytes = static_cast<std::size_t>(Stride) * static_cast<std::size_t>(Height());
+        std::uint8_t fileHeader[kFileHeaderSize] = {'B', 'M'};
+        PutLittle32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize + rowBytes));
+        PutLittle32(fileHeader + 10, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize));
+        // A failed write ends the save, and the commit answers with its reason.
+        if (file.Write(fileHeader, sizeof fileHeader) && file.Write(Block.data(), kInfoSize))
+            file.Write(Bits(), rowBytes);
+        saved = file.Commit();
+        result = saved ? kBitmapSuccess : kBitmapWriteFailed;
+    } else {
         result = kBitmapCannotCreateFile;
-        return false;
     }
-    result = kBitmapWriteFailed;
-    const std::size_t rowBytes = static_cast<std::size_t>(Stride) * static_cast<std::size_t>(Height());
-    std::uint8_t fileHeader[kFileHeaderSize] = {'B', 'M'};
-    PutLittle32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize + rowBytes));
-    PutLittle32(fileHeader + 10, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize));
-    if (!file.Write(fileHeader, sizeof fileHeader) || !file.Write(Block.data(), kInfoSize) ||
-        !file.Write(Bits(), rowBytes) || !file.Commit())
-        return false;
-    result = kBitmapSuccess;
-    return true;
+    if (reason != nullptr)
+        *reason = saved.Error;
+    return bool(saved);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // Result codes of Create and SaveToFile.
@@ -64,7 +65,8 @@ public:
     void StretchFrom(int targetX, int targetY, int targetWidth, int targetHeight, const RDIBitmap& source,
                      int sourceX, int sourceY, int sourceWidth, int sourceHeight);
     // Writes a 24-bit bitmap as a .BMP file; a failed write leaves an existing file as it was.
-    bool SaveToFile(const std::string& path, int& result) const;
+    // `reason`, when given, takes why the file could not be written.
+    bool SaveToFile(const std::string& path, int& result, std::error_code* reason = nullptr) const;
 
     bool HasPixels() const { return !Block.empty(); }
     int Width() const { return HasPixels() ? Header().biWidth : 0; }

@@ -13,7 +13,6 @@
 #include "platform/ui/FileListBox.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -24,14 +23,6 @@ std::string UpperExtension(const std::string& path)
     if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
         return {};
     return platform::UpperAscii(path.substr(dot));
-}
-
-// A relative path is taken from the current folder, so the file browser gets a whole path.
-std::string AbsolutePath(const std::string& path)
-{
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    return failed ? path : absolute.lexically_normal().string();
 }
 
 // The file a command-line path names: a Windows path ("X:\...") through the document path
@@ -102,7 +93,7 @@ void TMainForm::OpenFromCommandLine()
     const auto named = CommandLineImagePath(startup_.Arguments, IsRegularFileIgnoringCase);
     if (!named)
         return;
-    const std::string path = AbsolutePath(CommandLineFile(*named));
+    const std::string path = OpenedPath(CommandLineFile(*named));
     SelectFileInBrowser(path);
     if (ReadImageHeader(path) != 1)
         return;

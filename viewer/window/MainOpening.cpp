@@ -50,14 +50,21 @@ TDialogStart DialogStart(const std::string& directory, const std::string& target
     return start;
 }
 
-// Qt answers with absolute paths.
-std::string AbsolutePath(const std::string& path)
+bool IsDirectory(const std::string& path)
 {
-    if (path.empty())
-        return path;
     std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    return failed ? path : absolute.lexically_normal().string();
+    return std::filesystem::is_directory(path, failed);
+}
+
+// The file an answer names: a folder as it is, else a name without extension takes the
+// dialog's. Qt's own default suffix would go to a folder it cannot show as well.
+std::string ChosenPath(const QString& chosen, const std::string& extension, const std::string& proposal)
+{
+    const std::string path = platform::PathFromScreenText(chosen, proposal);
+    const std::string name = platform::FileNameOf(path);
+    if (extension.empty() || name.empty() || name.find('.') != std::string::npos || IsDirectory(path))
+        return path;
+    return platform::PathFromScreenText(chosen + "." + QString::fromStdString(extension), proposal);
 }
 
 std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
@@ -70,7 +77,6 @@ std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup&
     QFileDialog dialog(owner, QString(), platform::PathScreenText(start.Folder));
     dialog.setObjectName(setup.Name.c_str());
     dialog.setNameFilters(QtNameFilters(setup.Filter));
-    dialog.setDefaultSuffix(setup.DefaultExt.c_str());
     // Any name is taken, as the open dialog of the form does: Qt would refuse a name copied from
     // Windows, which it cannot see; the caller reports a file that does not open.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -78,15 +84,19 @@ std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup&
         dialog.selectFile(platform::PathScreenText(start.Rest));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    QString chosen = dialog.selectedFiles().first();
-    // Qt appends the default extension to a name that ends in '/', a folder it cannot show.
-    const QString extensionAlone = "/." + dialog.defaultSuffix();
-    if (!dialog.defaultSuffix().isEmpty() && chosen.endsWith(extensionAlone))
-        chosen.chop(extensionAlone.size() - 1);
-    return platform::PathFromScreenText(chosen, AbsolutePath(selection));
+    return OpenedPath(ChosenPath(dialog.selectedFiles().first(), setup.DefaultExt, OpenedPath(selection)));
 }
 
 }  // namespace
+
+std::string OpenedPath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? path : absolute.lexically_normal().string();
+}
 
 QStringList QtNameFilters(const std::string& filter)
 {
@@ -115,8 +125,7 @@ std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& s
         const std::optional<std::string> chosen = RunOpenDialog(owner, setup, folder, proposal);
         // Qt enters the folders it shows; one it cannot show comes back, and the dialog starts
         // again with it in the field.
-        std::error_code failed;
-        if (!chosen || !std::filesystem::is_directory(*chosen, failed))
+        if (!chosen || !IsDirectory(*chosen))
             return chosen;
         folder = *chosen;
         proposal.clear();

@@ -6,7 +6,6 @@
 #include "viewer/window/model/FloatPicture.h"
 #include "viewer/window/model/ViewNumbers.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -153,8 +152,8 @@ std::string PointFileText(const std::vector<tagMeasurePair>& pairs)
 TSaveResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs)
 {
     const std::string text = PointFileText(pairs);
-    if (!platform::ReplaceFileContents(path, text.data(), text.size()))
-        return {false, platform::WriteErrorText(errno)};
+    if (const platform::SaveResult saved = platform::ReplaceFileContents(path, text.data(), text.size()); !saved)
+        return {false, platform::WriteErrorText(saved.Error)};
     return {true, {}};
 }
 

@@ -7,7 +7,6 @@
 #include "viewer/imaging/DIBitmap.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -115,10 +114,10 @@ bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string
     for (int y = 0; y < pixels.height(); ++y, row = bitmap.NextLine())
         CopyRowAsBlueGreenRed(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), pixels.width(), row);
 
-    errno = 0;
-    if (bitmap.SaveToFile(fileName, result))
+    std::error_code failure;
+    if (bitmap.SaveToFile(fileName, result, &failure))
         return true;
-    reason = platform::WriteErrorText(errno);
+    reason = platform::WriteErrorText(failure);
     return false;
 }
 
@@ -137,8 +136,9 @@ bool SaveJpegFile(const std::string& fileName, const QImage& view, int quality, 
             reason))
         return false;
 
-    if (platform::ReplaceFileContents(fileName, bytes.data(), bytes.size()))
+    const platform::SaveResult saved = platform::ReplaceFileContents(fileName, bytes.data(), bytes.size());
+    if (saved)
         return true;
-    reason = platform::WriteErrorText(errno);
+    reason = platform::WriteErrorText(saved.Error);
     return false;
 }
