@@ -12,13 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/ui/HelpFile.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
 #include "viewer/window/render/DrawLines.h"
+#include "viewer/window/render/LinkButtonReach.h"
 #include "viewer/window/model/Measurement.h"
 #include "viewer/window/model/Motion.h"
 #include "viewer/window/render/ViewPainter.h"
@@ -438,8 +438,6 @@ private:
     // The right edge of the link buttons that the open document's overlays would place over
     // the whole image in this layout; 0 when none would show.
     int LinkButtonsRightEdge();
-    // How far right of the label column's left edge those buttons reach; 0 when none.
-    int MeasureLinkButtonReach(TOverlayView view);
     // The paint box as wide as the layout and every link button of the open document, so that
     // paging never changes it and scrolling brings each button whole into view.
     void FitPaintBox();
@@ -477,15 +475,13 @@ private:
     std::vector<QToolButton*> linkButtons_;
     // Hidden buttons of earlier places, taken again before new ones are made.
     std::vector<QToolButton*> spareLinkButtons_;
-    // The link buttons' reach past the label column, as measured for a document (counted by
-    // its loads) and the choices that shape the labels.
-    struct TLinkButtonReach {
-        using Choices = std::tuple<int, int, int, bool, bool>;  // serial, notation, decimals, widths, comments
-        Choices MeasuredFor;
+    // The link buttons' reach past the label column, as measured last.
+    struct TMeasuredLinkButtonReach {
+        TLinkButtonReachKey MeasuredFor;
         int PastLabelColumn = 0;
     };
-    std::optional<TLinkButtonReach> linkButtonReach_;
-    int overlayDocumentSerial_ = 0;
+    std::optional<TMeasuredLinkButtonReach> linkButtonReach_;
+    int overlayDocumentLoads_ = 0;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;
