@@ -8,6 +8,7 @@
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tools/BoreholeDocument.h"
+#include "tools/DocumentSample.h"
 #include "tests/support/MessageBoxLines.h"
 #include "tools/ClipSample.h"
 #include "tools/MoxSample.h"
@@ -22,6 +23,7 @@
 #include "viewer/window/MdaPly.h"
 #include "viewer/window/MonSet.h"
 #include "viewer/window/PropDlg.h"
+#include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/MonitorSettings.h"
 #include "viewer/window/model/PictureGeometry.h"
 #include "viewer/window/render/ViewPainter.h"
@@ -781,6 +783,36 @@ InkSpan LabelInk(const QImage& view, int top, int bottom, int right)
     return ink;
 }
 
+// Checks that each label the depth scale writes in the view as it stands, where the scale
+// places it, shows whole left of the ticks.
+void ExpectDepthScaleLabelsWhole(TMainForm& form, const std::string& where)
+{
+    const TViewLayout& layout = form.View.Layout;
+    platform::Bitmap bitmap(form.Image->width(), form.Image->height(), platform::colors::Silver);
+    form.ImagePaint(bitmap.GetCanvas());
+    const QImage view = bitmap.Image().copy();
+    const int labelRight = layout.ScaleWidth - kDepthLabelInset;
+    const int lineHeight = -bitmap.GetCanvas().FontHeight();
+    const std::vector<TDepthTick> ticks = DepthTicks(layout, form.Files.CurrentDepth);
+    ASSERT_FALSE(ticks.empty()) << where;
+    for (const TDepthTick& tick : ticks)
+        for (const TDepthScaleLabel& label : DepthScaleLabels(form.ViewState(), tick.Depth)) {
+            using Place = TDepthScaleLabel::Placement;
+            const int top = label.Place == Place::OnTick      ? tick.Y - lineHeight
+                            : label.Place == Place::AboveTick ? tick.Y - lineHeight - 2
+                                                              : tick.Y;
+            const int bottomRow = label.Place == Place::OnTick      ? tick.Y + lineHeight / 2
+                                  : label.Place == Place::AboveTick ? tick.Y - 1
+                                                                    : tick.Y + lineHeight + 1;
+            const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
+            const int width = bitmap.GetCanvas().TextWidth(label.Text);
+            EXPECT_GT(ink.left, 0) << where << ": " << label.Text << " touches the view's left edge";
+            EXPECT_GE(ink.right - ink.left + 1, width - 3)
+                << where << ": " << label.Text << " shows " << ink.right - ink.left + 1 << " of its " << width
+                << " pixels";
+        }
+}
+
 // Each label the scale writes in each depth mode, where the scale places it, shows whole left of
 // the ticks: the scale is as wide as the labels it draws.
 TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
@@ -794,31 +826,71 @@ TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
             else
                 form->DepthScroll->setValue(0);
             Settle();
-            const TViewLayout& layout = form->View.Layout;
-            platform::Bitmap bitmap(form->Image->width(), form->Image->height(), platform::colors::Silver);
-            form->ImagePaint(bitmap.GetCanvas());
-            const QImage view = bitmap.Image().copy();
-            const int labelRight = layout.ScaleWidth - kDepthLabelInset;
-            const int lineHeight = -bitmap.GetCanvas().FontHeight();
-            const std::vector<TDepthTick> ticks = DepthTicks(layout, form->Files.CurrentDepth);
-            ASSERT_FALSE(ticks.empty());
-            for (const TDepthTick& tick : ticks)
-                for (const TDepthScaleLabel& label : DepthScaleLabels(form->ViewState(), tick.Depth)) {
-                    using Place = TDepthScaleLabel::Placement;
-                    const int top = label.Place == Place::OnTick      ? tick.Y - lineHeight
-                                    : label.Place == Place::AboveTick ? tick.Y - lineHeight - 2
-                                                                      : tick.Y;
-                    const int bottomRow = label.Place == Place::OnTick      ? tick.Y + lineHeight / 2
-                                          : label.Place == Place::AboveTick ? tick.Y - 1
-                                                                            : tick.Y + lineHeight + 1;
-                    const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
-                    const int width = bitmap.GetCanvas().TextWidth(label.Text);
-                    EXPECT_GT(ink.left, 0) << label.Text << " touches the view's left edge";
-                    EXPECT_GE(ink.right - ink.left + 1, width - 3)
-                        << LanguageName(Language()) << " mode " << depthMode << ": " << label.Text << " shows "
-                        << ink.right - ink.left + 1 << " of its " << width << " pixels";
-                }
+            ExpectDepthScaleLabelsWhole(*form, LanguageName(Language()) + " mode " + std::to_string(depthMode));
         }
+    }
+}
+
+// A depth adjustment that is not monotonic: 10 m is adjusted to 10,000 m and 20 m to 21 m, so
+// the widest adjusted labels stand in the middle of a 5-12 m image, not at its ends.
+TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigitOfABentAdjustment)
+{
+    samplegen::MoxSampleOptions options;
+    options.topDepth = 5.0;
+    options.encPrec = 2.0;
+    options.lineCount = 3501;
+    options.pixelLine = 72;
+    samplegen::DocumentSampleOptions document;
+    document.imageFileName = "BENT.MOX";
+    document.startDepth = 5.0;
+    document.endDepth = 21.0;
+    document.discontinuities = document.widths = document.comments = document.links = 0;
+    std::string text = samplegen::MakeDocumentSample(document);
+    const std::size_t data = text.find("Data, ", text.find("[DepthAdjust]"));
+    ASSERT_NE(data, std::string::npos);
+    text.replace(data, text.find("\r\n", data) - data, "Data, 10.000, 10000.000\r\nData, 20.000, 21.000");
+    ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.path().toStdString() + "/BENT.MXE", text));
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(options, "BENT.MOX");
+    for (const int depthMode : {1, 2}) {
+        form->DepthViewModeClick(depthMode);
+        // The view from 9.9 m: its labels run 9800.100, ..., 10000.000.
+        form->DepthScroll->setValue(TDepthGrid{form->Scrolling.ScrollOrigin, form->View.Layout.DepthStep}.PositionAt(9.9));
+        Settle();
+        ASSERT_NEAR(form->Files.CurrentDepth, 9.9, 1e-9);
+        ExpectDepthScaleLabelsWhole(*form, LanguageName(Language()) + " mode " + std::to_string(depthMode));
+    }
+}
+
+// Where the picture stands after a change of zoom does not depend on where the view stood
+// before it: the scale is measured for the labels of the new zoom's views, not for those of a
+// view at the old zoom's depth that the new grid never shows.
+TEST_P(DeepTextFit, ZoomingFromTheBottomLeavesThePictureWhereZoomingFromTheTopPutsIt)
+{
+    samplegen::MoxSampleOptions options;
+    options.topDepth = 9990.0;
+    options.encPrec = 2.0;
+    options.lineCount = 4876;
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(options, "TEN.MOX");
+    ASSERT_NEAR(form->Files.ImageHeader.RecEnd, 9999.75, 1e-9);
+    struct Case {
+        int pixelMode;
+        int from, to;
+    };
+    for (const Case& zoom : {Case{0, 1, 2}, Case{0, 2, 3}, Case{1, 1, 2}}) {
+        form->SetPixelMode(zoom.pixelMode);
+        std::map<bool, int> edges;
+        for (const bool bottom : {false, true}) {
+            form->ZoomClick(zoom.from);
+            if (bottom)
+                form->mvBottomClick();
+            else
+                form->mvTopClick();
+            form->ZoomClick(zoom.to);
+            Settle();
+            edges[bottom] = ImageEdge(*form);
+        }
+        EXPECT_EQ(edges[true], edges[false]) << LanguageName(Language()) << " pixel mode " << zoom.pixelMode
+                                             << " zoom " << zoom.from << " to " << zoom.to;
     }
 }
 

@@ -252,7 +252,7 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
-    // The widest depth-scale label of the layout's depths in the current depth mode.
+    // The widest label the depth scale can draw over the image in this layout and depth mode.
     int DepthScaleLabelWidth();
     // Lays the view out again when the depth scale's labels now need another width.
     void RefitDepthScale();

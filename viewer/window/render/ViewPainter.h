@@ -85,6 +85,6 @@ struct TDepthScaleLabel {
 // The labels the depth scale writes at a tick of `recordDepth` in the state's depth mode; the
 // scale draws these and its width is measured from them.
 std::vector<TDepthScaleLabel> DepthScaleLabels(const TViewState& state, double recordDepth);
-// The widest of them, in the canvas's font, at either end of `span` (depths and their
-// adjusted and vertical twins run one way between the ends).
+// The widest of them, in the canvas's font, at any tick of `span`: the ticks run from its first
+// depth in the layout's steps.
 int WidestDepthScaleLabel(platform::Canvas& canvas, const TViewState& state, const TDepthSpan& span);
