@@ -17,6 +17,7 @@
 #include "platform/ui/HelpFile.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
+#include "viewer/window/model/HeaderInfo.h"
 #include "viewer/window/render/DrawLines.h"
 #include "viewer/window/render/LinkButtonReach.h"
 #include "viewer/window/model/Measurement.h"
@@ -397,9 +398,17 @@ private:
     // Places the panel's texts; the column's width they need, with room in Loc1 for
     // `readingRoom`.
     int PlacePanelTexts(const std::string& readingRoom = {});
-    // Places the texts and widens the column to them and to the widest reading of the open
-    // image, never narrowing it.
-    void FitPanelTexts();
+    // The header texts of the information panel, its captions enabled or greyed.
+    void ShowPanelHeader(const THeaderInfoTexts& texts, bool enabled);
+    // The left column as wide as the user's width or its texts with the widest reading of the
+    // open image need, within the room the window leaves it. Whatever changes one of these (the
+    // panel's header texts, the layout, the window's size, the language, the splitter) ends
+    // here; a pointer move only places the texts.
+    void FitColumn();
+    // The most the window leaves the column beside the details grid, the splitter, the view's
+    // depth scale with a least width of picture, and the scroll bar.
+    int ColumnRoom() const;
+    void ColumnSizeAsked(int width);
     void ApplyHiddenMode();
     void LoadQtTranslations();
     void ApplyDefaultPlacement();
@@ -482,6 +491,8 @@ private:
     };
     std::optional<TMeasuredLinkButtonReach> linkButtonReach_;
     int overlayDocumentLoads_ = 0;
+    // The column's width as the user gave it with the splitter.
+    int columnUserWidth_ = 0;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

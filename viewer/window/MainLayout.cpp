@@ -28,13 +28,16 @@ void TMainForm::UpdateLayout()
     FitDepthScale(View.Layout, DepthScaleLabelWidth());
     SetOverlayGeometry();
     FitPaintBox();
-    if (!Files.ImageOpen)
-        return;
-    if (View.Layout.HasViewArea())
-        LoadImageStrip();
-    else
-        CloseImage();
-    UpdateViewMenus();
+    if (Files.ImageOpen) {
+        if (View.Layout.HasViewArea())
+            LoadImageStrip();
+        else
+            CloseImage();
+        UpdateViewMenus();
+    }
+    // The readings of another grid or view height, and the depth scale's width, move the
+    // column's needs and room.
+    FitColumn();
 }
 
 int TMainForm::DepthScaleLabelWidth()
@@ -54,7 +57,6 @@ void TMainForm::RefitDepthScale()
         UpdateLayout();
     else
         FitPaintBox();
-    FitPanelTexts();
 }
 
 void TMainForm::ImageBoxResize()
@@ -79,7 +81,6 @@ void TMainForm::ZoomClick(int step)
     View.Choices.ZoomStep = step;
     ShowChoiceMarks();
     UpdateLayout();
-    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -114,7 +115,6 @@ void TMainForm::SetViewMode(int mode)
     if (menus.AutoScroll)
         MenuItem("mvAutoScroll")->setEnabled(*menus.AutoScroll);
     UpdateLayout();
-    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -151,7 +151,6 @@ void TMainForm::SetPixelMode(int mode)
     CheckPixelLimits();
     UpdateTitle();
     UpdateLayout();
-    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
