@@ -23,19 +23,12 @@ public:
     int right = 0;
 };
 
+// The flat view at 1/1 in a paint box 650 pixels high.
 TViewLayout FlatLayout()
 {
-    TViewLayout layout;
-    layout.TopMargin = 30;
-    layout.ViewHeight = 600;
-    layout.ScaleHeight = 600;
-    layout.ImageWidth = 360;
-    layout.LabelLeft = 430;
-    layout.DepthStep = 0.1;
-    layout.PixelsPerStep = 200;
-    layout.PixelsPerMetre = 2000;
-    layout.PixelsPerDegree = 1;
-    return layout;
+    TViewChoices choices;
+    choices.PaintBoxHeight = 650;
+    return ComputeLayout(choices, DefaultMoxImageHeader());
 }
 
 // The right edge of the buttons a paint of the view at `top` makes.

@@ -969,10 +969,7 @@ TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
 // the widest adjusted labels stand in the middle of a 5-12 m image, not at its ends.
 TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigitOfABentAdjustment)
 {
-    samplegen::MoxSampleOptions options;
-    options.topDepth = 5.0;
-    options.encPrec = 2.0;
-    options.lineCount = 3501;
+    samplegen::MoxSampleOptions options = Metres(5.0, 7.0);
     options.pixelLine = 72;
     samplegen::DocumentSampleOptions document;
     document.imageFileName = "BENT.MOX";
@@ -1000,11 +997,7 @@ TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigitOfABentAdjustment)
 // view at the old zoom's depth that the new grid never shows.
 TEST_P(DeepTextFit, ZoomingFromTheBottomLeavesThePictureWhereZoomingFromTheTopPutsIt)
 {
-    samplegen::MoxSampleOptions options;
-    options.topDepth = 9990.0;
-    options.encPrec = 2.0;
-    options.lineCount = 4876;
-    const std::unique_ptr<TMainForm> form = FormOpenOnSample(options, "TEN.MOX");
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(9990.0, 9.75), "TEN.MOX");
     ASSERT_NEAR(form->Files.ImageHeader.RecEnd, 9999.75, 1e-9);
     struct Case {
         int pixelMode;
