@@ -35,7 +35,7 @@ QIcon ProgramIcon(QWidget* parent)
 }  // namespace
 
 TAboutDialogInDll::TAboutDialogInDll(QWidget* parent)
-    : TDialogPrototype(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TDialogPrototype(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About ..."));

@@ -1,6 +1,6 @@
 #pragma once
 // The about box: the calling program's icon, its product name and subtitle, its version and its
-// legal notice, and an OK button. Enter, OK and Escape close it.
+// legal notice, and an OK button. A caption without a close button; only OK and Enter close it.
 
 #include "aboutlib/DialogPrototype.h"
 

@@ -12,4 +12,6 @@ int TDialogPrototype::Show()
     return exec();
 }
 
+void TDialogPrototype::reject() {}
+
 }  // namespace corvana

@@ -1,5 +1,6 @@
 #pragma once
-// The base of the library's two dialogs: modal, owned by the caller's window, run until closed.
+// The base of the library's two dialogs: modal, owned by the caller's window, run until one of
+// its own commands ends it.
 
 #include <QDialog>
 
@@ -11,6 +12,9 @@ public:
 
     // Runs the dialog modally until it closes.
     int Show();
+
+    // Escape and a request to close the window come as a cancel, which neither dialog answers.
+    void reject() override;
 };
 
 }  // namespace corvana

@@ -250,15 +250,11 @@ void TLogoDialogInDll::PaintClient(QPainter& painter, const QRect& client) const
 
 void TLogoDialogInDll::keyPressEvent(QKeyEvent* event)
 {
+    // No button takes Enter here.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         Finish();
-    else if (event->key() != Qt::Key_Escape)
+    else
         TDialogPrototype::keyPressEvent(event);
-}
-
-void TLogoDialogInDll::reject()
-{
-    // Only the timer, a click and Enter close the logo; Escape and a close request do not.
 }
 
 void TLogoDialogInDll::Finish()

@@ -21,8 +21,6 @@ public:
 
     void Setup(const char* modulePath, int displayTime, int language);
 
-    void reject() override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -48,7 +48,56 @@ std::string Convert(const char* to, const char* from, std::string_view text,
     return result;
 }
 
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 character at the start of `text`, or 0. The second byte's
+// range shuts out overlong forms (after E0, F0), surrogates (after ED) and values past U+10FFFF
+// (after F4).
+std::size_t Utf8CharLength(std::string_view text)
+{
+    const auto at = [text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || at(1) < low || at(1) > high)
+        return 0;
+    for (std::size_t next = 2; next < length; ++next)
+        if (!IsContinuation(at(next)))
+            return 0;
+    return length;
+}
+
 }  // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t length = Utf8CharLength(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
 
 std::size_t Cp932FitLength(std::string_view text, std::size_t limit)
 {

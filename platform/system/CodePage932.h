@@ -24,6 +24,11 @@ std::size_t Cp932FitLength(std::string_view text, std::size_t limit);
 std::string Cp932ToUtf8(std::string_view text);
 std::string Utf8ToCp932(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing past
+// U+10FFFF, no cut sequence (the rule of the window system's own decoder). Names and texts that
+// are not are taken as code page 932.
+bool IsValidUtf8(std::string_view text);
+
 // The system's own texts (the C library's error texts) come in the encoding of the locale the
 // process runs under, not in code page 932; this takes them to UTF-8 the same way.
 std::string LocaleTextToUtf8(std::string_view text);

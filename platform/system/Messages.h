@@ -1,10 +1,8 @@
 #pragma once
 // Message boxes for code below the window layer. The program installs a window-system sink;
-// tests install a recorder with scripted answers. Texts are code page 932 bytes, but for the
-// system's own words on a failure and for texts that name paths, which come in other encodings
-// and stay apart.
+// tests install a recorder with scripted answers.
 
-#include <string>
+#include "platform/system/ScreenText.h"
 
 namespace platform {
 
@@ -13,15 +11,9 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct Message {
-    std::string text;
-    // UTF-8, shown in place of `text` when not empty: a text that names a path, whose names are
-    // each UTF-8 or code page 932 and may hold characters that code page 932 lacks.
-    std::string screenText;
-    // UTF-8, shown on a line of its own after `text`: the reason of a failure as the system words
-    // it (see WriteErrorText); empty for none.
-    std::string detail;
+    ScreenText text;
     // Empty for an empty caption; `defaultCaption` asks for the system's default instead.
-    std::string caption;
+    ScreenText caption;
     bool defaultCaption = false;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;

@@ -1,6 +1,7 @@
 #include "platform/system/PathLookup.h"
 
 #include "platform/system/AsciiCase.h"
+#include "platform/system/CodePage932.h"
 #include "platform/system/PathText.h"
 
 #include <dirent.h>
@@ -37,35 +38,6 @@ std::optional<std::string> FindBest(const std::string& directory, std::string_vi
     return found;
 }
 
-// The length of the UTF-8 character that starts with `lead` (0 for a byte no character starts
-// with).
-std::size_t Utf8CharLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8CharLength(static_cast<unsigned char>(text[at]));
-        if (length == 0 || at + length > text.size())
-            return false;
-        for (std::size_t next = at + 1; next < at + length; ++next)
-            if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
-                return false;
-        at += length;
-    }
-    return true;
-}
-
 std::string Join(const std::string& directory, std::string_view name)
 {
     if (directory.empty())
@@ -88,7 +60,7 @@ bool SameNameIgnoringCase(std::string_view left, std::string_view right)
 {
     if (left.size() != right.size())
         return false;
-    if (!IsUtf8(left))
+    if (!IsValidUtf8(left))
         return EqualIgnoringAsciiCase(left, right);
     for (std::size_t at = 0; at < left.size(); ++at)
         if (LowerAscii(left[at]) != LowerAscii(right[at]))

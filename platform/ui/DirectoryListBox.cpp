@@ -143,8 +143,8 @@ void DirectoryListBox::OpenEntry(QListWidgetItem* item)
                 SetDirectory(target);
             } catch (const DriveNotReady&) {
                 Message message;
-                message.screenText =
-                    QStringLiteral("Cannot open the folder %1.").arg(PathScreenText(target)).toStdString();
+                message.text = ScreenText::FromCp932("Cannot open the folder ") + ScreenText::FromPath(target) +
+                               ScreenText::FromCp932(".");
                 message.defaultCaption = true;
                 message.icon = MessageIcon::Error;
                 ShowMessageBox(this, message);

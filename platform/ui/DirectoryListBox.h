@@ -4,19 +4,20 @@
 // click (or Enter) opens the entry; the attached file list follows the current folder. Names
 // show as the file list shows them (UTF-8, else code page 932).
 
+#include "platform/system/ScreenText.h"
+
 #include <QListWidget>
 
-#include <stdexcept>
 #include <string>
 
 namespace platform {
 
 class FileListBox;
 
-// A drive or folder that cannot be read (no medium, no permission, gone).
-class DriveNotReady : public std::runtime_error {
+// A drive or folder that cannot be read (no medium, no permission, gone); its text is the path.
+class DriveNotReady : public ScreenError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DriveNotReady(const std::string& path) : ScreenError(ScreenText::FromPath(path)) {}
 };
 
 class DirectoryListBox : public QListWidget {

@@ -1,7 +1,6 @@
 #include "platform/ui/ExceptionBox.h"
 
 #include "platform/ui/MessageBoxes.h"
-#include "platform/ui/ScreenText.h"
 
 #include <string>
 #include <system_error>
@@ -12,27 +11,29 @@ namespace {
 // Shown for an exception that brings no text of its own, so the box is never empty.
 constexpr const char* kNoDescriptionText = "An unexpected error occurred";
 
-QString WithFullStop(QString text)
+ScreenText WithFullStop(ScreenText text)
 {
-    if (!text.isEmpty() && text.back() > QChar('.'))
-        text += '.';
+    if (!text.Empty() && static_cast<unsigned char>(text.Utf8().back()) > '.')
+        text += ScreenText::FromCp932(".");
     return text;
 }
 
-QString MessageText(const std::string& message)
+ScreenText MessageText(const std::string& message)
 {
-    return WithFullStop(ToScreenText(message.empty() ? kNoDescriptionText : message));
+    return WithFullStop(ScreenText::FromCp932(message.empty() ? kNoDescriptionText : message));
 }
 
 }  // namespace
 
-QString ExceptionText(std::exception_ptr exception)
+ScreenText ExceptionText(std::exception_ptr exception)
 {
     try {
         std::rethrow_exception(exception);
+    } catch (const ScreenError& error) {
+        return WithFullStop(error.Text());
     } catch (const std::system_error& error) {
         // Its text is the system's, in the locale's encoding.
-        return WithFullStop(QString::fromStdString(LocaleTextToUtf8(error.what())));
+        return WithFullStop(ScreenText::FromLocale(error.what()));
     } catch (const std::exception& error) {
         return MessageText(error.what());
     } catch (...) {
@@ -40,8 +41,7 @@ QString ExceptionText(std::exception_ptr exception)
     }
 }
 
-bool RunGuarded(const std::function<void()>& step,
-                const std::function<void(const QString&)>& report)
+bool RunGuarded(const std::function<void()>& step, const std::function<void(const ScreenText&)>& report)
 {
     try {
         step();
@@ -52,7 +52,7 @@ bool RunGuarded(const std::function<void()>& step,
     }
 }
 
-void ShowExceptionBox(const QString& text)
+void ShowExceptionBox(const ScreenText& text)
 {
     ShowErrorBox(QApplication::activeWindow(), text);
 }

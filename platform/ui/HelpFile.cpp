@@ -1,13 +1,12 @@
 #include "platform/ui/HelpFile.h"
 
+#include "platform/system/File.h"
 #include "platform/system/Language.h"
 #include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
-#include "platform/ui/ScreenPath.h"
-#include "platform/ui/ScreenText.h"
 
+#include <QByteArray>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace platform {
@@ -22,24 +21,31 @@ constexpr const char* kMissingEnglish = "The help file was not found.";
 void SayMissing(const std::string& path, int languageId)
 {
     Message message;
-    message.screenText =
-        (ToScreenText(IsJapanese(languageId) ? kMissingJapanese : kMissingEnglish) + "\n" + PathScreenText(path))
-            .toStdString();
+    message.text = ScreenText::FromCp932(IsJapanese(languageId) ? kMissingJapanese : kMissingEnglish) +
+                   ScreenText::FromCp932("\n") + ScreenText::FromPath(path);
     message.defaultCaption = true;
     message.icon = MessageIcon::Warning;
     ShowMessage(message);
+}
+
+// The file's URL made from the path's own bytes: a name copied from Windows keeps its code page
+// 932 bytes, percent-encoded, where a text would have lost them.
+QUrl LocalFileUrl(const std::string& path)
+{
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
 }
 
 }  // namespace
 
 bool HelpFile::ShowContents(int languageId) const
 {
-    const QString found = QString::fromStdString(ResolvePathIgnoringCase(Path));
-    if (Path.empty() || !QFileInfo(found).isFile()) {
+    const std::string found = ResolvePathIgnoringCase(Path);
+    if (Path.empty() || !IsRegularFile(found)) {
         SayMissing(Path, languageId);
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(found));
+    return QDesktopServices::openUrl(LocalFileUrl(found));
 }
 
 }  // namespace platform

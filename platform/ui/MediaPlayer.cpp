@@ -69,11 +69,12 @@ void MediaPlayer::SetDisplay(QWidget* display)
     player_->setVideoOutput(video_);
 }
 
-bool MediaPlayer::Open(const std::string& path, std::string& error)
+bool MediaPlayer::Open(const std::string& path, ScreenText& error)
 {
+    const ScreenText theFile = ScreenText::FromCp932("The file ") + ScreenText::FromPath(path);
     player_->setSource({});
     if (!clip_.Open(path, FileAccess::Read, FileDisposition::OpenExisting)) {
-        error = "The file " + path + " cannot be opened";
+        error = theFile + ScreenText::FromCp932(" cannot be opened");
         return false;
     }
     QEventLoop loop;
@@ -98,7 +99,8 @@ bool MediaPlayer::Open(const std::string& path, std::string& error)
     if (player_->mediaStatus() == QMediaPlayer::LoadedMedia && player_->error() == QMediaPlayer::NoError)
         return true;
     const QString reason = player_->errorString();
-    error = "The file " + path + " cannot be played" + (reason.isEmpty() ? "" : ": " + reason.toStdString());
+    error = theFile + ScreenText::FromCp932(" cannot be played") +
+            ScreenText::FromUtf8(reason.isEmpty() ? "" : ": " + reason.toStdString());
     player_->setSource({});
     clip_.Close();
     return false;

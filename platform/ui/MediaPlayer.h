@@ -3,6 +3,7 @@
 // Next, Prev) that drives one clip, shown on a display widget of the caller's choice.
 
 #include "platform/system/File.h"
+#include "platform/system/ScreenText.h"
 
 #include <QWidget>
 
@@ -29,7 +30,7 @@ public:
     void SetDisplay(QWidget* display);
     // Opens the clip and waits until it is loaded. False, with the reason in `error`, for a
     // file that is missing, not a regular file or not playable.
-    bool Open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, ScreenText& error);
     // The clip's source rectangle: right and bottom are the video's width and height (0 x 0
     // without video or before Open).
     QRect DisplayRect() const;

@@ -3,11 +3,14 @@
 #include "platform/ui/ScreenText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <optional>
@@ -80,14 +83,72 @@ int UnwrappedWidth(const QLabel& label)
     return probe.sizeHint().width();
 }
 
+// A zero-width space: where a line may break although no space stands there.
+constexpr char16_t kBreakOpportunity = 0x200B;
+
+bool IsBreak(QChar c)
+{
+    return c.isSpace() || c == QChar(kBreakOpportunity);
+}
+
+// The text with places to break a line that word wrapping alone does not give: after each '/'
+// of a path, so that a path wider than the box breaks at its separators, and after each character
+// of a run that no line of `room` pixels holds (a folder's name longer than the box is wide).
+QString BreakableText(const QString& text, const QFontMetrics& metrics, int room)
+{
+    QString separated;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        separated += text[at];
+        if (text[at] == u'/' && at + 1 < text.size() && !IsBreak(text[at + 1]))
+            separated += QChar(kBreakOpportunity);
+    }
+    QString breakable;
+    for (qsizetype start = 0; start < separated.size();) {
+        qsizetype end = start;
+        while (end < separated.size() && !IsBreak(separated[end]))
+            ++end;
+        const QString run = separated.mid(start, end - start);
+        if (metrics.horizontalAdvance(run) <= room) {
+            breakable += run;
+        } else {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+            for (qsizetype from = 0, to = characters.toNextBoundary(); to > 0;
+                 from = to, to = characters.toNextBoundary())
+                breakable += run.mid(from, to - from) + QChar(kBreakOpportunity);
+        }
+        if (end < separated.size())
+            breakable += separated[end];
+        start = end + 1;
+    }
+    return breakable;
+}
+
 // Qt wraps every text wider than 500 pixels, so a sentence a little longer leaves its last
 // characters on a line of their own. This box gives its label the width of the unwrapped text
-// as long as the box stays within Qt's hard limit, and lets Qt's own sizing do the rest. It fits
-// once per text, font and screen width: Qt sizes the box again on every layout request, and a
-// fit that changed the label each time would post the next request itself.
+// as long as the box stays within Qt's hard limit; beyond, it lets Qt wrap the text, with places
+// to break added where words alone would leave a line wider than the box (BreakableText), so
+// that every character shows. It fits once per text, font and screen width: Qt sizes the box
+// again on every layout request, and a fit that changed the label each time would post the next
+// request itself.
 class TextFittingMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit TextFittingMessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        // Text selected and copied from the box leaves the added breaks behind, so that a path
+        // pasted elsewhere names its file.
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [](QClipboard::Mode mode) {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            const QString copied = clipboard->text(mode);
+            if (copied.contains(QChar(kBreakOpportunity)))
+                clipboard->setText(QString(copied).remove(QChar(kBreakOpportunity)), mode);
+        });
+    }
+
+    void SetFittedText(const QString& text)
+    {
+        text_ = text;
+        setText(text);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -116,16 +177,28 @@ private:
         auto* label = findChild<QLabel*>("qt_msgbox_label");
         if (label == nullptr || layout() == nullptr || screen() == nullptr)
             return;
-        FittedFor now{label->text(), label->font(), screen()->availableGeometry().width()};
+        FittedFor now{text_, label->font(), screen()->availableGeometry().width()};
         if (fitted_ == now)
             return;
+        label->setText(text_);
         label->setMinimumWidth(UnwrappedWidth(*label));
         layout()->activate();
-        if (layout()->totalMinimumSize().width() > MessageBoxWidthLimit(now.screenWidth))
+        const int limit = MessageBoxWidthLimit(now.screenWidth);
+        const int needed = layout()->totalMinimumSize().width();
+        if (needed > limit) {
+            int widestLine = 0;
+            for (const QString& line : text_.split(u'\n'))
+                widestLine = std::max(widestLine, label->fontMetrics().horizontalAdvance(line));
+            // What the box needs besides the text itself: its margins, the icon, the label's own
+            // margins.
+            const int besideText = needed - widestLine;
             label->setMinimumWidth(0);
+            label->setText(BreakableText(text_, label->fontMetrics(), limit - besideText));
+        }
         fitted_ = std::move(now);
     }
 
+    QString text_;
     std::optional<FittedFor> fitted_;
 };
 
@@ -142,7 +215,7 @@ MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
     TextFittingMessageBox box(parent);
     box.setIcon(message.icon);
     box.setWindowTitle(message.title);
-    box.setText(message.text);
+    box.SetFittedText(message.text);
     const auto buttons = ButtonsOf(message.buttons);
     QMessageBox::StandardButtons shown;
     for (const auto& [button, answer] : buttons)
@@ -163,23 +236,20 @@ MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
 
 QString MessageScreenText(const Message& message)
 {
-    QString text = message.screenText.empty() ? ToScreenText(message.text) : QString::fromStdString(message.screenText);
-    if (!message.detail.empty())
-        text += '\n' + QString::fromStdString(message.detail);
-    return text;
+    return ToQString(message.text);
 }
 
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
 {
     return ShowFittedBox(parent, {ToQtIcon(message.icon),
                                   message.defaultCaption ? QGuiApplication::applicationDisplayName()
-                                                         : ToScreenText(message.caption),
+                                                         : ToQString(message.caption),
                                   MessageScreenText(message), message.buttons});
 }
 
-void ShowErrorBox(QWidget* parent, const QString& text)
+void ShowErrorBox(QWidget* parent, const ScreenText& text)
 {
-    ShowFittedBox(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+    ShowFittedBox(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), ToQString(text),
                            MessageButtons::Ok});
 }
 

@@ -15,13 +15,12 @@ namespace platform {
 // display name.
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 
-// The text a box shows: the message's code page 932 text (or its screen text), then its detail on
-// a line of its own.
+// The text a box shows for the message.
 QString MessageScreenText(const Message& message);
 
-// Shows a modal error box of a text that is already the screen's (an exception's): the
-// application's name as its caption and an Ok button.
-void ShowErrorBox(QWidget* parent, const QString& text);
+// Shows a modal error box (an exception's): the application's name as its caption and an Ok
+// button.
+void ShowErrorBox(QWidget* parent, const ScreenText& text);
 
 class QtMessageSink : public MessageSink {
 public:

@@ -357,19 +357,21 @@ bool DecodeJpegPicture(const std::uint8_t* data, std::size_t size, QImage& pictu
     return true;
 }
 
-bool LoadPictureFile(const std::string& path, bool bitmap, QImage& picture, std::string& error)
+bool LoadPictureFile(const std::string& path, bool bitmap, QImage& picture, ScreenText& error)
 {
     std::string bytes;
     // A picture at the size limit takes at most 4 bytes a pixel plus its headers.
     if (!ReadWholeFile(path, bytes, std::int64_t(kPictureByteLimit) + (1 << 20))) {
-        error = "The picture " + path + " cannot be read";
+        error = ScreenText::FromCp932("The picture ") + ScreenText::FromPath(path) +
+                ScreenText::FromCp932(" cannot be read");
         return false;
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const bool decoded = bitmap ? DecodeBmpPicture(data, bytes.size(), picture, error)
-                                : DecodeJpegPicture(data, bytes.size(), picture, error);
+    std::string reason;
+    const bool decoded = bitmap ? DecodeBmpPicture(data, bytes.size(), picture, reason)
+                                : DecodeJpegPicture(data, bytes.size(), picture, reason);
     if (!decoded)
-        error = path + ": " + error;
+        error = ScreenText::FromPath(path) + ScreenText::FromUtf8(": " + reason);
     return decoded;
 }
 

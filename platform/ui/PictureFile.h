@@ -5,6 +5,8 @@
 // run-length data skips take palette entry 0; 16-bit and bit-field channels of any width span
 // 0-255.
 
+#include "platform/system/ScreenText.h"
+
 #include <QImage>
 
 #include <cstddef>
@@ -17,6 +19,6 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
 bool DecodeJpegPicture(const std::uint8_t* data, std::size_t size, QImage& picture, std::string& error);
 
 // Reads a whole file and decodes it as BMP (`bitmap`) or JPEG; the error names the file.
-bool LoadPictureFile(const std::string& path, bool bitmap, QImage& picture, std::string& error);
+bool LoadPictureFile(const std::string& path, bool bitmap, QImage& picture, ScreenText& error);
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include "platform/ui/ScreenText.h"
 
 #include <QFile>
-#include <QStringList>
 
 namespace platform {
 namespace {
@@ -46,15 +45,7 @@ bool LiesOn(std::string_view path, std::string_view ancestor)
 
 QString PathScreenText(std::string_view path)
 {
-    QStringList names;
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = path.find('/', start);
-        names << FileNameScreenText(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
-        if (slash == std::string_view::npos)
-            break;
-        start = slash + 1;
-    }
-    return names.join(u'/');
+    return ToQString(ScreenText::FromPath(path));
 }
 
 std::string PathFromScreenText(const QString& path, std::string_view proposal)

@@ -1,11 +1,11 @@
 #pragma once
-// The one crossing between the system's texts (code page 932 bytes, as stored) and the
-// window system's Unicode strings.
+// The one crossing between the system's texts (code page 932 bytes, as stored, and ScreenText)
+// and the window system's Unicode strings.
 
 #include "platform/system/CodePage932.h"
+#include "platform/system/ScreenText.h"
 
 #include <QString>
-#include <QStringDecoder>
 
 #include <cstddef>
 #include <string>
@@ -19,13 +19,17 @@ inline QString ToScreenText(std::string_view cp932)
 {
     return QString::fromStdString(Cp932ToUtf8(cp932));
 }
+
+inline QString ToQString(const ScreenText& text)
+{
+    return QString::fromStdString(text.Utf8());
+}
+
 // A file name's bytes: UTF-8 when they are valid UTF-8, else code page 932 (names copied from
 // Windows keep their bytes).
 inline QString FileNameScreenText(std::string_view bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return utf8.hasError() ? ToScreenText(bytes) : text;
+    return ToQString(ScreenText::FromPath(bytes));
 }
 
 // Characters that code page 932 lacks become '?'.

@@ -160,24 +160,37 @@ TEST_F(CorvanaDialogs, LogoClosesOnAClick)
     EXPECT_FALSE(watcher.TimedOut());
 }
 
-TEST_F(CorvanaDialogs, LogoIgnoresEscapeAndCloseRequestsButClosesOnEnter)
+// Neither dialog ends on Escape or a request to close its window: the logo ends on its timer, a
+// click or Enter, the about box only on OK or Enter (the main keyboard's or the keypad's).
+TEST_F(CorvanaDialogs, DialogsIgnoreEscapeAndCloseRequestsButCloseOnEnter)
 {
-    bool openAfterEscape = false;
-    bool openAfterClose = false;
-    ModalWatcher watcher([&](QDialog& dialog) {
-        // Both requests are handled as they are delivered; what they post is delivered too.
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QCoreApplication::sendPostedEvents();
-        openAfterEscape = dialog.isVisible();
-        dialog.close();
-        QCoreApplication::sendPostedEvents();
-        openAfterClose = dialog.isVisible();
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    EXPECT_EQ(ShowLogo(60000, 9, programPath_), 1);
-    EXPECT_TRUE(openAfterEscape);
-    EXPECT_TRUE(openAfterClose);
-    EXPECT_FALSE(watcher.TimedOut());
+    const struct {
+        const char* name;
+        std::function<int()> show;
+        Qt::Key enter;
+    } dialogs[] = {
+        {"logo", [this] { return ShowLogo(60000, 9, programPath_); }, Qt::Key_Return},
+        {"about box", [this] { return ShowAbout(programPath_); }, Qt::Key_Enter},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        bool openAfterEscape = false;
+        bool openAfterClose = false;
+        ModalWatcher watcher([&](QDialog& dialog) {
+            // Both requests are handled as they are delivered; what they post is delivered too.
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents();
+            openAfterEscape = dialog.isVisible();
+            dialog.close();
+            QCoreApplication::sendPostedEvents();
+            openAfterClose = dialog.isVisible();
+            QTest::keyClick(&dialog, d.enter);
+        });
+        EXPECT_EQ(d.show(), 1);
+        EXPECT_TRUE(openAfterEscape);
+        EXPECT_TRUE(openAfterClose);
+        EXPECT_FALSE(watcher.TimedOut());
+    }
 }
 
 // Client-area places of a logo 564 x 224 pixels outside: the top panel runs from (225, 10) to
@@ -235,24 +248,25 @@ TEST_F(CorvanaDialogs, LogoNoticeFollowsTheLanguage)
     EXPECT_EQ(english, otherLanguage);
 }
 
-TEST_F(CorvanaDialogs, AboutBoxShowsTheProgramsTextsAndClosesOnEscapeAndEnter)
+TEST_F(CorvanaDialogs, AboutBoxShowsTheProgramsTextsInACaptionedBox)
 {
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-        SCOPED_TRACE(key);
-        QStringList texts;
-        QString title;
-        ModalWatcher watcher([&](QDialog& dialog) {
-            title = dialog.windowTitle();
-            for (const char* name : {"nameText", "subtitleText", "versionText", "legalText"})
-                texts << LabelText(dialog, name);
-            QTest::keyClick(&dialog, key);
-        });
-        EXPECT_EQ(ShowAbout(programPath_), 1);
-        EXPECT_FALSE(watcher.TimedOut());
-        EXPECT_EQ(title, "About ...");
-        EXPECT_EQ(texts, QStringList({"Moxs Test Viewer", "for Testing", "Version 2.70  Beta4",
-                                      QString::fromUtf8("(C) Tests \u30c6\u30b9\u30c8")}));
-    }
+    QStringList texts;
+    QString title;
+    Qt::WindowFlags flags;
+    ModalWatcher watcher([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        flags = dialog.windowFlags();
+        for (const char* name : {"nameText", "subtitleText", "versionText", "legalText"})
+            texts << LabelText(dialog, name);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowAbout(programPath_), 1);
+    EXPECT_FALSE(watcher.TimedOut());
+    EXPECT_EQ(title, "About ...");
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint)) << "the window manager is asked for no close button";
+    EXPECT_EQ(texts, QStringList({"Moxs Test Viewer", "for Testing", "Version 2.70  Beta4",
+                                  QString::fromUtf8("(C) Tests \u30c6\u30b9\u30c8")}));
 }
 
 TEST_F(CorvanaDialogs, AboutBoxWithoutVersionBlockShowsEmptyTexts)

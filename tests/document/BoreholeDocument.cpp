@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder.Root(), "HOLE1.MOX", image));
         front.SetImage(folder.Path("HOLE1.MOX"), image);
         ASSERT_TRUE(front.LoadDocument(folder.Path(samplegen::kBoreholeDocumentName)));
-        EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text;
+        EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text.Utf8();
         ASSERT_NE(DataManager, nullptr);
         loaded = Walk(front, image);
         firstScreens = std::min(loaded.top + 3.0, loaded.bottom);
@@ -123,7 +123,7 @@ TEST_P(BoreholeDocument, EveryOverlayLiesInTheImage)
     }
     tagImageEntry entry;
     ASSERT_EQ(front.GetImageEntry(1, &entry), 1);
-    EXPECT_STREQ(entry.FileName, "HOLE1.MOX");
+    EXPECT_EQ(entry.FileName, "HOLE1.MOX");
     EXPECT_NEAR(entry.StartDepth, image.RecStart, 1e-4);
     EXPECT_NEAR(entry.EndDepth, image.RecEnd, 1e-4);
 }

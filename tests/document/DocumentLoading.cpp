@@ -141,8 +141,8 @@ TEST(DocumentLoading, FailedDocumentIsReportedAndStillLoaded)
     Front front(folder);
     front.manager.LoadDocument(folder.Path("HOLE1.MXE"));
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, "Failed to load Document");
-    EXPECT_EQ(sink.shown[0].caption, "Error");
+    EXPECT_EQ(sink.shown[0].text.Utf8(), "Failed to load Document");
+    EXPECT_EQ(sink.shown[0].caption.Utf8(), "Error");
     EXPECT_TRUE(front.manager.DocumentLoaded);
     EXPECT_EQ(DataManager->Version, 402);  // taken before the failing step
 }
@@ -195,7 +195,7 @@ TEST(DocumentLoading, OlderDataFileImport)
         Front front(folder);
         front.manager.LoadDocument(folder.Path("HOLE1.MXK"));
         ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_EQ(sink.shown[0].text, "Is This MXK saved by Mxrq before version 2.6?");
+        EXPECT_EQ(sink.shown[0].text.Utf8(), "Is This MXK saved by Mxrq before version 2.6?");
         EXPECT_EQ(sink.shown[0].buttons, platform::MessageButtons::YesNo);
         EXPECT_EQ(DataManager->Version, 310);
         EXPECT_EQ(DataManager->Discontinuities->ValueCount, 4);
@@ -235,22 +235,23 @@ TEST(DocumentLoading, OlderDataFileMessagesFollowTheLocale)
     folder.Write("OLD.MXK", samplegen::MakeMxkSample({}));
     front.manager.LoadDocument(folder.Path("OLD.MXK"));
     ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, DocumentMessages::kOldCodesJ);
+    EXPECT_EQ(sink.shown[0].text, platform::ScreenText::FromCp932(DocumentMessages::kOldCodesJ));
 
     front.manager.LoadDocument(folder.Path("MISSING.MXK"));
     ASSERT_EQ(sink.shown.size(), 2u);
-    EXPECT_EQ(sink.shown[1].text, "Failed to load MXK Document");
-    EXPECT_EQ(sink.shown[1].caption, "Error");
+    EXPECT_EQ(sink.shown[1].text.Utf8(), "Failed to load MXK Document");
+    EXPECT_EQ(sink.shown[1].caption.Utf8(), "Error");
 
     TDataManager bare;
     bare.OpenDocument(folder.Path("OLD.MXK"));
     ASSERT_EQ(sink.shown.size(), 3u);
-    EXPECT_EQ(sink.shown[2].text, "DORUZIZI Error #LD001: Out of range. No more MOX Image Files");
+    EXPECT_EQ(sink.shown[2].text.Utf8(), "DORUZIZI Error #LD001: Out of range. No more MOX Image Files");
     EXPECT_TRUE(sink.shown[2].defaultCaption);
 }
 
 // Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),
-// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash.
+// ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash. Their paths
+// stay whole however long, past the old platform's 259 characters too.
 struct ByteNamedDocument {
     std::string folder;     // of the image and its document
     std::string image;
@@ -266,6 +267,8 @@ TEST(DocumentLoading, DocumentAndLinksInFoldersNamedInCodePage932)
          "MXW:\x95\x5c\x8e\x86.BMP"},
         {"\x95\x5c", "\x83\x5c.MOX", "\x94\x5c\\\x8f\x5c.bmp", "\x94\x5c/\x8f\x5c.BMP", "MXW:\x8f\x5c.BMP"},
         {"\x94\x5c/\x8f\x5c", "\x8f\x5c.MOX", "%MXEDIR%\\\x83\x5c.BMP", "\x83\x5c.BMP", "MXW:\x83\x5c.BMP"},
+        {std::string(150, 'F') + "/\x95\x5c" + std::string(150, 'e'), "HOLE1.MOX", "%MXEDIR%\\SITE.BMP", "SITE.BMP",
+         "MXW:SITE.BMP"},
     };
     for (const ByteNamedDocument& row : cases) {
         DocumentFolder folder;
@@ -313,8 +316,8 @@ TEST(DocumentLoading, OlderDataFileBesideAnImageNamedInCodePage932)
     ASSERT_TRUE(manager.LoadDocument(document));
     tagImageEntry entry;
     ASSERT_EQ(manager.GetImageEntry(1, &entry), 1);
-    EXPECT_EQ(std::string(entry.Directory), folder.Path("\x95\x5c"));
-    EXPECT_STREQ(entry.FileName, "\x83\x5c.MOX");
+    EXPECT_EQ(entry.Directory, folder.Path("\x95\x5c"));
+    EXPECT_EQ(entry.FileName, "\x83\x5c.MOX");
 }
 
 TEST(DocumentLoading, WithoutDocument)

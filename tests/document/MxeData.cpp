@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct Reader {
@@ -80,8 +83,10 @@ TEST(MxeImageList, EntriesAndColumns)
                               "Zzz, ignored\n"
                               "End\n"));
     Reader reader(path);
+    // Every field holds something, so that a field the reader leaves shows.
+    tagImageEntry stale{0x5A5A, 0x5A5A, "stale/", "stale", 0x5A5A, 0x5A5A, 5.5, 5.5, 5.5, 5.5};
     tagImageEntry entries[kMaxImageEntries];
-    std::memset(entries, 0x5A, sizeof entries);
+    std::fill(std::begin(entries), std::end(entries), stale);
     int count = -1;
     ASSERT_TRUE(reader.data.ReadImageList(&count, entries));
     ASSERT_EQ(count, 5);
@@ -91,8 +96,8 @@ TEST(MxeImageList, EntriesAndColumns)
     EXPECT_EQ(entries[0].MxnFlag, 1);
     EXPECT_EQ(entries[0].StartDepth, 10.5);
     EXPECT_EQ(entries[0].EndDepth, 20.25);
-    EXPECT_EQ(std::string(entries[0].Directory), folder.Root());  // a bare name lies beside the document
-    EXPECT_STREQ(entries[0].FileName, "a.MOX");
+    EXPECT_EQ(entries[0].Directory, folder.Root());  // a bare name lies beside the document
+    EXPECT_EQ(entries[0].FileName, "a.MOX");
     EXPECT_EQ(entries[1].VersionX100, 330);
     EXPECT_EQ(entries[1].MxnFlag, 0);  // cleared, not left from before
     EXPECT_EQ(entries[2].EntryKind, 1);
@@ -101,10 +106,10 @@ TEST(MxeImageList, EntriesAndColumns)
     EXPECT_EQ(entries[2].MxwValue1, 3.0);
     EXPECT_EQ(entries[2].MxwValue2, 4.0);
     EXPECT_EQ(entries[3].EntryKind, 6);
-    EXPECT_EQ(std::string(entries[3].Directory), folder.Root() + "Pics/");  // found without regard to case
-    EXPECT_STREQ(entries[3].FileName, "PHOTO.TIF");
+    EXPECT_EQ(entries[3].Directory, folder.Root() + "Pics/");  // found without regard to case
+    EXPECT_EQ(entries[3].FileName, "PHOTO.TIF");
     EXPECT_EQ(entries[4].EntryKind, 13);
-    EXPECT_STREQ(entries[4].Directory, "/clips/");
+    EXPECT_EQ(entries[4].Directory, "/clips/");
     EXPECT_EQ(entries[4].StartDepth, 0.0);
 }
 
@@ -119,7 +124,7 @@ TEST(MxeImageList, AtMost128Entries)
     int count = -1;
     ASSERT_TRUE(reader.data.ReadImageList(&count, entries.data()));
     EXPECT_EQ(count, 128);
-    EXPECT_STREQ(entries[127].FileName, "a127.MOX");
+    EXPECT_EQ(entries[127].FileName, "a127.MOX");
 
     Reader without(folder.Write("none.MXE", WithHeader("")));
     count = -1;

@@ -82,4 +82,36 @@ TEST(LinkedPicture, FolderNamedInCodePage932)
     EXPECT_EQ(found->Path, survey + "/PHOTO.JPG");
 }
 
+// The window opens at the form's place (client 268, 108) and the picture's own size when that
+// fits the screen's free area with the frame; a larger one keeps its proportions and the window
+// moves only as far as it must to stay inside.
+TEST(LinkedPicture, WindowStaysInsideTheScreensFreeArea)
+{
+    const TFrameMargins frame{4, 24, 4, 4};
+    const platform::Rect screen{0, 0, 1600, 1160};          // a panel along the bottom
+    const platform::Rect secondScreen{1600, 0, 3520, 1080};  // right of the first
+    const struct {
+        const char* name;
+        platform::Size picture;
+        TFrameMargins frame;
+        platform::Rect room;
+        TClientPlace place;
+    } cases[] = {
+        {"own size where it is", {640, 480}, frame, screen, {268, 108, 640, 480}},
+        {"own size, moved in", {1500, 1000}, frame, screen, {96, 108, 1500, 1000}},
+        {"too large", {8000, 8000}, frame, screen, {268, 24, 1132, 1132}},
+        {"too wide", {8000, 500}, frame, screen, {4, 108, 1592, 99}},
+        {"too tall", {300, 6000}, frame, screen, {268, 24, 56, 1132}},
+        {"exactly the free area", {1592, 1132}, frame, screen, {4, 24, 1592, 1132}},
+        {"without a frame", {1600, 1160}, {}, screen, {0, 0, 1600, 1160}},
+        {"on the second screen", {640, 480}, frame, secondScreen, {1604, 108, 640, 480}},
+        {"no room", {640, 480}, frame, {0, 0, 6, 20}, {4, 24, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const TClientPlace place = PictureWindowPlace(c.picture, c.frame, c.room, 268, 108);
+        EXPECT_EQ(place, c.place) << c.name << ": " << place.Left << ", " << place.Top << ", " << place.Width
+                                  << " x " << place.Height;
+    }
+}
+
 }  // namespace

@@ -193,7 +193,7 @@ TEST(MeasuringClicks, ThreeClickCycle)
     TMeasurement measure;
     measure.PointerMoved(Reading(12.5, -45));
     EXPECT_EQ(measure.Loc1Text(), "12.5m   -45(deg)");
-    measure.Click(true);
+    measure.Click(true, Reading(12.5, -45));
     EXPECT_EQ(measure.Clicks(), 1);
     EXPECT_TRUE(measure.RetryEnabled());
     EXPECT_FALSE(measure.AddEnabled());
@@ -201,7 +201,7 @@ TEST(MeasuringClicks, ThreeClickCycle)
     measure.PointerMoved(Reading(13.0, 90));
     EXPECT_EQ(measure.Loc1Text(), "12.5m   -45(deg)");
     EXPECT_EQ(measure.Loc2Text(), "13m   90(deg)");
-    measure.Click(true);
+    measure.Click(true, Reading(13.0, 90));
     EXPECT_TRUE(measure.AddEnabled());
 
     // Fixed: further moves change nothing.
@@ -212,7 +212,7 @@ TEST(MeasuringClicks, ThreeClickCycle)
     EXPECT_EQ(pair.Depth2, 13.0);
     EXPECT_EQ(pair.Angle2, 90);
 
-    measure.Click(true);
+    measure.Click(true, Reading(20.0, 10));
     EXPECT_EQ(measure.Clicks(), 0);
     EXPECT_EQ(measure.Loc1Text(), "");
     EXPECT_EQ(measure.Loc2Text(), "");
@@ -221,24 +221,35 @@ TEST(MeasuringClicks, ThreeClickCycle)
     EXPECT_TRUE(measure.Pairs().empty());
 }
 
-TEST(MeasuringClicks, NotCountedWithoutImageAndAddStoresThePair)
+// Only a click that reads a point counts, and it fixes the point it reads: the pair that Add
+// stores holds the two points clicked, never an earlier pair's or the start's zeros.
+TEST(MeasuringClicks, OnlyClicksOnThePictureFixPointsAndAddStoresThem)
 {
     TMeasurement measure;
-    measure.Click(false);
-    EXPECT_EQ(measure.Clicks(), 0);
+    measure.Click(false, Reading(1.0, 10));
+    EXPECT_EQ(measure.Clicks(), 0) << "no image open";
     EXPECT_FALSE(measure.RetryEnabled());
 
     measure.PointerMoved(Reading(1.0, 10));
-    measure.Click(true);
-    measure.PointerMoved(Reading(2.0, 20));
-    measure.Click(true);
+    measure.Click(true, std::nullopt);
+    EXPECT_EQ(measure.Clicks(), 0) << "beside the picture";
+    measure.Click(true, Reading(1.0, 10));
+    measure.Click(true, std::nullopt);
+    EXPECT_EQ(measure.Clicks(), 1) << "beside the picture";
+    EXPECT_FALSE(measure.AddEnabled());
+    EXPECT_EQ(measure.Loc2Text(), "");
+
+    // No move between the clicks: the second point is the one under the click all the same.
+    measure.Click(true, Reading(2.0, 20));
+    EXPECT_EQ(measure.Loc2Text(), "2m   20(deg)");
+    measure.Click(true, std::nullopt);
+    EXPECT_EQ(measure.Clicks(), 2) << "the pair stays";
     measure.Add();
     EXPECT_EQ(measure.Clicks(), 0);
     EXPECT_FALSE(measure.AddEnabled());
     EXPECT_TRUE(measure.SaveEnabled());
     ASSERT_EQ(measure.Pairs().size(), 1u);
-    EXPECT_EQ(measure.Pairs()[0].Depth2, 2.0);
-    EXPECT_EQ(measure.Pairs()[0].Angle2, 20);
+    EXPECT_EQ(PointFileText(measure.Pairs()), "1.000, 10.0, 2.000, 20.0\n");
 }
 
 const std::vector<tagMeasurePair> kPairs = {{12.3456, 13.0, -45, 90}, {0.0004, 100.25, 180, -180}};
@@ -265,10 +276,8 @@ protected:
     {
         TMeasurement measure;
         for (const tagMeasurePair& pair : kPairs) {
-            measure.PointerMoved({pair.Depth1, static_cast<int>(pair.Angle1), "a"});
-            measure.Click(true);
-            measure.PointerMoved({pair.Depth2, static_cast<int>(pair.Angle2), "b"});
-            measure.Click(true);
+            measure.Click(true, TPointerReading{pair.Depth1, static_cast<int>(pair.Angle1), "a"});
+            measure.Click(true, TPointerReading{pair.Depth2, static_cast<int>(pair.Angle2), "b"});
             measure.Add();
         }
         return measure;
@@ -297,8 +306,7 @@ TEST_F(PointFileSave, FileThatCannotBeCreatedKeepsThePairs)
     EXPECT_EQ(measure.Pairs().size(), 2u);
     EXPECT_TRUE(measure.SaveEnabled());
     const platform::Message message = SaveFailureMessage(path, result.Reason);
-    EXPECT_EQ(message.screenText, path);
-    EXPECT_EQ(message.detail, result.Reason);
+    EXPECT_EQ(message.text.Utf8(), path + "\n" + result.Reason);
 }
 
 TEST_F(PointFileSave, FailedWriteRemovesThePartialFileAndKeepsThePairs)

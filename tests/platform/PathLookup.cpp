@@ -1,5 +1,8 @@
 #include "platform/system/PathLookup.h"
 
+#include "platform/system/CodePage932.h"
+#include "platform/system/ScreenText.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -96,6 +99,35 @@ TEST_F(PathLookup, DocumentPathsKeepTheBackslashBytesOfDoubleByteCharacters)
     EXPECT_EQ(platform::MapDocumentPath(survey + "\\\x92\x6e.jpg"), R(kSurvey + "/\x92\x6e.JPG"));
     EXPECT_EQ(platform::MapDocumentPath(survey + "\\"), R(kSurvey + "/"));
     EXPECT_TRUE(platform::CheckFileExists(R(kSurvey + "/" + kAble)));
+}
+
+// A name is UTF-8 to the lookup exactly when the screen shows it as UTF-8. Bytes that only look
+// like UTF-8 (an overlong form, a surrogate, a value past U+10FFFF) are a code page 932 name whose
+// last character's second byte is the letter A (0x81 0x41 is 、): it keeps its case.
+TEST_F(PathLookup, NamesFoldAsUtf8ExactlyWhenTheyShowAsUtf8)
+{
+    const struct {
+        const char* label;
+        std::string name;
+        bool utf8;
+    } rows[] = {
+        {"overlong", "\xE0\x80\x81\x41", false},
+        {"surrogate", "\xED\xA0\x81\x41", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x81\x41", false},
+        {"cut at the end", "\xE3\x83\x81\x41\xE3\x83", false},
+        {"four bytes", "\xF0\x9F\x93\x81\x41", true},
+        {"three bytes", "\xE3\x83\x9C\x41", true},
+    };
+    fs::create_directories(root_ / "Mixed");
+    for (const auto& row : rows) {
+        std::ofstream(root_ / "Mixed" / row.name) << "x";
+        std::string asked = row.name;
+        asked[asked.find('\x41')] = 'a';
+        const std::string found = platform::ResolvePathIgnoringCase(R("Mixed/" + asked));
+        EXPECT_EQ(found, R("Mixed/" + (row.utf8 ? row.name : asked))) << row.label;
+        const std::string shown = platform::ScreenText::FromPath(row.name).Utf8();
+        EXPECT_EQ(shown, row.utf8 ? row.name : platform::Cp932ToUtf8(row.name)) << row.label;
+    }
 }
 
 TEST(PathLookupOrder, AsciiLettersWithoutCaseDoubleByteCharactersByTheirBytes)

@@ -2,10 +2,12 @@
 // them, on temporary folders.
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
+#include "platform/ui/ExceptionBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/HelpFile.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ScreenPath.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/RecordingSink.h"
 
 #include <QDir>
@@ -358,6 +360,15 @@ TEST(ScreenPaths, DriveListAndHelpMessageShowPathsNameByName)
     EXPECT_FALSE(help.ShowContents(17));
     ASSERT_EQ(recorder.shown.size(), 1u);
     EXPECT_EQ(MessageScreenText(recorder.shown[0]), QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
+}
+
+// A folder that cannot be listed, when its error reaches the exception box, reads as the folder
+// list shows it.
+TEST(ScreenPaths, AFolderThatCannotBeListedShowsNameByNameInTheExceptionBox)
+{
+    const std::string mixed = "/media/ダウンロード/\x95\x5c\x83\x5c";
+    const ScreenText shown = ExceptionText(std::make_exception_ptr(DriveNotReady(mixed)));
+    EXPECT_EQ(ToQString(shown), QString::fromUtf8("/media/ダウンロード/表ソ."));
 }
 
 TEST(DriveComboBox, SelectingADriveByPathRaisesNoChange)

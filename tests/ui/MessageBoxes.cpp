@@ -4,14 +4,17 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/ExceptionBox.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/MessageBoxLines.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QScreen>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -91,7 +94,7 @@ TEST_P(MessageSinkButtons, ShowsTheButtonsAndAnswersWithThePressedOne)
 {
     const ButtonCase c = GetParam();
     Message message;
-    message.text = "Save?";
+    message.text = ScreenText::FromCp932("Save?");
     message.buttons = c.buttons;
     const Answered result = ShowAndAct(
         message, c.pressed == QMessageBox::NoButton ? PressEscape() : Press(c.pressed));
@@ -124,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageSink, ConvertsCodePage932TextAndCaption)
 {
     Message message;
-    message.text = "\x89\xE6\x91\x9C\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE\x8E\xB8\x94\x73\x81\x42";
-    message.caption = "Sorbix";
+    message.text = ScreenText::FromCp932("\x89\xE6\x91\x9C\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE\x8E\xB8\x94\x73\x81\x42");
+    message.caption = ScreenText::FromCp932("Sorbix");
     message.icon = MessageIcon::Error;
     const Answered result = ShowAndAct(message, Press(QMessageBox::Ok));
     EXPECT_EQ(result.seen.text, QString::fromUtf8("画像情報取得失敗。"));
@@ -137,8 +140,8 @@ TEST(MessageSink, DefaultCaptionIsTheApplicationsName)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Moxs Image Viewer for Windows"));
     Message message;
-    message.text = "x";
-    message.caption = "ignored";
+    message.text = ScreenText::FromCp932("x");
+    message.caption = ScreenText::FromCp932("ignored");
     message.defaultCaption = true;
     const Answered result = ShowAndAct(message, Press(QMessageBox::Ok));
     EXPECT_EQ(result.seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
@@ -159,7 +162,7 @@ TEST(MessageSink, InstalledSinkServesTheCodeBelowTheWindows)
     });
     poll->start();
     Message message;
-    message.text = "Continue?";
+    message.text = ScreenText::FromCp932("Continue?");
     message.buttons = MessageButtons::YesNo;
     EXPECT_EQ(ShowMessage(message), MessageAnswer::No);
     InstallMessageSink(previous);
@@ -239,7 +242,7 @@ TEST(MessageSink, BoxesStayWithinTheScreenAsTheirTextsGrow)
     bool wrapped = false;
     for (int width = 520; width <= 2 * screen.width(); width += 60) {
         Message message;
-        message.text = WordsAtLeast(width);
+        message.text = ScreenText::FromCp932(WordsAtLeast(width));
         const ShownBox shown = ShowAndMeasure([&] { QtMessageSink().Show(message); });
         EXPECT_LE(shown.geometry.width(), screen.width()) << width;
         EXPECT_TRUE(shown.text.whole) << width;
@@ -257,7 +260,7 @@ TEST(ExceptionBox, ShowsItsTextOnOneLineAsEveryBoxDoes)
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Moxs Image Viewer for Windows"));
     const QString text = QString::fromStdString(WordsAtLeast(540)) + '.';
-    const ShownBox shown = ShowAndMeasure([&] { ShowExceptionBox(text); });
+    const ShownBox shown = ShowAndMeasure([&] { ShowExceptionBox(ScreenText::FromUtf8(text.toStdString())); });
     EXPECT_EQ(shown.seen.text, text);
     EXPECT_EQ(shown.seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
     EXPECT_EQ(shown.seen.icon, QMessageBox::Critical);
@@ -285,7 +288,7 @@ class MessageBoxAtRest : public testing::TestWithParam<RestCase> {};
 TEST_P(MessageBoxAtRest, TakesNoLayoutRequestsAndKeepsItsLines)
 {
     Message message;
-    message.text = GetParam().text();
+    message.text = ScreenText::FromCp932(GetParam().text());
     int widest = 0;
     for (const QString& line : MessageScreenText(message).split('\n'))
         widest = std::max(widest, TextWidth(line));
@@ -317,3 +320,127 @@ INSTANTIATE_TEST_SUITE_P(
                     RestCase{"PathOverQtsWrapWidth", MissingFileNotice, 2, 2},
                     RestCase{"WiderThanTheScreen", [] { return WordsAtLeast(2 * ScreenWidth()); }, 2, 100}),
     [](const testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The lines of a box's text as its label lays them out.
+QStringList LaidOutLines(const QMessageBox& box)
+{
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    QString text = label->text();
+    text.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A path of names `name` long from "/home" until it is `length` characters long.
+std::string PathOfLength(std::size_t length, const std::string& name)
+{
+    std::string path = "/home";
+    while (path.size() + 1 + name.size() <= length)
+        path += "/" + name;
+    return path + "/" + std::string(length - path.size() - 1, 'x');
+}
+
+struct LongPathCase {
+    const char* name;
+    std::function<ScreenText()> text;
+    bool exceptionBox;
+    bool namesFit;  // every name of the path fits on a line of the box
+};
+
+void PrintTo(const LongPathCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LongPathInABox : public testing::TestWithParam<LongPathCase> {};
+
+// A path wider than the widest box breaks over lines: at its separators while its names fit on a
+// line, inside a name only where the name alone is wider than the box. Every character shows and
+// the box stays on the screen.
+TEST_P(LongPathInABox, BreaksAtItsSeparatorsAndShowsEveryCharacter)
+{
+    const LongPathCase& row = GetParam();
+    const ScreenText text = row.text();
+    ShownBox shown;
+    QStringList lines;
+    const auto measure = [&](QMessageBox& box) {
+        QApplication::processEvents();
+        shown.text = LinesOf(box);
+        shown.geometry = box.geometry();
+        lines = LaidOutLines(box);
+        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        label->setSelection(0, static_cast<int>(label->text().size()));
+        QTest::keySequence(label, QKeySequence::Copy);
+        box.button(QMessageBox::Ok)->click();
+    };
+    if (row.exceptionBox) {
+        shown.seen = WhileOpen([&] { ShowExceptionBox(text); }, measure);
+    } else {
+        Message message;
+        message.text = text;
+        shown.seen = WhileOpen([&] { QtMessageSink().Show(message); }, measure);
+    }
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(shown.geometry.width(), screen.width());
+    EXPECT_LE(shown.geometry.height(), screen.height());
+    EXPECT_TRUE(shown.text.whole);
+    EXPECT_GE(shown.text.lines, 3);
+    QString read = shown.seen.text;
+    read.remove(QChar(0x200B));
+    EXPECT_EQ(read.toStdString(), text.Utf8());
+    // Copied from the box, the path names its file.
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), text.Utf8());
+    if (!row.namesFit)
+        return;
+    for (qsizetype at = 0; at + 1 < lines.size(); ++at) {
+        QString line = lines[at];
+        while (line.endsWith(QChar(0x200B)))
+            line.chop(1);
+        const bool brokenInAWord = !line.back().isSpace() && line.back() != QChar::LineSeparator;
+        EXPECT_TRUE(!brokenInAWord || line.endsWith('/')) << line.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LongPathInABox,
+    testing::Values(
+        LongPathCase{"HelpFileInAFolderOf233Characters",
+                     [] {
+                         return ScreenText::FromCp932("The help file was not found.\n/home/user/" +
+                                                      std::string(233, 'a') + "/Sorbix32E.HLP");
+                     },
+                     false, false},
+        LongPathCase{"JapaneseHelpFileInAFolderOf233Characters",
+                     [] {
+                         return ScreenText::FromUtf8("ヘルプファイルが見つかりません。\n/home/ダウンロード/") +
+                                ScreenText::FromPath(std::string(233, 'a') + "/\x95\x5c/Sorbix32J.HLP");
+                     },
+                     false, false},
+        // Names of digits: no line breaks before a digit that follows a '/' by itself.
+        LongPathCase{"FailedSaveUnderAPathOf814Characters",
+                     [] {
+                         return ScreenText::FromPath(PathOfLength(814, "20240712")) +
+                                ScreenText::FromUtf8("\nNo such file or directory");
+                     },
+                     false, true},
+        LongPathCase{"BrokenClipInTheExceptionBox",
+                     [] {
+                         return ScreenText::FromCp932("The file /home/user/FieldCopyOfBorehole" + std::string(200, 'e') +
+                                                      "/CLIP1.AVI cannot be opened");
+                     },
+                     true, false}),
+    [](const testing::TestParamInfo<LongPathCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -333,9 +333,9 @@ TEST(BitmapPicture, RefusalNamesTheFile)
     const std::string path = folder.File("SITE.BMP");
     ASSERT_TRUE(ReplaceFileContents(path, bmp.data(), 54 + 50 * 300));
     QImage picture;
-    std::string error;
+    ScreenText error;
     EXPECT_FALSE(LoadPictureFile(path, true, picture, error));
-    EXPECT_EQ(error, path + ": The bitmap's pixel data ends after 15000 of the 30000 bytes its header declares");
+    EXPECT_EQ(error.Utf8(), path + ": The bitmap's pixel data ends after 15000 of the 30000 bytes its header declares");
     EXPECT_TRUE(picture.isNull());
 }
 

@@ -5,7 +5,9 @@
 #include "viewer/window/MdaPly.h"
 
 #include "platform/ui/MediaPlayer.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/MessageBoxLines.h"
+#include "tools/BoreholeDocument.h"
 #include "tools/ClipSample.h"
 #include "tools/DocumentSample.h"
 #include "tools/TempFolder.h"
@@ -14,9 +16,11 @@
 #include "viewer/window/model/LinkedPicture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -73,7 +77,8 @@ protected:
     {
         platform::ChooseMediaBackend();
         previousFactory = InstallLinkWindows();
-        previousReporter = InstallLinkErrorReporter([this](const QString& text) { errors.push_back(text); });
+        previousReporter = InstallLinkErrorReporter(
+            [this](const platform::ScreenText& text) { errors.push_back(platform::ToQString(text)); });
     }
     void TearDown() override
     {
@@ -108,6 +113,47 @@ TEST_F(LinkWindows, PictureAtItsOwnSizeWithTheLinkedPathAsCaption)
     EXPECT_EQ(form->TheImage->size(), QSize(640, 480));
     EXPECT_EQ(form->TheImage->Picture().size(), QSize(640, 480));
     delete form;
+}
+
+// The window stays inside the free area of its screen: a picture that fits keeps its own size
+// (the window moves in from the form's place if it must); a larger one is shown whole, stretched
+// over a window as large as the area allows in the picture's proportions (to a pixel), and the
+// picture itself stays whole. Its bottom right corner, the ramp's bluest and least green
+// pixel, shows at the window's bottom right.
+TEST_F(LinkWindows, PictureWindowStaysInsideTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = room.width();
+    const int h = room.height();
+    const struct {
+        QSize picture;
+        bool fits;
+    } cases[] = {{{w * 4 / 5, h * 4 / 5}, true}, {{w * 2, h}, false}, {{w / 4, h * 5 / 2}, false}};
+    int link = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture.width());
+        const std::string name = "photo" + std::to_string(link) + ".bmp";
+        WriteFile(folder.File(name), samplegen::MakePictureBmp(c.picture.width(), c.picture.height()));
+        links.files[link] = folder.File(name);
+        QPointer<TImagePlayerForm> form = OpenPicture(link++);
+        ASSERT_TRUE(form);
+        const QRect frame = form->frameGeometry();
+        const QSize window = form->size();
+        EXPECT_TRUE(room.contains(frame)) << frame.x() << ", " << frame.y() << ", " << frame.width() << " x "
+                                          << frame.height();
+        if (c.fits) {
+            EXPECT_EQ(window, c.picture);
+        } else {
+            EXPECT_TRUE(frame.width() == w || frame.height() == h);
+            const int skew = window.width() * c.picture.height() - window.height() * c.picture.width();
+            EXPECT_LT(std::abs(skew), std::max(c.picture.width(), c.picture.height()));
+        }
+        EXPECT_EQ(form->TheImage->Picture().size(), c.picture);
+        const QColor corner = form->TheImage->grab().toImage().pixelColor(window.width() - 1, window.height() - 1);
+        EXPECT_NEAR(corner.blue(), 179, 2);
+        EXPECT_NEAR(corner.green(), 90, 2);
+        delete form;
+    }
 }
 
 TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)
@@ -250,6 +296,89 @@ TEST_F(LinkWindows, ClipInAFolderNamedInCodePage932)
     form.show();
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_EQ(form.size(), QSize(320, 240 + 33));
+}
+
+// A picture or clip that cannot be shown names its file as the file lists show it, each name
+// decoded on its own: a Japanese desktop's folders (UTF-8) and below them names copied from
+// Windows (code page 932).
+TEST_F(LinkWindows, ErrorsNameTheFileAsTheFileListsShowIt)
+{
+    const std::vector<std::uint8_t> jpeg = samplegen::MakePictureJpeg(64, 64);
+    const struct {
+        const char* kind;
+        const char* name;
+        std::string bytes;  // none: the file is missing
+    } failing[] = {
+        {"cut JPEG", "SITE.JPG", std::string(jpeg.begin(), jpeg.begin() + 400)},
+        {"cut BMP", "SITE.BMP", samplegen::MakePictureBmp(64, 64).substr(0, 100)},
+        {"missing clip", "CLIP1.AVI", ""},
+        {"unplayable clip", "CLIP2.AVI", "no clip"},
+    };
+    const struct {
+        std::string bytes;
+        const char* shown;
+    } folders[] = {
+        {"ダウンロード/孔", "ダウンロード/孔"},
+        {"ダウンロード/\x95\x5c\x83\x5c", "ダウンロード/表ソ"},
+    };
+    for (const auto& in : folders) {
+        std::filesystem::create_directories(folder.File(in.bytes));
+        for (const auto& file : failing) {
+            const std::string path = folder.File(in.bytes + "/" + file.name);
+            if (!file.bytes.empty())
+                WriteFile(path, file.bytes);
+            links.files[1] = path;
+            errors.clear();
+            if (std::string(file.name).ends_with(".AVI")) {
+                TMediaPlayerForm form(nullptr);
+                form.LinkNo = 1;
+                form.show();
+            } else {
+                delete OpenPicture(1).data();
+            }
+            const QString shown = QString::fromStdString(folder.Path() + "/") + QString::fromUtf8(in.shown) + "/" +
+                                  file.name;
+            ASSERT_EQ(errors.size(), 1u) << file.kind;
+            EXPECT_TRUE(errors[0].contains(shown)) << file.kind << ": " << errors[0].toStdString();
+        }
+    }
+}
+
+// A document whose folder's path is longer than the old platform's 259 characters: its picture
+// and its clip are found under their whole paths.
+TEST_F(LinkWindows, PictureAndClipInAFolderPastTheOldPathLimit)
+{
+    const std::string deep = folder.File(std::string(150, 'F') + "/FieldCopyOfBorehole" + std::string(120, 'e'));
+    ASSERT_GT(deep.size(), 259u);
+    std::filesystem::create_directories(deep);
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    header.RecStart = 10.0;
+    header.RecEnd = 20.0;
+    ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(deep, "HOLE1.MOX", header));
+    TMxrqManager document(nullptr);
+    document.SetImage(deep + "/HOLE1.MOX", header);
+    ASSERT_TRUE(document.LoadDocument(deep + "/" + samplegen::kBoreholeDocumentName));
+    int pictureLink = 0;
+    int clipLink = 0;
+    std::string file;
+    for (int link = 1; document.GetLinkFileName(link, file) >= 0; ++link) {
+        if (file == deep + "/" + samplegen::kBoreholePictureName)
+            pictureLink = link;
+        if (file == deep + "/" + samplegen::kBoreholeClipName)
+            clipLink = link;
+    }
+    ASSERT_NE(pictureLink, 0);
+    ASSERT_NE(clipLink, 0);
+
+    QPointer<TImagePlayerForm> picture = OpenPicture(pictureLink);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->TheImage->Picture().isNull());
+    delete picture;
+    TMediaPlayerForm clip(nullptr);
+    clip.LinkNo = clipLink;
+    clip.show();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_FALSE(clip.Player->DisplayRect().isEmpty());
 }
 
 // The frame the clip window shows now; null before the first.

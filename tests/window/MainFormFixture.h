@@ -30,7 +30,7 @@ public:
         shown.push_back(message);
         return platform::MessageAnswer::Ok;
     }
-    std::vector<std::string> texts;
+    std::vector<platform::ScreenText> texts;
     std::vector<platform::Message> shown;
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <cstdio>
@@ -71,8 +72,10 @@ TEST_F(MainMeasureTest, PointerAndClicksFillTheLocatePanel)
     EXPECT_EQ(form->Loc1->text().toStdString(), "10m   180(deg)");
     emit form->Image->mouseMoved({}, layout.ImageLeft - 1, layout.TopMargin);  // outside: kept
     EXPECT_EQ(form->Loc1->text().toStdString(), "10m   180(deg)");
+    form->ImageClick();  // but no point is read there
     EXPECT_FALSE(form->RetryButton->isEnabled());
 
+    emit form->Image->mouseMoved({}, layout.ImageLeft + layout.ImageWidth, layout.TopMargin);
     form->ImageClick();
     EXPECT_TRUE(form->RetryButton->isEnabled());
     EXPECT_FALSE(form->AddButton->isEnabled());
@@ -92,6 +95,63 @@ TEST_F(MainMeasureTest, PointerAndClicksFillTheLocatePanel)
     QTest::mouseClick(form->RetryButton, Qt::LeftButton);
     EXPECT_EQ(form->Measure.Clicks(), 0);
     EXPECT_FALSE(form->RetryButton->isEnabled());
+}
+
+// A click beside the picture (on the depth scale, the label column, the margin below it or the
+// view's background past the paint box) is no point: the point waits for a click on the
+// picture, and the file holds the two points clicked there. Real pointer moves and clicks.
+TEST_F(MainMeasureTest, ClickBesideThePictureIsNoPoint)
+{
+    const auto form = OpenedForm();
+    const TViewLayout& layout = form->View.Layout;
+    const QPoint first(layout.ImageLeft + 10, layout.TopMargin + 20);
+    const QPoint second(layout.ImageLeft + layout.ImageWidth / 2, layout.TopMargin + 40);
+    struct Place {
+        const char* name;
+        QWidget* widget;
+        QPoint at;
+    };
+    const Place beside[] = {
+        {"depth scale", form->Image, {layout.ImageLeft - 20, first.y()}},
+        {"label column", form->Image, {layout.LabelLeft + 10, first.y()}},
+        {"margin below", form->Image, {first.x(), layout.TopMargin + layout.ViewHeight + 5}},
+        {"background", form->ImageBox->viewport(), {form->Image->width() + 20, first.y()}},
+    };
+    const auto clickAt = [](QWidget* widget, const QPoint& at) {
+        QTest::mouseMove(widget, at);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    };
+    for (const Place& place : beside) {
+        SCOPED_TRACE(place.name);
+        ASSERT_LT(place.at.x(), place.widget->width());
+        clickAt(place.widget, place.at);
+        EXPECT_FALSE(form->RetryButton->isEnabled());
+        clickAt(form->Image, first);
+        clickAt(place.widget, place.at);
+        EXPECT_EQ(form->Measure.Clicks(), 1);
+        EXPECT_TRUE(form->Loc2->text().isEmpty());
+        EXPECT_FALSE(form->AddButton->isEnabled());
+        clickAt(form->Image, second);
+        clickAt(place.widget, place.at);
+        ASSERT_TRUE(form->AddButton->isEnabled()) << "the pair stays";
+        QTest::mouseClick(form->AddButton, Qt::LeftButton);
+    }
+    // Two clicks on one spot with no move between fix that spot twice.
+    clickAt(form->Image, first);
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, first);
+    EXPECT_EQ(form->Loc2->text(), form->Loc1->text());
+    QTest::mouseClick(form->AddButton, Qt::LeftButton);
+
+    const std::string path = FilePath("points.txt");
+    form->SavePointData(path);
+    const double metresPerRow = layout.DepthStep / layout.PixelsPerStep;
+    const std::string firstPoint = Fixed("%.3f", form->Files.CurrentDepth + 20 * metresPerRow) + ", -170.0";
+    const std::string secondPoint = Fixed("%.3f", form->Files.CurrentDepth + 40 * metresPerRow) + ", 0.0";
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(beside); ++i)
+        expected += firstPoint + ", " + secondPoint + "\n";
+    expected += firstPoint + ", " + firstPoint + "\n";
+    EXPECT_EQ(ReadAll(path), expected);
 }
 
 TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)

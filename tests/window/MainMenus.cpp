@@ -198,7 +198,7 @@ TEST_F(MainFormTest, MenuItemsStartInTheirStates)
         {"mvAutoRotation", QKeySequence(ctrl | Qt::Key_A), false, false, true, -1},
         {"mvAutoScroll", {}, false, false, true, -1},
         {"mvZoom", {}, true, false, true, 1},
-        {"N211", {}, true, false, true, 0},
+        {"N211", {}, false, false, true, 0},
         {"N111", {}, true, true, true, 1},
         {"N121", {}, true, false, true, 2},
         {"N151", {}, true, false, true, 3},

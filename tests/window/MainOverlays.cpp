@@ -341,7 +341,8 @@ TEST_F(MainOverlaysTest, LinksOfADocumentInAFolderNamedInCodePage932)
     TLinkWindowFactory* previous = InstallLinkWindows();
     std::vector<QString> errors;
     const LinkErrorReporter previousReporter =
-        InstallLinkErrorReporter([&](const QString& error) { errors.push_back(error); });
+        InstallLinkErrorReporter(
+            [&](const platform::ScreenText& error) { errors.push_back(platform::ToQString(error)); });
     auto form = MakeForm();
     form->resize(900, 800);
     ShowAndSettle(*form);

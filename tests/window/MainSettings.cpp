@@ -4,6 +4,7 @@
 
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/Settings.h"
 #include "tests/support/JapaneseLocale.h"
 #include "viewer/document/VirtualList.h"
@@ -219,7 +220,7 @@ TEST_F(SettingsKeyTest, DoublesKeepEveryBit)
 TEST(ExceptionBox, AnExceptionLeavingAHandlerIsReportedAndStopsThere)
 {
     std::vector<QString> reported;
-    const auto report = [&](const QString& text) { reported.push_back(text); };
+    const auto report = [&](const platform::ScreenText& text) { reported.push_back(platform::ToQString(text)); };
     EXPECT_TRUE(platform::RunGuarded([] {}, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Drive C: is not ready"); }, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error("Done."); }, report));
@@ -240,7 +241,7 @@ TEST(ExceptionBox, ASystemErrorShowsInTheUsersLocale)
     if (!japanese.Active())
         GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/setup makes it)";
     std::vector<QString> reported;
-    const auto report = [&](const QString& text) { reported.push_back(text); };
+    const auto report = [&](const platform::ScreenText& text) { reported.push_back(platform::ToQString(text)); };
     EXPECT_FALSE(platform::RunGuarded([] { throw std::system_error(ENOTDIR, std::generic_category(), "eventfd"); },
                                       report));
     ASSERT_EQ(reported.size(), 1u);
@@ -250,7 +251,7 @@ TEST(ExceptionBox, ASystemErrorShowsInTheUsersLocale)
 TEST(ExceptionBox, AnExceptionWithoutTextShowsTheDefaultText)
 {
     std::vector<QString> reported;
-    const auto report = [&](const QString& text) { reported.push_back(text); };
+    const auto report = [&](const platform::ScreenText& text) { reported.push_back(platform::ToQString(text)); };
     EXPECT_FALSE(platform::RunGuarded([] { throw std::runtime_error(""); }, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw 3; }, report));
     EXPECT_FALSE(platform::RunGuarded([] { throw 2.5; }, report));

@@ -14,6 +14,7 @@
 #include "viewer/document/MxrqManager.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -31,6 +32,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -241,14 +243,55 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
     EXPECT_EQ(recorder.urls[0].toLocalFile(), programFolder.filePath("sorbix32e.hlp"));
 }
 
+// The bytes of the local file an opener is handed.
+std::string LocalFileBytes(const QUrl& url)
+{
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+// The program copied into a folder of any encoding finds its help file, in either language, and
+// hands the opener the file's own path.
+TEST_F(MainFormTest, HelpContentsFindsTheHelpFileInAFolderOfAnyEncoding)
+{
+    const struct {
+        const char* label;
+        std::string folder;
+    } rows[] = {
+        {"UTF-8", "ダウンロード/地表"},
+        // 表ソ copied from Windows: each character ends in the byte of a backslash.
+        {"code page 932", "\x95\x5c\x83\x5c"},
+        {"code page 932 under UTF-8", "ダウンロード/\x95\x5c\x83\x5c"},
+        {"characters a URL reserves", "50% #1?"},
+    };
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "Open");
+    for (const auto& row : rows) {
+        const std::string folder = programFolder.path().toStdString() + "/" + row.folder;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/sorbix32e.hlp") << "help";
+        std::ofstream(folder + "/Sorbix32J.HLP") << "help";
+        for (const auto& [language, file] : {std::pair{"/US", "/sorbix32e.hlp"}, {"/JP", "/Sorbix32J.HLP"}}) {
+            recorder.urls.clear();
+            messages.shown.clear();
+            TMainFormStartup startup = Startup({language});
+            startup.ProgramDirectory = folder;
+            TMainForm form(startup);
+            form.MenuItem("mhContents")->trigger();
+            EXPECT_TRUE(messages.shown.empty()) << row.label << language;
+            ASSERT_EQ(recorder.urls.size(), 1) << row.label << language;
+            EXPECT_EQ(LocalFileBytes(recorder.urls[0]), folder + file) << row.label << language;
+        }
+    }
+    QDesktopServices::unsetUrlHandler("file");
+}
+
 TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
 {
     const auto form = MakeForm();
     const tagMoxImageHeader before = form->Files.ListHeader;
     form->OpenImageFile(programFolder.filePath("missing.MOX").toStdString());
     ASSERT_EQ(messages.texts.size(), 1u);
-    // "画像情報取得失敗。" in code page 932.
-    EXPECT_EQ(messages.texts[0], "\x89\xe6\x91\x9c\x8f\xee\x95\xf1\x8e\xe6\x93\xbe\x8e\xb8\x94s\x81" "B");
+    EXPECT_EQ(messages.texts[0].Utf8(), "画像情報取得失敗。");
     EXPECT_EQ(std::memcmp(&before, &form->Files.ListHeader, sizeof before), 0);
     EXPECT_TRUE(form->Files.ImagePath.empty());
 }

@@ -169,6 +169,8 @@ TEST_F(MainViewTest, LargeImagesLimitPixelMode)
         options.lineCount = 300;
         const std::string path = Write("WIDE.MOX", options);
         form->MenuItem("moPixelType")->trigger();
+        // 2/1 and the 3D views are chosen with an image that allows them.
+        Open(*form, Write("NARROW.MOX"));
         form->MenuItem("N211")->trigger();
         form->MenuItem("mvOuterMode")->trigger();
         ASSERT_EQ(form->View.Choices.ZoomStep, 0);
@@ -361,7 +363,7 @@ TEST_F(MainViewTest, DoubleClickOnAnUnreadableFileOpensNothing)
     form->FileListDblClick();
     EXPECT_TRUE(form->Files.ImagePath.empty());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], kHeaderReadFailedMessage);
+    EXPECT_EQ(messages.texts[0], platform::ScreenText::FromCp932(kHeaderReadFailedMessage));
 }
 
 // The offsets stand in 18 x 12 boxes of their colour; the captions beside them are plain text
@@ -549,6 +551,36 @@ TEST_F(MainViewTest, JapaneseWindowLoadsQtsOwnTranslations)
     english.get()->close();
     const auto japanese = MakeForm({"/JP"});
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+// Before any image 2/1 cannot be chosen: the keypad's plus, the zoom-in button and View > Zoom >
+// 2/1 leave the empty view at 1/1, and the first image opens there; its limits then allow 2/1.
+TEST_F(MainViewTest, ZoomTwoToOneWaitsForTheFirstImage)
+{
+    const auto form = ShownForm();
+    const auto showsOneToOne = [&](const char* after) {
+        EXPECT_EQ(form->View.Choices.ZoomStep, 1) << after;
+        EXPECT_EQ(form->View.Layout.ImageWidth, 360) << after;
+        EXPECT_TRUE(form->MenuItem("N111")->isChecked()) << after;
+        EXPECT_FALSE(form->MenuItem("N211")->isChecked()) << after;
+    };
+    QTest::keyClick(form.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    showsOneToOne("keypad plus");
+    QTest::mouseClick(form->ZoomUp, Qt::LeftButton);
+    showsOneToOne("zoom-in button");
+    QTest::mouseClick(form->ZoomDown, Qt::LeftButton);
+    QTest::keyClick(form.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(form.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    showsOneToOne("1/2 and keypad plus twice");
+    form->MenuItem("N211")->trigger();
+    showsOneToOne("View > Zoom > 2/1");
+
+    Open(*form, Write("FIRST.MOX"));
+    showsOneToOne("the first image");
+    EXPECT_TRUE(form->MenuItem("N211")->isEnabled());
+    QTest::keyClick(form.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(form->View.Choices.ZoomStep, 0);
+    EXPECT_EQ(form->View.Layout.ImageWidth, 720);
 }
 
 TEST_F(MainViewTest, ZoomKeysAndButtonsMoveTheZoomMarkFromAnywhereInTheWindow)

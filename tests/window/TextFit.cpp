@@ -392,7 +392,7 @@ TEST_P(TextFit, MediaWindowShowsItsButtonsWhole)
         Clip links(path);
         TMxrqManager* const previous = std::exchange(MxrqManager, &links);
         TLinkWindowFactory* const factory = InstallLinkWindows();
-        const LinkErrorReporter reporter = InstallLinkErrorReporter([](const QString&) {});
+        const LinkErrorReporter reporter = InstallLinkErrorReporter([](const platform::ScreenText&) {});
         for (const std::string& problem :
              ProblemsOfModal([] { InstalledLinkWindowFactory()->ShowMediaWindow(nullptr, 1); }))
             ADD_FAILURE() << LanguageName(Language()) << " " << path << ": " << problem;
@@ -1024,7 +1024,7 @@ TEST_P(DeepTextFit, ZoomingFromTheBottomLeavesThePictureWhereZoomingFromTheTopPu
 TEST(GammaAdvice, ShowsItsSentenceOnOneLine)
 {
     platform::Message advice;
-    advice.text = kGammaAdviceMessage;
+    advice.text = platform::ScreenText::FromCp932(kGammaAdviceMessage);
     advice.defaultCaption = true;
     std::vector<std::string> problems = {"no message appeared"};
     int lines = 0;

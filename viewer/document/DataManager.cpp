@@ -21,8 +21,8 @@ constexpr double pi = 3.14159265358979323846;
 void ShowError(const char* text)
 {
     platform::Message message;
-    message.text = text;
-    message.caption = "Error";
+    message.text = platform::ScreenText::FromCp932(text);
+    message.caption = platform::ScreenText::FromCp932("Error");
     platform::ShowMessage(message);
 }
 
@@ -45,7 +45,7 @@ std::pair<double, double> ScanImageRange(const tagImageEntry* entries, int count
 void ShowMessageText(const char* text)
 {
     platform::Message message;
-    message.text = text;
+    message.text = platform::ScreenText::FromCp932(text);
     platform::ShowMessage(message);
 }
 

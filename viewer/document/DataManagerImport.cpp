@@ -44,7 +44,7 @@ void TDataManager::OpenOlderDataFile(const std::string& path)
     const tagImageEntry* image = FirstScanImage();
     if (image == nullptr) {
         platform::Message message;
-        message.text = DocumentMessages::kNoImage;
+        message.text = platform::ScreenText::FromCp932(DocumentMessages::kNoImage);
         message.defaultCaption = true;
         platform::ShowMessage(message);
         return;
@@ -58,8 +58,8 @@ void TDataManager::OpenOlderDataFile(const std::string& path)
         ImportMxk(path);
     } catch (const EListError&) {
         platform::Message message;
-        message.text = DocumentMessages::kFailedMxk;
-        message.caption = "Error";
+        message.text = platform::ScreenText::FromCp932(DocumentMessages::kFailedMxk);
+        message.caption = platform::ScreenText::FromCp932("Error");
         platform::ShowMessage(message);
     }
 }
@@ -69,8 +69,8 @@ bool TDataManager::ImportMxk(const std::string& path)
     RMoxDataOLD data;
     if (!data.Load(path)) {
         platform::Message message;
-        message.text = DocumentMessages::kFailedMxk;
-        message.caption = "Error";
+        message.text = platform::ScreenText::FromCp932(DocumentMessages::kFailedMxk);
+        message.caption = platform::ScreenText::FromCp932("Error");
         platform::ShowMessage(message);
         return false;
     }
@@ -145,7 +145,8 @@ std::int32_t TDataManager::ClassificationCodeLimit(const RMoxDataOLD& data) cons
             return 12;
     }
     platform::Message question;
-    question.text = Language.IsJapanese() ? DocumentMessages::kOldCodesJ : DocumentMessages::kOldCodes;
+    question.text = platform::ScreenText::FromCp932(Language.IsJapanese() ? DocumentMessages::kOldCodesJ
+                                                                            : DocumentMessages::kOldCodes);
     question.buttons = platform::MessageButtons::YesNo;
     question.icon = platform::MessageIcon::Question;
     return platform::ShowMessage(question) == platform::MessageAnswer::No ? 12 : 11;

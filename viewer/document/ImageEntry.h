@@ -2,6 +2,7 @@
 // One file of a document's image list.
 
 #include <cstdint>
+#include <string>
 
 // Entry kinds besides the program's file type codes of linked files (6 picture, 12, 13 movie).
 constexpr std::int32_t kEntryScanImage = 0;
@@ -11,8 +12,9 @@ constexpr int kMaxImageEntries = 128;
 struct tagImageEntry {
     std::int32_t EntryKind;
     std::int32_t VersionX100;  // header version x 100; 400 when the list gives none
-    char Directory[260];       // ends with its separator
-    char FileName[260];
+    // Whole, however long: a path cut to a fixed field could name another file.
+    std::string Directory;  // ends with its separator
+    std::string FileName;
     std::int16_t EntryCode;
     std::int32_t MxnFlag;
     double StartDepth;
@@ -20,5 +22,3 @@ struct tagImageEntry {
     double MxwValue1;
     double MxwValue2;
 };
-
-static_assert(sizeof(tagImageEntry) == 568);

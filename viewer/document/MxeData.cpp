@@ -237,11 +237,7 @@ bool TMxeData::ReadImageList(int* count, tagImageEntry* entries)
 {
     int n = 0;
     const auto fillPath = [this](TVnDataLine& line, tagImageEntry& entry) {
-        std::string directory;
-        std::string name;
-        ExpandPath(DocPath, line.GetString(1), directory, name);
-        CopyTextBounded(entry.Directory, directory);
-        CopyTextBounded(entry.FileName, name);
+        ExpandPath(DocPath, line.GetString(1), entry.Directory, entry.FileName);
     };
     const auto versionColumn = [](TVnDataLine& line, tagImageEntry& entry) {
         const std::string column = line.GetString(2);

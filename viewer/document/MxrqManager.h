@@ -87,8 +87,8 @@ public:
     int GetImageEntry(int index, tagImageEntry* entry) const;
     // 0-based position of the first link to the target, or -1.
     int FindLink(int targetKind, int targetIndex) const;
-    // The file of link `linkNumber` (1-based), cut to 259 bytes; its image entry number, or -1
-    // when the link or its entry does not exist.
+    // The file of link `linkNumber` (1-based), whole; its image entry number, or -1 when the link
+    // or its entry does not exist.
     virtual int GetLinkFileName(int linkNumber, std::string& fileName) const;
     // Opens the window of the link at `position` (0-based) through the installed link window
     // factory; 1 when a window was opened.

@@ -40,10 +40,8 @@ tagImageEntry OpenImageEntry(const std::string& imagePath, const tagMoxImageHead
     tagImageEntry entry{};
     entry.EntryKind = kEntryScanImage;
     entry.VersionX100 = VersionX100(header.Version);
-    const std::string directory = platform::DirectoryOf(imagePath);
-    const std::string name = platform::FileNameOf(imagePath);
-    CopyTextBounded(entry.Directory, directory);
-    CopyTextBounded(entry.FileName, name);
+    entry.Directory = platform::DirectoryOf(imagePath);
+    entry.FileName = platform::FileNameOf(imagePath);
     entry.StartDepth = header.RecStart;
     entry.EndDepth = header.RecEnd;
     return entry;
@@ -100,8 +98,8 @@ bool TMxrqManager::LoadDocument(const std::string& path)
         }
     } catch (const EListError&) {
         platform::Message message;
-        message.text = DocumentMessages::kFailedDocument;
-        message.caption = "Error";
+        message.text = platform::ScreenText::FromCp932(DocumentMessages::kFailedDocument);
+        message.caption = platform::ScreenText::FromCp932("Error");
         platform::ShowMessage(message);
     }
     DocumentLoaded = true;
@@ -201,8 +199,7 @@ int TMxrqManager::GetLinkFileName(int linkNumber, std::string& fileName) const
     if (!Data || linkNumber < 1 || Data->Links->GetLink(static_cast<std::size_t>(linkNumber), link) == 0 ||
         Data->GetImageEntry(link.EntryNo, entry) == 0)
         return -1;
-    const std::string path = JoinFilePath(entry.Directory, entry.FileName);
-    fileName = path.substr(0, BoundedTextLength(path, 259));
+    fileName = JoinFilePath(entry.Directory, entry.FileName);
     return link.EntryNo;
 }
 

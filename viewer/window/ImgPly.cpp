@@ -7,9 +7,9 @@
 #include "viewer/window/model/LinkedPicture.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 #include <string>
 
 QPointer<TImagePlayerForm> ImagePlayerForm;
@@ -63,10 +63,31 @@ void TImagePlayerForm::FormShow()
         return;
     }
     QImage picture;
-    std::string error;
+    platform::ScreenText error;
     if (!platform::LoadPictureFile(found->Path, found->Format == LinkedPictureFormat::Bitmap, picture, error))
-        throw std::runtime_error(error);
+        throw platform::ScreenError(error);
     TheImage->SetPicture(picture);
-    resize(picture.width(), picture.height());
+    PlaceForPicture(picture.size());
     setWindowTitle(platform::PathScreenText(linkedPath));
+}
+
+TFrameMargins TImagePlayerForm::FrameMargins() const
+{
+    // Before the window manager has framed this window, its owner's frame is the best guess.
+    const QWidget* framed = this;
+    if (frameGeometry() == geometry() && parentWidget() != nullptr)
+        framed = parentWidget()->window();
+    const QRect outer = framed->frameGeometry();
+    const QRect client = framed->geometry();
+    return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+            outer.bottom() - client.bottom()};
+}
+
+void TImagePlayerForm::PlaceForPicture(const QSize& pictureSize)
+{
+    const QRect room = screen()->availableGeometry();
+    const TClientPlace place = PictureWindowPlace({pictureSize.width(), pictureSize.height()}, FrameMargins(),
+                                                  {room.left(), room.top(), room.right() + 1, room.bottom() + 1},
+                                                  geometry().left(), geometry().top());
+    setGeometry(place.Left, place.Top, place.Width, place.Height);
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The linked-picture window: shows the picture beside a linked file at its own size, stretched
-// when the user resizes the window. Modeless; frees itself when closed; several may be open.
+// The linked-picture window: shows the picture beside a linked file at its own size, or smaller
+// with its proportions where the screen's free area holds no window that large; stretched when
+// the user resizes the window. Modeless; frees itself when closed; several may be open.
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
+
+#include "viewer/window/model/LinkedPicture.h"
 
 // The picture, stretched over the whole client area.
 class TStretchedImage : public QWidget {
@@ -39,6 +42,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TFrameMargins FrameMargins() const;
+    // Sizes and places the window for a picture of that size.
+    void PlaceForPicture(const QSize& pictureSize);
+
     bool shown_ = false;
 };
 

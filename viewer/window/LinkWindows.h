@@ -2,7 +2,7 @@
 // The windows that the document's links open: pictures (TImagePlayerForm) and media clips
 // (TMediaPlayerForm), installed into the document front end so that OpenLink can make them.
 
-#include <QString>
+#include "platform/system/ScreenText.h"
 
 #include <functional>
 
@@ -18,5 +18,5 @@ void RunLinkWindowStep(const std::function<void()>& step);
 
 // Replaces where failures of the link windows are reported (tests record them); an empty
 // function restores the exception box. Returns the previous reporter.
-using LinkErrorReporter = std::function<void(const QString&)>;
+using LinkErrorReporter = std::function<void(const platform::ScreenText&)>;
 LinkErrorReporter InstallLinkErrorReporter(LinkErrorReporter reporter);

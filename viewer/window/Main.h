@@ -5,6 +5,7 @@
 // MainMonitor, MainNavigation, MainDialogs, MainPalette).
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include <cstdint>
 #include <functional>
@@ -458,6 +459,9 @@ private:
     void ShowMeasureState();
     // What a pointer reading needs of the view as it stands.
     TPointerGeometry PointerGeometry() const;
+    // The reading where the pointer stands on the paint box, read in the layout as it stands
+    // now; none off the picture or off the paint box.
+    std::optional<TPointerReading> PointUnderPointer() const;
     // The widest pointer reading the image can give in this layout, which Loc1 makes room for.
     std::string WidestReadingOfImage() const;
     // Rotation and auto scroll off, the worker ended and the scroll images gone; true when auto
@@ -490,6 +494,8 @@ private:
         int PastLabelColumn = 0;
     };
     std::optional<TMeasuredLinkButtonReach> linkButtonReach_;
+    // Where the pointer last moved on the paint box; none once it has left it.
+    std::optional<QPoint> pointerOnPaintBox_;
     int overlayDocumentLoads_ = 0;
     // The column's width as the user gave it with the splitter.
     int columnUserWidth_ = 0;

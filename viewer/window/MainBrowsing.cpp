@@ -11,7 +11,6 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
-#include "platform/ui/ScreenPath.h"
 #include "platform/ui/ScreenText.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
@@ -42,7 +41,8 @@ std::optional<std::string> ExistingFileIgnoringCase(const std::string& path)
 void ShowDriveNotReady(const std::string& drive)
 {
     platform::Message message;
-    message.screenText = "Drive " + platform::PathScreenText(drive).toStdString() + " is not ready.";
+    message.text = platform::ScreenText::FromCp932("Drive ") + platform::ScreenText::FromPath(drive) +
+                   platform::ScreenText::FromCp932(" is not ready.");
     message.defaultCaption = true;
     platform::ShowMessage(message);
 }

@@ -5,7 +5,6 @@
 #include "platform/system/Messages.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/ScreenPath.h"
 #include "viewer/window/CmpJpegDlg.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
@@ -29,7 +28,7 @@ namespace {
 
 void ShowSaveFailure(const std::string& path, const std::string& reason)
 {
-    platform::ShowMessage(SaveFailureMessage(platform::PathScreenText(path).toStdString(), reason));
+    platform::ShowMessage(SaveFailureMessage(path, reason));
 }
 
 // The file a save dialog of that setup returns, or none when it is cancelled.
@@ -75,11 +74,34 @@ private:
     std::function<void()> onClick_;
 };
 
+// The pointer leaving a widget.
+class TLeaveWatcher : public QObject {
+public:
+    TLeaveWatcher(QObject* owner, std::function<void()> onLeave) : QObject(owner), onLeave_(std::move(onLeave)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Leave)
+            onLeave_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onLeave_;
+};
+
 }  // namespace
 
 void TMainForm::ConnectMeasureHandlers()
 {
-    ImageBox->viewport()->installEventFilter(new TBackgroundClickWatcher(this, Image, [this] { ImageClick(); }));
+    const auto offPaintBox = [this] { pointerOnPaintBox_.reset(); };
+    Image->installEventFilter(new TLeaveWatcher(this, offPaintBox));
+    // A click on the background is off the paint box, whatever the pointer last read on it.
+    ImageBox->viewport()->installEventFilter(new TBackgroundClickWatcher(this, Image, [this, offPaintBox] {
+        offPaintBox();
+        ImageClick();
+    }));
     connect(Image, &TPaintBox::mouseMoved, this, [this](Qt::KeyboardModifiers, int x, int y) { ImageMouseMove(x, y); });
     connect(Image, &TPaintBox::clicked, this, &TMainForm::ImageClick);
     connect(RetryButton, &QToolButton::clicked, this, &TMainForm::RetryButtonClick);
@@ -122,9 +144,17 @@ std::string TMainForm::WidestReadingOfImage() const
     });
 }
 
+std::optional<TPointerReading> TMainForm::PointUnderPointer() const
+{
+    if (!pointerOnPaintBox_)
+        return std::nullopt;
+    return ReadPointer(PointerGeometry(), pointerOnPaintBox_->x(), pointerOnPaintBox_->y());
+}
+
 void TMainForm::ImageMouseMove(int x, int y)
 {
-    const auto reading = ReadPointer(PointerGeometry(), x, y);
+    pointerOnPaintBox_ = QPoint(x, y);
+    const auto reading = PointUnderPointer();
     if (!reading)
         return;
     Measure.PointerMoved(*reading);
@@ -133,7 +163,7 @@ void TMainForm::ImageMouseMove(int x, int y)
 
 void TMainForm::ImageClick()
 {
-    Measure.Click(Files.ImageOpen);
+    Measure.Click(Files.ImageOpen, PointUnderPointer());
     ShowMeasureState();
     // A click in the file list may have put another file's header on the panel.
     ShowHeaderInfo(Files.ImageHeader);

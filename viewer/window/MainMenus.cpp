@@ -88,7 +88,7 @@ const MenuRow kMenuRows[] = {
     On({"mvAutoScroll", "mView", Itm, Disabled}, &TMainForm::mvAutoScrollClick),
     {"mvSplitZoom", "mView", Sep},
     {"mvZoom", "mView", Sub, None, 0, 1},
-    On({"N211", "mvZoom", Itm, Checkable, 0, 0, -1, "2/1"}, &TMainForm::mvZoomClick),
+    On({"N211", "mvZoom", Itm, Checkable | Disabled, 0, 0, -1, "2/1"}, &TMainForm::mvZoomClick),
     On({"N111", "mvZoom", Itm, CheckOn, 0, 1, -1, "1/1"}, &TMainForm::mvZoomClick),
     On({"N121", "mvZoom", Itm, Checkable, 0, 2, -1, "1/2"}, &TMainForm::mvZoomClick),
     On({"N151", "mvZoom", Itm, Checkable, 0, 3, -1, "1/5"}, &TMainForm::mvZoomClick),

@@ -96,7 +96,7 @@ void TMainForm::momGammaClick()
 {
     StopAutoScroll();
     platform::Message advice;
-    advice.text = kGammaAdviceMessage;
+    advice.text = platform::ScreenText::FromCp932(kGammaAdviceMessage);
     advice.defaultCaption = true;
     platform::ShowMessage(advice);
     if (AskMonitorGamma(this, Display.Monitor) && GammaChoiceRereads(Files.ImageOpenedOnce, Display.MonitorSet))

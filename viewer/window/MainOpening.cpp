@@ -144,7 +144,7 @@ void TMainForm::OpenImageFile(const std::string& path)
         return;
     }
     platform::Message message;
-    message.text = kHeaderReadFailedMessage;
+    message.text = platform::ScreenText::FromCp932(kHeaderReadFailedMessage);
     message.defaultCaption = true;
     platform::ShowMessage(message);
 }

@@ -10,8 +10,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-#include <stdexcept>
 #include <string>
 
 QPointer<TMediaPlayerForm> MediaPlayerForm;
@@ -91,7 +89,7 @@ void TMediaPlayerForm::OpenPlayer()
     std::string linkedPath;
     if (MxrqManager != nullptr)
         MxrqManager->GetLinkFileName(LinkNo, linkedPath);
-    std::string error;
+    platform::ScreenText error;
     if (!Player->Open(platform::ResolvePathIgnoringCase(linkedPath), error))
-        throw std::runtime_error(error);
+        throw platform::ScreenError(error);
 }

@@ -44,8 +44,9 @@ struct TFormLanguage {
 // The user's view choices, what the open image allows of them, and the geometry they give.
 struct TViewSetup {
     TViewChoices Choices;
-    bool Zoom21Enabled = true;
-    bool ProjectionEnabled = true;
+    // Neither 2/1 nor the 3D views before an image: the limits of the first one opened set them.
+    bool Zoom21Enabled = false;
+    bool ProjectionEnabled = false;
     int DepthViewMode = 0;  // 0 record, 1 record and adjusted, 2 adjusted, 3 record and elevation
     TViewLayout Layout;
 };

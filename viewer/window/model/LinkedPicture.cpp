@@ -3,6 +3,9 @@
 #include "platform/system/File.h"
 #include "platform/system/PathLookup.h"
 
+#include <algorithm>
+#include <cstdint>
+
 std::string ChangeFileExt(std::string_view path, std::string_view extension)
 {
     const std::size_t point = path.rfind('.');
@@ -29,4 +32,27 @@ std::optional<TLinkedPicture> FindLinkedPicture(std::string_view linkedPath)
             return TLinkedPicture{path, candidate.format};
     }
     return std::nullopt;
+}
+
+TClientPlace PictureWindowPlace(platform::Size picture, const TFrameMargins& frame, const platform::Rect& room,
+                                int wantedLeft, int wantedTop)
+{
+    const std::int64_t roomWidth = std::max(1, room.right - room.left - frame.Left - frame.Right);
+    const std::int64_t roomHeight = std::max(1, room.bottom - room.top - frame.Top - frame.Bottom);
+    std::int64_t width = std::max(1, picture.width);
+    std::int64_t height = std::max(1, picture.height);
+    if (width > roomWidth) {
+        height = std::max<std::int64_t>(1, height * roomWidth / width);
+        width = roomWidth;
+    }
+    if (height > roomHeight) {
+        width = std::max<std::int64_t>(1, width * roomHeight / height);
+        height = roomHeight;
+    }
+    TClientPlace place{0, 0, static_cast<int>(width), static_cast<int>(height)};
+    const int lastLeft = room.right - frame.Right - place.Width;
+    const int lastTop = room.bottom - frame.Bottom - place.Height;
+    place.Left = std::max(room.left + frame.Left, std::min(wantedLeft, lastLeft));
+    place.Top = std::max(room.top + frame.Top, std::min(wantedTop, lastTop));
+    return place;
 }

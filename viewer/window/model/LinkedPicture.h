@@ -1,10 +1,13 @@
 #pragma once
 // Which file a picture link shows: the linked name with its extension replaced by .BMP, else
-// .JPG, else .JPEG, each found without regard to letter case. Only regular files count.
+// .JPG, else .JPEG, each found without regard to letter case. Only regular files count. And
+// where the window that shows it goes on the screen.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/system/Pixels.h"
 
 enum class LinkedPictureFormat { Bitmap, Jpeg };
 
@@ -21,3 +24,26 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension);
 // The picture for the linked file's path (a path of this system, as the document's link gives
 // it, in any letter case), or none when no candidate is a regular file.
 std::optional<TLinkedPicture> FindLinkedPicture(std::string_view linkedPath);
+
+// The window system's frame around a window's client area, in pixels.
+struct TFrameMargins {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+// A window's client area on the desktop.
+struct TClientPlace {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const TClientPlace&, const TClientPlace&) = default;
+};
+
+// The picture window's client area: the picture's own size, made smaller with its proportions
+// kept where the framed window would not fit `room` (the free area of its screen); its top-left
+// at (wantedLeft, wantedTop), moved only as far as keeps the framed window inside the room.
+TClientPlace PictureWindowPlace(platform::Size picture, const TFrameMargins& frame, const platform::Rect& room,
+                                int wantedLeft, int wantedTop);

@@ -131,11 +131,10 @@ std::string GeneralFloatText(double value)
     return text.substr(0, e + 1) + (negative ? "-" : "") + (exponent.empty() ? "0" : exponent);
 }
 
-platform::Message SaveFailureMessage(const std::string& shownPath, const std::string& reason)
+platform::Message SaveFailureMessage(const std::string& path, const std::string& reason)
 {
     platform::Message message;
-    message.screenText = shownPath;
-    message.detail = reason;
+    message.text = platform::ScreenText::FromPath(path) + platform::ScreenText::FromUtf8("\n" + reason);
     message.defaultCaption = true;
     message.icon = platform::MessageIcon::Error;
     return message;
@@ -172,10 +171,12 @@ void TMeasurement::PointerMoved(const TPointerReading& reading)
     }
 }
 
-void TMeasurement::Click(bool imageOpen)
+void TMeasurement::Click(bool imageOpen, const std::optional<TPointerReading>& pointAtClick)
 {
-    if (!imageOpen)
+    if (!imageOpen || !pointAtClick)
         return;
+    // The point is the one under the click, whatever the last move read.
+    PointerMoved(*pointAtClick);
     ++MeasureClicks;
     RetryButtonEnabled = true;
     if (MeasureClicks == 2)

@@ -63,9 +63,9 @@ struct TSaveResult {
     std::string Reason;
 };
 
-// The message of a failed save: the file as the screen shows it and the reason below it (both
-// UTF-8).
-platform::Message SaveFailureMessage(const std::string& shownPath, const std::string& reason);
+// The message of a failed save: the file, each of its names read as the file lists read it, and
+// the reason on a line below.
+platform::Message SaveFailureMessage(const std::string& path, const std::string& reason);
 
 // The point file's bytes: one line per pair, "depth1, angle1, depth2, angle2" with depths as
 // "0.000" and angles as "0.0", each line ended by a single line feed.
@@ -80,8 +80,10 @@ class TMeasurement {
 public:
     // ImageMouseMove: the reading goes to the point that the next click fixes.
     void PointerMoved(const TPointerReading& reading);
-    // ImageClick: counts a click while an image is open; the third discards the points.
-    void Click(bool imageOpen);
+    // ImageClick: a click on the picture while an image is open fixes the point under it (read
+    // there, whether or not a move came before); the third discards the points. A click where
+    // the pointer reads no point (beside the picture, or in the 3D views) is not counted.
+    void Click(bool imageOpen, const std::optional<TPointerReading>& pointAtClick);
     // RetryButtonClick.
     void Retry();
     // AddButtonClick: stores the pair, then discards the points.
