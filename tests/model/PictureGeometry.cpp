@@ -51,20 +51,23 @@ TEST(DepthTicks, LabelSpanReachesEveryViewTheScrollBarGives)
     const TViewLayout layout = ScaleLayout(650, 100, 0.1);
     struct Row {
         double current;
-        std::optional<TDepthSpan> image;
+        std::optional<TScrollReach> scroll;
         double first, last;
     };
     const Row rows[] = {
         {0.0, std::nullopt, 0.0, 0.6},
-        // Scrolled to the bottom, the last tick lies at most one step below the image.
-        {9990.0, TDepthSpan{9990.0, 9999.999}, 9990.0, 10000.099},
-        // The scroll origin lies on the step's grid above the top.
-        {9990.05, TDepthSpan{9990.05, 9999.999}, 9990.0, 10000.099},
-        // The go-to-depth command may stand the view at the bottom itself.
-        {9999.999, TDepthSpan{9990.0, 9999.999}, 9990.0, 10000.599},
+        // A 9990-9999.999 m image: the last view starts 94 steps down and labels 10000.0 m,
+        // wherever the view stands now.
+        {9990.0, TScrollReach{{9990.0, 0.1}, 94}, 9990.0, 10000.0},
+        {9999.4, TScrollReach{{9990.0, 0.1}, 94}, 9990.0, 10000.0},
+        // A 9990.05-9999.75 m image: the grid starts above its top; the deepest tick is one of a
+        // view the bar reaches, not one step below the image.
+        {9990.0, TScrollReach{{9990.0, 0.1}, 92}, 9990.0, 9999.8},
+        // A view off the grid labels its own ticks.
+        {9999.999, TScrollReach{{9990.0, 0.1}, 94}, 9990.0, 10000.599},
     };
     for (const Row& row : rows) {
-        const TDepthSpan span = ScaleLabelSpan(layout, row.current, row.image);
+        const TDepthSpan span = ScaleLabelSpan(layout, row.current, row.scroll);
         EXPECT_NEAR(span.First, row.first, 1e-9) << row.current;
         EXPECT_NEAR(span.Last, row.last, 1e-9) << row.current;
     }

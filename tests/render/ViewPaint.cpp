@@ -12,9 +12,12 @@
 #include <set>
 #include <string>
 
+#include "tests/render/OverlayDocument.h"
 #include "tests/support/PaintColours.h"
 #include "tests/support/SampleImageTest.h"
 #include "tools/MoxSample.h"
+#include "viewer/document/DepthAdjustManager.h"
+#include "viewer/document/DirectionAdjustManager.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/model/PictureGeometry.h"
@@ -397,6 +400,48 @@ TEST_F(DepthScale, WhiteOnTheBlackBackground)
     state.BlackBackground = true;
     const QImage image = PaintScale(0);
     EXPECT_EQ(image.pixel(55, 96), qRgb(255, 255, 255));
+}
+
+// A depth adjustment that runs 0 -> 0, 10 -> 10,000, 20 -> 21 and 1000 -> 1000, and a hole
+// that runs down to 500 m and back up: the widest adjusted and elevation labels stand in the
+// middle of the scale's span, wider than the record depths. The widest measured is the widest
+// of every tick's labels.
+TEST(DepthScaleWidth, IsTheWidestLabelOfEveryTickOfTheSpan)
+{
+    OverlayDocument document;
+    TDepthAdjustManager& adjust = *DataManager->DepthAdjust;
+    while (adjust.PairCount() > 0)
+        adjust.Pairs->Delete(1);
+    for (const auto& [record, adjusted] : {std::pair{0.0, 0.0}, {10.0, 10000.0}, {20.0, 21.0}, {1000.0, 1000.0}}) {
+        tagDepthPair pair;
+        pair.RecDepth = record;
+        pair.AdjDepth = adjusted;
+        adjust.Pairs->Add(&pair);
+    }
+    TDirectionAdjustManager& directions = *DataManager->DirectionAdjust;
+    while (directions.GetCount() > 0)
+        directions.Records->Delete(1);
+    for (const auto& [depth, inclination] : {std::pair{0.0, -90.0}, {500.0, 90.0}}) {
+        tagDirectionRecord record;
+        record.RecDepth = record.AdjDepth = depth;
+        record.Inclination = inclination;
+        directions.Records->Add(&record);
+    }
+    QImage image = Surface(8, 8);
+    Canvas canvas(image);
+    TViewState state;
+    state.Layout = FlatLayout(3);
+    state.Layout.DepthStep = 0.25;
+    state.Document = &document.front;
+    const TDepthSpan span{0.0, 999.0};
+    for (const int mode : {1, 2, 3}) {
+        state.DepthViewMode = mode;
+        int widest = 0;
+        for (int tick = 0; tick <= 3996; ++tick)
+            for (const TDepthScaleLabel& label : DepthScaleLabels(state, tick * 0.25))
+                widest = std::max(widest, canvas.TextWidth(label.Text));
+        EXPECT_EQ(WidestDepthScaleLabel(canvas, state, span), widest) << "mode " << mode;
+    }
 }
 
 TEST(DepthLabels, ThreeDecimalsInMetresOrFeet)

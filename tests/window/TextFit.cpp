@@ -3,11 +3,14 @@
 // font, nothing else stands over it, and no link button on the view covers a label.
 #include "MainFormFixture.h"
 #include "platform/system/Library.h"
+#include "platform/system/PathText.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tools/BoreholeDocument.h"
+#include "tools/DocumentSample.h"
 #include "tests/support/MessageBoxLines.h"
 #include "tools/ClipSample.h"
 #include "tools/MoxSample.h"
@@ -22,6 +25,7 @@
 #include "viewer/window/MdaPly.h"
 #include "viewer/window/MonSet.h"
 #include "viewer/window/PropDlg.h"
+#include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/MonitorSettings.h"
 #include "viewer/window/model/PictureGeometry.h"
 #include "viewer/window/render/ViewPainter.h"
@@ -335,12 +339,15 @@ class TextFit : public MainFormTest, public testing::WithParamInterface<int> {
 protected:
     int Language() const { return GetParam(); }
 
-    // The main window, in the test's language, with the image at `path` open.
-    std::unique_ptr<TMainForm> FormOpenOn(const std::string& path)
+    // The main window, in the test's language and of `size`, with the image at `path` open.
+    std::unique_ptr<TMainForm> FormOpenOn(const std::string& path, QSize size = {900, 1000})
     {
         auto form = MakeForm({}, Language() == kJapanese ? 0x0411 : 0x0409);
-        form->resize(900, 1000);
         ShowAndSettle(*form);
+        // After the first show, which places the window as the settings say.
+        form->resize(size);
+        // The file browser in the image's folder, as the user would choose it.
+        form->DirectoryTree->SetDirectory(platform::DirectoryOf(path));
         form->OpenImageFile(path);
         EXPECT_TRUE(form->Files.ImageOpen);
         return form;
@@ -612,12 +619,50 @@ protected:
         return form;
     }
 
-    // The main window open on a sample of `options` written as `name` in the program's folder.
-    std::unique_ptr<TMainForm> FormOpenOnSample(const samplegen::MoxSampleOptions& options, const std::string& name)
+    // The main window of `size` open on a sample of `options` written as `name` in the
+    // program's folder.
+    std::unique_ptr<TMainForm> FormOpenOnSample(const samplegen::MoxSampleOptions& options, const std::string& name,
+                                                QSize size = {900, 1000})
+    {
+        return FormOpenOn(WriteSample(options, name), size);
+    }
+
+    // Writes a sample of `options` as `name` in the program's folder; its path.
+    std::string WriteSample(const samplegen::MoxSampleOptions& options, const std::string& name)
     {
         const std::string path = programFolder.path().toStdString() + "/" + name;
         EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
-        return FormOpenOn(path);
+        return path;
+    }
+
+    // A sample of a few metres from `topDepth`, 2 mm a line.
+    static samplegen::MoxSampleOptions Metres(double topDepth, double metres)
+    {
+        samplegen::MoxSampleOptions options;
+        options.topDepth = topDepth;
+        options.encPrec = 2.0;
+        options.lineCount = static_cast<int>(metres * 500) + 1;
+        return options;
+    }
+
+    // Clicks the file of that name in the file list with the mouse.
+    static void ClickFile(TMainForm& form, const std::string& name)
+    {
+        platform::FileListBox& list = *form.FileList;
+        for (int entry = 0; entry < list.Count(); ++entry)
+            if (list.Item(entry) == name) {
+                list.scrollToItem(list.item(entry));
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(entry)).center());
+            }
+        Settle();
+    }
+
+    // Clicks the file of that name in the file list and presses Enter on it: it opens.
+    static void OpenFile(TMainForm& form, const std::string& name)
+    {
+        ClickFile(form, name);
+        QTest::keyClick(form.FileList, Qt::Key_Return);
+        Settle();
     }
 
     static void Settle()
@@ -653,16 +698,27 @@ TEST_P(DeepTextFit, PanelsShowEveryTextWhole)
         ADD_FAILURE() << LanguageName(Language()) << " main window: " << problem;
 }
 
+// The reading Loc1 showed that reached furthest right, and where it ended.
+struct ShownReading {
+    int end = 0;
+    std::string text;
+};
+
 // The pointer down every row of the picture's left edge, where the angle reads -180 degrees.
-void SweepRows(TMainForm& form)
+ShownReading SweepRows(TMainForm& form)
 {
     const TViewLayout& layout = form.View.Layout;
+    ShownReading furthest;
     for (int y = layout.TopMargin; y <= layout.TopMargin + layout.ViewHeight; ++y) {
         emit form.Image->mouseMoved({}, layout.ImageLeft, y);
+        const int end = form.Loc1->x() + form.Loc1->fontMetrics().horizontalAdvance(form.Loc1->text());
+        if (end > furthest.end)
+            furthest = {end, form.Loc1->text().toStdString()};
         if (y % 64 == 0)
             QApplication::processEvents();
     }
     QApplication::processEvents();
+    return furthest;
 }
 
 // An image at 9,990 m with a line step of 0.25 mm: readings of five decimals at 2/1 and of six
@@ -696,12 +752,11 @@ TEST_P(SweepTextFit, PointerOverEveryRowAtEachZoomAndModeLeavesTheImageWhereItWa
             for (const bool bottom : {false, true}) {
                 form->DepthScroll->setValue(bottom ? form->DepthScroll->maximum() : 0);
                 Settle();
-                SweepRows(*form);
+                const ShownReading reading = SweepRows(*form);
                 EXPECT_EQ(ImageEdge(*form), edge) << where << (bottom ? ", last view" : ", first view");
                 EXPECT_EQ(form->Panel1->width(), column) << where;
-                // The room was made: the reading shows whole inside the column.
-                const int readingEnd = form->Loc1->x() + form->Loc1->fontMetrics().horizontalAdvance(form->Loc1->text());
-                EXPECT_LE(readingEnd, form->LocatePanel->width()) << where << ": " << form->Loc1->text().toStdString();
+                // The room was made: each reading shows whole inside the column.
+                EXPECT_LE(reading.end, form->LocatePanel->width()) << where << ": " << reading.text;
             }
         }
 }
@@ -722,37 +777,118 @@ void DragSplitter(TMainForm& form, int dx)
         QApplication::processEvents();
 }
 
-TEST_P(SweepTextFit, ColumnNarrowedByItsSplitterStaysNarrow)
+// The column is as wide as the user made it with its splitter or as its texts need, whichever
+// is wider: pointer moves and clicks leave a wider width alone, a drag cannot cut the texts,
+// and a widening made for the readings of 2/1 goes with them.
+TEST_P(SweepTextFit, ColumnIsTheUsersWidthOrWhatItsTextsNeedWhicheverIsWider)
 {
     // A second file whose locality runs longer than the column.
     samplegen::MoxSampleOptions other;
     other.locality = "WESTERN QUARRY NORTH EXTENSION";
-    ASSERT_TRUE(samplegen::WriteMoxSample(programFolder.path().toStdString() + "/LONG.MOX", other));
+    WriteSample(other, "LONG.MOX");
     const std::unique_ptr<TMainForm> form = OpenedFineForm();
     form->ZoomClick(0);
     Settle();
     const int fitted = form->Panel1->width();
-    DragSplitter(*form, -40);
-    const int narrowed = form->Panel1->width();
-    ASSERT_EQ(narrowed, fitted - 40);
+    DragSplitter(*form, 40);
+    const int widened = form->Panel1->width();
+    ASSERT_EQ(widened, fitted + 40);
     const int edge = ImageEdge(*form);
     SweepRows(*form);
     form->ImageClick();
-    for (int entry = 0; entry < form->FileList->Count(); ++entry) {
-        form->FileList->SetItemIndex(entry);
-        form->FileListClick();
-        Settle();
-    }
-    EXPECT_EQ(form->Panel1->width(), narrowed) << LanguageName(Language());
+    for (const std::string name : {"LONG.MOX", "FINE.MOX"})
+        ClickFile(*form, name);
+    EXPECT_EQ(form->Panel1->width(), widened) << LanguageName(Language());
     EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language());
-    // The splitter keeps its minimum.
+    // Narrower than its texts, the column does not go.
     DragSplitter(*form, -1000);
-    EXPECT_EQ(form->Panel1->width(), 100);
-    // A change of zoom makes room for its readings again, never below what the user set.
-    DragSplitter(*form, 20);
+    EXPECT_EQ(form->Panel1->width(), fitted) << LanguageName(Language());
+    // The readings of 1/1 have a digit less: the column gives that room back to the view.
     form->ZoomClick(1);
     Settle();
-    EXPECT_GE(form->Panel1->width(), 120);
+    EXPECT_LT(form->Panel1->width(), fitted) << LanguageName(Language());
+    const ShownReading reading = SweepRows(*form);
+    EXPECT_LE(reading.end, form->LocatePanel->width()) << reading.text;
+}
+
+// However the column is dragged and the window made narrow, the view keeps its depth scale
+// and the least of the picture, and the splitter stays in the window where a drag can take it.
+TEST_P(DeepTextFit, ColumnGivesWayToTheView)
+{
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 3.0), "SHALLOW.MOX", {1500, 900});
+    const auto expectViewKept = [&](const std::string& where) {
+        const int least = form->View.Layout.ImageLeft + 100;
+        EXPECT_GE(form->ImageBox->viewport()->width(), least) << LanguageName(Language()) << ", " << where;
+        EXPECT_EQ(form->ImageBox->horizontalScrollBar()->value(), 0) << where;
+        const QRect splitter(form->Splitter2->mapTo(form.get(), QPoint(0, 0)), form->Splitter2->size());
+        EXPECT_TRUE(form->rect().contains(splitter)) << where << ": the splitter stands at " << splitter.x();
+    };
+    DragSplitter(*form, 1300 - form->Panel1->width());
+    EXPECT_EQ(form->Panel1->width(), 1300);
+    expectViewKept("a column of 1300 pixels");
+    form->resize(780, 900);
+    Settle();
+    expectViewKept("the window made 780 pixels wide");
+    // The splitter's drag is bounded by the view's least width.
+    DragSplitter(*form, 500);
+    expectViewKept("the splitter dragged right");
+    const int given = form->Panel1->width();
+    DragSplitter(*form, -200);
+    EXPECT_EQ(form->Panel1->width(), given - 200) << "the splitter can be taken back";
+    // A window made wide again shows the column at the width the user gave it.
+    form->resize(1500, 900);
+    Settle();
+    EXPECT_EQ(form->Panel1->width(), given - 200);
+    expectViewKept("the window made wide again");
+}
+
+// A click on a file shows its header whole, as opening it does: the column widens for the
+// texts of a file at 9,990 m with a long borehole number, never below a width the user gave.
+TEST_P(DeepTextFit, HeaderOfAClickedFileShowsWhole)
+{
+    samplegen::MoxSampleOptions deep = Metres(9990.0, 2.0);
+    deep.boring = "BH-2024-0042-NORTH";
+    WriteSample(deep, "DEEP.MOX");
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 2.0), "SHALLOW.MOX");
+    const int opened = form->Panel1->width();
+    ClickFile(*form, "DEEP.MOX");
+    ASSERT_EQ(form->Depth->text().toStdString(), "9990.000m -> 9992.000m");
+    for (const std::string& problem : TextProblems(*form))
+        ADD_FAILURE() << LanguageName(Language()) << ": " << problem;
+    ClickFile(*form, "SHALLOW.MOX");
+    EXPECT_EQ(form->Panel1->width(), opened) << LanguageName(Language());
+    DragSplitter(*form, 80);
+    ClickFile(*form, "DEEP.MOX");
+    EXPECT_EQ(form->Panel1->width(), opened + 80) << LanguageName(Language());
+}
+
+// A window made taller shows rows past the end of a 99.6-99.7 m image, whose readings reach
+// 100 m: the column makes room for them as opening made room for those it showed.
+TEST_P(DeepTextFit, TallerWindowMakesRoomForTheReadingsOfItsNewRows)
+{
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(99.6, 0.1), "SHORT.MOX", {900, 560});
+    form->resize(900, 1560);
+    Settle();
+    const ShownReading reading = SweepRows(*form);
+    ASSERT_TRUE(form->Loc1->text().startsWith("100.")) << form->Loc1->text().toStdString();
+    EXPECT_LE(reading.end, form->LocatePanel->width()) << LanguageName(Language()) << ": " << reading.text;
+}
+
+// The room a deep image's texts took goes with it: opened again after it, a shallow image
+// stands where it stood when it was opened first.
+TEST_P(DeepTextFit, ShallowImageOpenedAfterADeepOneStandsWhereItStoodBefore)
+{
+    WriteSample(Metres(9990.0, 2.0), "DEEP.MOX");
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 2.0), "SHALLOW.MOX");
+    const int column = form->Panel1->width();
+    const int edge = ImageEdge(*form);
+    OpenFile(*form, "DEEP.MOX");
+    ASSERT_EQ(form->Files.ImagePath, programFolder.path().toStdString() + "/DEEP.MOX");
+    EXPECT_GT(form->Panel1->width(), column);
+    OpenFile(*form, "SHALLOW.MOX");
+    ASSERT_EQ(form->Files.ImagePath, programFolder.path().toStdString() + "/SHALLOW.MOX");
+    EXPECT_EQ(form->Panel1->width(), column) << LanguageName(Language());
+    EXPECT_EQ(ImageEdge(*form), edge) << LanguageName(Language());
 }
 
 // Columns of the view where the depth scale's labels show ink, row band by row band.
@@ -781,6 +917,36 @@ InkSpan LabelInk(const QImage& view, int top, int bottom, int right)
     return ink;
 }
 
+// Checks that each label the depth scale writes in the view as it stands, where the scale
+// places it, shows whole left of the ticks.
+void ExpectDepthScaleLabelsWhole(TMainForm& form, const std::string& where)
+{
+    const TViewLayout& layout = form.View.Layout;
+    platform::Bitmap bitmap(form.Image->width(), form.Image->height(), platform::colors::Silver);
+    form.ImagePaint(bitmap.GetCanvas());
+    const QImage view = bitmap.Image().copy();
+    const int labelRight = layout.ScaleWidth - kDepthLabelInset;
+    const int lineHeight = -bitmap.GetCanvas().FontHeight();
+    const std::vector<TDepthTick> ticks = DepthTicks(layout, form.Files.CurrentDepth);
+    ASSERT_FALSE(ticks.empty()) << where;
+    for (const TDepthTick& tick : ticks)
+        for (const TDepthScaleLabel& label : DepthScaleLabels(form.ViewState(), tick.Depth)) {
+            using Place = TDepthScaleLabel::Placement;
+            const int top = label.Place == Place::OnTick      ? tick.Y - lineHeight
+                            : label.Place == Place::AboveTick ? tick.Y - lineHeight - 2
+                                                              : tick.Y;
+            const int bottomRow = label.Place == Place::OnTick      ? tick.Y + lineHeight / 2
+                                  : label.Place == Place::AboveTick ? tick.Y - 1
+                                                                    : tick.Y + lineHeight + 1;
+            const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
+            const int width = bitmap.GetCanvas().TextWidth(label.Text);
+            EXPECT_GT(ink.left, 0) << where << ": " << label.Text << " touches the view's left edge";
+            EXPECT_GE(ink.right - ink.left + 1, width - 3)
+                << where << ": " << label.Text << " shows " << ink.right - ink.left + 1 << " of its " << width
+                << " pixels";
+        }
+}
+
 // Each label the scale writes in each depth mode, where the scale places it, shows whole left of
 // the ticks: the scale is as wide as the labels it draws.
 TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
@@ -794,31 +960,64 @@ TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigit)
             else
                 form->DepthScroll->setValue(0);
             Settle();
-            const TViewLayout& layout = form->View.Layout;
-            platform::Bitmap bitmap(form->Image->width(), form->Image->height(), platform::colors::Silver);
-            form->ImagePaint(bitmap.GetCanvas());
-            const QImage view = bitmap.Image().copy();
-            const int labelRight = layout.ScaleWidth - kDepthLabelInset;
-            const int lineHeight = -bitmap.GetCanvas().FontHeight();
-            const std::vector<TDepthTick> ticks = DepthTicks(layout, form->Files.CurrentDepth);
-            ASSERT_FALSE(ticks.empty());
-            for (const TDepthTick& tick : ticks)
-                for (const TDepthScaleLabel& label : DepthScaleLabels(form->ViewState(), tick.Depth)) {
-                    using Place = TDepthScaleLabel::Placement;
-                    const int top = label.Place == Place::OnTick      ? tick.Y - lineHeight
-                                    : label.Place == Place::AboveTick ? tick.Y - lineHeight - 2
-                                                                      : tick.Y;
-                    const int bottomRow = label.Place == Place::OnTick      ? tick.Y + lineHeight / 2
-                                          : label.Place == Place::AboveTick ? tick.Y - 1
-                                                                            : tick.Y + lineHeight + 1;
-                    const InkSpan ink = LabelInk(view, top, bottomRow, labelRight);
-                    const int width = bitmap.GetCanvas().TextWidth(label.Text);
-                    EXPECT_GT(ink.left, 0) << label.Text << " touches the view's left edge";
-                    EXPECT_GE(ink.right - ink.left + 1, width - 3)
-                        << LanguageName(Language()) << " mode " << depthMode << ": " << label.Text << " shows "
-                        << ink.right - ink.left + 1 << " of its " << width << " pixels";
-                }
+            ExpectDepthScaleLabelsWhole(*form, LanguageName(Language()) + " mode " + std::to_string(depthMode));
         }
+    }
+}
+
+// A depth adjustment that is not monotonic: 10 m is adjusted to 10,000 m and 20 m to 21 m, so
+// the widest adjusted labels stand in the middle of a 5-12 m image, not at its ends.
+TEST_P(DeepTextFit, DepthScaleLabelsShowEveryDigitOfABentAdjustment)
+{
+    samplegen::MoxSampleOptions options = Metres(5.0, 7.0);
+    options.pixelLine = 72;
+    samplegen::DocumentSampleOptions document;
+    document.imageFileName = "BENT.MOX";
+    document.startDepth = 5.0;
+    document.endDepth = 21.0;
+    document.discontinuities = document.widths = document.comments = document.links = 0;
+    std::string text = samplegen::MakeDocumentSample(document);
+    const std::size_t data = text.find("Data, ", text.find("[DepthAdjust]"));
+    ASSERT_NE(data, std::string::npos);
+    text.replace(data, text.find("\r\n", data) - data, "Data, 10.000, 10000.000\r\nData, 20.000, 21.000");
+    ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.path().toStdString() + "/BENT.MXE", text));
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(options, "BENT.MOX");
+    for (const int depthMode : {1, 2}) {
+        form->DepthViewModeClick(depthMode);
+        // The view from 9.9 m: its labels run 9800.100, ..., 10000.000.
+        form->DepthScroll->setValue(TDepthGrid{form->Scrolling.ScrollOrigin, form->View.Layout.DepthStep}.PositionAt(9.9));
+        Settle();
+        ASSERT_NEAR(form->Files.CurrentDepth, 9.9, 1e-9);
+        ExpectDepthScaleLabelsWhole(*form, LanguageName(Language()) + " mode " + std::to_string(depthMode));
+    }
+}
+
+// Where the picture stands after a change of zoom does not depend on where the view stood
+// before it: the scale is measured for the labels of the new zoom's views, not for those of a
+// view at the old zoom's depth that the new grid never shows.
+TEST_P(DeepTextFit, ZoomingFromTheBottomLeavesThePictureWhereZoomingFromTheTopPutsIt)
+{
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(9990.0, 9.75), "TEN.MOX");
+    ASSERT_NEAR(form->Files.ImageHeader.RecEnd, 9999.75, 1e-9);
+    struct Case {
+        int pixelMode;
+        int from, to;
+    };
+    for (const Case& zoom : {Case{0, 1, 2}, Case{0, 2, 3}, Case{1, 1, 2}}) {
+        form->SetPixelMode(zoom.pixelMode);
+        std::map<bool, int> edges;
+        for (const bool bottom : {false, true}) {
+            form->ZoomClick(zoom.from);
+            if (bottom)
+                form->mvBottomClick();
+            else
+                form->mvTopClick();
+            form->ZoomClick(zoom.to);
+            Settle();
+            edges[bottom] = ImageEdge(*form);
+        }
+        EXPECT_EQ(edges[true], edges[false]) << LanguageName(Language()) << " pixel mode " << zoom.pixelMode
+                                             << " zoom " << zoom.from << " to " << zoom.to;
     }
 }
 

@@ -90,7 +90,9 @@ void TSplitter::mouseMoveEvent(QMouseEvent* event)
     // control grows it upwards.
     const int moved = side_ == Side::Left ? global.x() - pressOffset_ : pressOffset_ - global.y();
     const int size = std::max(minSize_, pressSize_ + moved);
-    if (side_ == Side::Left)
+    if (OnSizeAsked)
+        OnSizeAsked(size);
+    else if (side_ == Side::Left)
         target_->setFixedWidth(size);
     else
         target_->setFixedHeight(size);

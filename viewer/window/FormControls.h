@@ -60,6 +60,9 @@ public:
     QWidget* Target() const { return target_; }
     void SetMinSize(int size) { minSize_ = size; }
     int MinSize() const { return minSize_; }
+    // When set, a drag hands the size it asks for (never below `MinSize`) to this instead of
+    // resizing the target, whose owner decides.
+    std::function<void(int size)> OnSizeAsked;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

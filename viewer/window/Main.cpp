@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,6 +43,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 TMainForm* MainForm = nullptr;
@@ -68,6 +71,11 @@ QFont FontFittingRows(QFont font, int rowHeight)
     }
     return font;
 }
+
+// The left column's width in the design, and the least of the picture that the view keeps
+// beside its depth scale, however narrow the window and however wide the column is dragged.
+constexpr int kColumnDesignWidth = 170;
+constexpr int kLeastPictureWidth = 100;
 
 // The place the design gives a label; it moves or grows only where its text needs it to.
 constexpr const char* kDesignLeft = "designLeft";
@@ -241,6 +249,7 @@ void TMainForm::CreateComponents()
     Splitter2->setFixedWidth(3);
     Splitter2->SetMinSize(100);
     Splitter2->SetTarget(Panel1);
+    Splitter2->OnSizeAsked = [this](int width) { ColumnSizeAsked(width); };
 
     row->addWidget(Panel1);
     row->addWidget(MoxMoreList);
@@ -256,7 +265,8 @@ void TMainForm::CreateComponents()
 void TMainForm::CreateLeftColumn()
 {
     Panel1 = MakePanel(this, "Panel1");
-    Panel1->setFixedWidth(170);
+    Panel1->setFixedWidth(kColumnDesignWidth);
+    columnUserWidth_ = kColumnDesignWidth;
     auto* column = new QVBoxLayout(Panel1);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -420,12 +430,10 @@ int TMainForm::PlacePanelTexts(const std::string& readingRoom)
     return ColumnWidthFor(rightEdges, kColumnMargin);
 }
 
-// Only an opening and a change of language, zoom or mode widen the column, and only as far as
-// its texts need: a width the user gives it by its splitter stands otherwise, and the view
-// beside it never moves under the pointer.
-void TMainForm::FitPanelTexts()
+void TMainForm::FitColumn()
 {
-    const int width = std::max(Panel1->width(), PlacePanelTexts(Files.ImageOpen ? WidestReadingOfImage() : std::string()));
+    const std::string readingRoom = Files.ImageOpen ? WidestReadingOfImage() : std::string();
+    const int width = ColumnWidth({columnUserWidth_, PlacePanelTexts(readingRoom), ColumnRoom(), Splitter2->MinSize()});
     if (width == Panel1->width())
         return;
     Panel1->setFixedWidth(width);
@@ -433,6 +441,22 @@ void TMainForm::FitPanelTexts()
     // caller lays out and paints next already has the view's new size.
     if (QLayout* row = centralWidget() != nullptr ? centralWidget()->layout() : nullptr)
         row->activate();
+}
+
+int TMainForm::ColumnRoom() const
+{
+    const int grid = MoxMoreList->isVisibleTo(this) ? MoxMoreList->width() : 0;
+    const std::int64_t view = static_cast<std::int64_t>(View.Layout.ImageLeft) + kLeastPictureWidth;
+    const std::int64_t room = static_cast<std::int64_t>(width()) - grid - Splitter2->width() - view -
+                              DepthScrollPanel->width();
+    return static_cast<int>(std::clamp<std::int64_t>(room, 0, std::numeric_limits<int>::max()));
+}
+
+void TMainForm::ColumnSizeAsked(int width)
+{
+    // The splitter stops where the view would lose its least width.
+    columnUserWidth_ = std::min(width, std::max(ColumnRoom(), Splitter2->MinSize()));
+    FitColumn();
 }
 
 void TMainForm::CreateLocatePanel()
@@ -604,8 +628,14 @@ void TMainForm::ConnectViewHandlers()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ImageBox && event->type() == QEvent::Resize)
-        ImageBoxResize();
+    if (watched == ImageBox && event->type() == QEvent::Resize) {
+        // The layout follows the view's height; its width changes only the column's room.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().height() != resize->oldSize().height())
+            ImageBoxResize();
+        else
+            FitColumn();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -13,13 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/ui/HelpFile.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
+#include "viewer/window/model/HeaderInfo.h"
 #include "viewer/window/render/DrawLines.h"
+#include "viewer/window/render/LinkButtonReach.h"
 #include "viewer/window/model/Measurement.h"
 #include "viewer/window/model/Motion.h"
 #include "viewer/window/render/ViewPainter.h"
@@ -259,7 +260,7 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
-    // The widest depth-scale label of the layout's depths in the current depth mode.
+    // The widest label the depth scale can draw over the image in this layout and depth mode.
     int DepthScaleLabelWidth();
     // Lays the view out again when the depth scale's labels now need another width.
     void RefitDepthScale();
@@ -404,9 +405,17 @@ private:
     // Places the panel's texts; the column's width they need, with room in Loc1 for
     // `readingRoom`.
     int PlacePanelTexts(const std::string& readingRoom = {});
-    // Places the texts and widens the column to them and to the widest reading of the open
-    // image, never narrowing it.
-    void FitPanelTexts();
+    // The header texts of the information panel, its captions enabled or greyed.
+    void ShowPanelHeader(const THeaderInfoTexts& texts, bool enabled);
+    // The left column as wide as the user's width or its texts with the widest reading of the
+    // open image need, within the room the window leaves it. Whatever changes one of these (the
+    // panel's header texts, the layout, the window's size, the language, the splitter) ends
+    // here; a pointer move only places the texts.
+    void FitColumn();
+    // The most the window leaves the column beside the details grid, the splitter, the view's
+    // depth scale with a least width of picture, and the scroll bar.
+    int ColumnRoom() const;
+    void ColumnSizeAsked(int width);
     void ApplyHiddenMode();
     void LoadQtTranslations();
     void ApplyDefaultPlacement();
@@ -445,8 +454,6 @@ private:
     // The right edge of the link buttons that the open document's overlays would place over
     // the whole image in this layout; 0 when none would show.
     int LinkButtonsRightEdge();
-    // How far right of the label column's left edge those buttons reach; 0 when none.
-    int MeasureLinkButtonReach(TOverlayView view);
     // The paint box as wide as the layout and every link button of the open document, so that
     // paging never changes it and scrolling brings each button whole into view.
     void FitPaintBox();
@@ -487,17 +494,17 @@ private:
     std::vector<QToolButton*> linkButtons_;
     // Hidden buttons of earlier places, taken again before new ones are made.
     std::vector<QToolButton*> spareLinkButtons_;
-    // The link buttons' reach past the label column, as measured for a document (counted by
-    // its loads) and the choices that shape the labels.
-    struct TLinkButtonReach {
-        using Choices = std::tuple<int, int, int, bool, bool>;  // serial, notation, decimals, widths, comments
-        Choices MeasuredFor;
+    // The link buttons' reach past the label column, as measured last.
+    struct TMeasuredLinkButtonReach {
+        TLinkButtonReachKey MeasuredFor;
         int PastLabelColumn = 0;
     };
-    std::optional<TLinkButtonReach> linkButtonReach_;
+    std::optional<TMeasuredLinkButtonReach> linkButtonReach_;
     // Where the pointer last moved on the paint box; none once it has left it.
     std::optional<QPoint> pointerOnPaintBox_;
-    int overlayDocumentSerial_ = 0;
+    int overlayDocumentLoads_ = 0;
+    // The column's width as the user gave it with the splitter.
+    int columnUserWidth_ = 0;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

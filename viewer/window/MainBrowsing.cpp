@@ -115,15 +115,23 @@ int TMainForm::ReadImageHeader(const std::string& path)
 
 void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
 {
-    const THeaderInfoTexts texts = HeaderInfoTexts(header);
-    const auto show = [](QLabel* label, const std::string& text) {
+    ShowPanelHeader(HeaderInfoTexts(header), true);
+}
+
+void TMainForm::ClearInfoPanel()
+{
+    ShowPanelHeader(THeaderInfoTexts{}, false);
+}
+
+void TMainForm::ShowPanelHeader(const THeaderInfoTexts& texts, bool enabled)
+{
+    const auto show = [](QLabel* label, const std::string& text, const std::string& hint = {}) {
         label->setText(platform::ToScreenText(text));
+        label->setToolTip(platform::ToScreenText(hint));
         label->adjustSize();  // placed by hand, outside a layout: the label takes its text's width
     };
-    show(Locality, texts.Locality);
-    Locality->setToolTip(platform::ToScreenText(texts.LocalityHint));
-    show(Boring, texts.Boring);
-    Boring->setToolTip(platform::ToScreenText(texts.BoringHint));
+    show(Locality, texts.Locality, texts.LocalityHint);
+    show(Boring, texts.Boring, texts.BoringHint);
     show(Date, texts.Date);
     show(Time, texts.Time);
     show(Depth, texts.Depth);
@@ -132,20 +140,8 @@ void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
     show(Blue, texts.Blue);
     for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
                           BlueLabel})
-        label->setEnabled(true);
-    PlacePanelTexts();
-}
-
-void TMainForm::ClearInfoPanel()
-{
-    for (QLabel* label : {LocalityLabel, BoringLabel, DateLabel, TimeLabel, DepthLabel, RedLabel, GreenLabel,
-                          BlueLabel})
-        label->setEnabled(false);
-    for (QLabel* label : {Locality, Boring, Date, Time, Depth, Red, Green, Blue}) {
-        label->clear();
-        label->setToolTip(QString());
-    }
-    PlacePanelTexts();
+        label->setEnabled(enabled);
+    FitColumn();
 }
 
 void TMainForm::FillMoreList()
@@ -256,7 +252,6 @@ void TMainForm::OpenImage(const std::string& path)
     Files.CurrentDepth = Files.ImageHeader.RecStart;
     Scrolling.ScrollChangeLocked = false;
     UpdateLayout();
-    FitPanelTexts();
     if (MoxMorePanel->Caption() == "<")
         MoxMorePanelClick();
     Files.Opening = false;

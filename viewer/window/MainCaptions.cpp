@@ -143,5 +143,5 @@ void TMainForm::SetCaptions()
     for (const HeadingRow& row : kMoxMoreHeadings)
         headings << platform::ToScreenText(japanese ? row.japanese : row.english);
     MoxMoreList->setHorizontalHeaderLabels(headings);
-    FitPanelTexts();
+    FitColumn();
 }

@@ -11,6 +11,7 @@
 #include "viewer/window/model/ViewModes.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
@@ -20,29 +21,32 @@ void TMainForm::UpdateLayout()
     View.Choices.ImageOpen = Files.ImageOpen;
     View.Choices.PaintBoxHeight = Image->height();
     View.Layout = ComputeLayout(View.Choices, Files.ImageHeader);
+    // The range first: the view takes its place on the new grid, whose labels the scale
+    // measures, and the strip is read once, there.
+    if (Files.ImageOpen)
+        UpdateScrollRange(LayoutPositionToKeep(Files.CurrentDepth, Files.ImageHeader.RecStart, View.Layout.DepthStep));
     FitDepthScale(View.Layout, DepthScaleLabelWidth());
     SetOverlayGeometry();
     FitPaintBox();
-    if (!Files.ImageOpen)
-        return;
-    // The range first, so that the strip is read once, at the depth the grid leaves.
-    UpdateScrollRange(LayoutPositionToKeep(Files.CurrentDepth, Files.ImageHeader.RecStart, View.Layout.DepthStep));
-    if (View.Layout.HasViewArea())
-        LoadImageStrip();
-    else
-        CloseImage();
-    UpdateViewMenus();
+    if (Files.ImageOpen) {
+        if (View.Layout.HasViewArea())
+            LoadImageStrip();
+        else
+            CloseImage();
+        UpdateViewMenus();
+    }
+    // The readings of another grid or view height, and the depth scale's width, move the
+    // column's needs and room.
+    FitColumn();
 }
 
 int TMainForm::DepthScaleLabelWidth()
 {
-    std::optional<TDepthSpan> image;
-    if (Files.ImageOpen)
-        image = TDepthSpan{std::min(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd),
-                           std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd)};
-    const TViewState state = ViewState();
+    std::optional<TScrollReach> scroll;
+    if (Files.ImageOpen && DepthScroll->isEnabled())
+        scroll = TScrollReach{{Scrolling.ScrollOrigin, View.Layout.DepthStep}, DepthScroll->maximum()};
     platform::Bitmap measure(1, 1);
-    return WidestDepthScaleLabel(measure.GetCanvas(), state, ScaleLabelSpan(View.Layout, Files.CurrentDepth, image));
+    return WidestDepthScaleLabel(measure.GetCanvas(), ViewState(), ScaleLabelSpan(View.Layout, Files.CurrentDepth, scroll));
 }
 
 void TMainForm::RefitDepthScale()
@@ -53,7 +57,6 @@ void TMainForm::RefitDepthScale()
         UpdateLayout();
     else
         FitPaintBox();
-    FitPanelTexts();
 }
 
 void TMainForm::ImageBoxResize()
@@ -78,7 +81,6 @@ void TMainForm::ZoomClick(int step)
     View.Choices.ZoomStep = step;
     ShowChoiceMarks();
     UpdateLayout();
-    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -113,7 +115,6 @@ void TMainForm::SetViewMode(int mode)
     if (menus.AutoScroll)
         MenuItem("mvAutoScroll")->setEnabled(*menus.AutoScroll);
     UpdateLayout();
-    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }
@@ -150,7 +151,6 @@ void TMainForm::SetPixelMode(int mode)
     CheckPixelLimits();
     UpdateTitle();
     UpdateLayout();
-    FitPanelTexts();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
 }

@@ -5,7 +5,6 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Cursor.h"
-#include "viewer/document/DataManager.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/OverlayOptions.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr int kLinkButtonSize = 15;
 // A link button's place on the paint box.
 constexpr const char* kPlaceOnView = "PlaceOnView";
 // The number of the link a button opens.
@@ -53,17 +51,6 @@ protected:
     }
 };
 
-// Where the drawer puts link buttons, without making any.
-class LinkButtonExtent : public TLinkButtonHost {
-public:
-    void CreateLinkButton(int left, int, const std::string&, int) override
-    {
-        Right = std::max(Right, left + kLinkButtonSize);
-    }
-    void DeleteLinkButtons() override {}
-    int Right = 0;
-};
-
 }  // namespace
 
 int TMainForm::LinkButtonsRightEdge()
@@ -75,59 +62,14 @@ int TMainForm::LinkButtonsRightEdge()
     view.AutoScrollOn = false;
     if (!OverlaysShown(view.ViewMode, view.ShowData, mxrqManager_->DocumentLoaded))
         return 0;
-    // The buttons stand at the same places right of the label column at every zoom and view
-    // height, so a walk over the document serves until it or a choice of labels changes.
-    const TLinkButtonReach::Choices choices{overlayDocumentSerial_, view.Notation, view.WidthDecimals,
-                                            view.ShowWidth, view.ShowComment};
-    if (!linkButtonReach_ || linkButtonReach_->MeasuredFor != choices)
-        linkButtonReach_ = TLinkButtonReach{choices, MeasureLinkButtonReach(view)};
+    const TLinkButtonReachKey key = TLinkButtonReachKey::Of(overlayDocumentLoads_, view);
+    if (!linkButtonReach_ || linkButtonReach_->MeasuredFor != key) {
+        const TDepthSpan image{std::min(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd),
+                               std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd)};
+        linkButtonReach_ = TMeasuredLinkButtonReach{key, LinkButtonReach(*mxrqManager_, view, View.Layout, image)};
+    }
     const int reach = linkButtonReach_->PastLabelColumn;
     return reach > 0 ? SaturatedInt(static_cast<std::int64_t>(View.Layout.LabelLeft) + reach) : 0;
-}
-
-int TMainForm::MeasureLinkButtonReach(TOverlayView view)
-{
-    // Every overlay of the image's depths, laid out and measured by the drawer as a paint
-    // would; the buttons' places do not depend on the depth window they are drawn in.
-    const TViewLayout& layout = View.Layout;
-    const double top = std::min(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd) - 1;
-    const double bottom = std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd) + 1;
-    const TDataManager* data = mxrqManager_->LoadedData();
-    const std::pair<double, double> paintWindow =
-        data != nullptr ? std::pair{data->WindowTop, data->WindowBottom} : std::pair{0.0, 0.0};
-    LinkButtonExtent reach;
-    TDrawLines drawer(nullptr, &reach);
-    TOverlayCollection collection(drawer, *mxrqManager_);
-    platform::Bitmap measure(1, 1);
-    drawer.SetCanvas(&measure.GetCanvas());
-    drawer.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, top, 5,
-                       layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
-    drawer.SetFlags(mxrqManager_->IsUpwardHole(), false);
-    drawer.SetNotation(view.Notation);
-    drawer.SetWidthDecimals(view.WidthDecimals);
-    drawer.SetShowTraces(false);
-    // Windows that hold more overlays than the drawer takes are halved.
-    constexpr double kNarrowestWindow = 0.001;
-    std::vector<std::pair<double, double>> windows{{top, bottom}};
-    while (!windows.empty()) {
-        const auto [from, to] = windows.back();
-        windows.pop_back();
-        view.CurrentDepth = from;
-        view.ViewHeight = 1;
-        view.DepthStep = to - from;
-        view.PixelsPerStep = 1;
-        drawer.SetTopDepth(from);
-        collection.Collect(view);
-        if (drawer.Count() >= TDrawLines::kMaxItems && to - from > kNarrowestWindow) {
-            const double middle = from + (to - from) / 2;
-            windows.insert(windows.end(), {{middle, to}, {from, middle}});
-            continue;
-        }
-        drawer.SetMakeButtons(true);
-        drawer.Draw();
-    }
-    mxrqManager_->SetDepthWindow(paintWindow.first, paintWindow.second);
-    return reach.Right > 0 ? reach.Right - layout.LabelLeft : 0;
 }
 
 void TMainForm::FitPaintBox()
@@ -168,7 +110,7 @@ void TMainForm::SetOverlayGeometry()
 
 void TMainForm::OverlayDocumentChanged()
 {
-    ++overlayDocumentSerial_;
+    ++overlayDocumentLoads_;
     if (overlayCollection_ == nullptr)
         return;
     overlayCollection_->DocumentChanged();

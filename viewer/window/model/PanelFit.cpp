@@ -25,3 +25,8 @@ int ColumnWidthFor(const std::vector<int>& rightEdges, int margin)
         width = std::max(width, edge + margin);
     return width;
 }
+
+int ColumnWidth(const TColumnFit& fit)
+{
+    return std::max(fit.MinWidth, std::min(std::max(fit.UserWidth, fit.TextsNeed), fit.Room));
+}

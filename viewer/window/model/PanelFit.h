@@ -17,3 +17,15 @@ std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const st
 
 // The width a column needs for texts ending at `rightEdges` with `margin` pixels after them.
 int ColumnWidthFor(const std::vector<int>& rightEdges, int margin);
+
+// What the left column's width follows from.
+struct TColumnFit {
+    int UserWidth = 0;  // given by the user with the splitter; the design's until then
+    int TextsNeed = 0;  // what the column's texts need
+    int Room = 0;       // the most the window leaves it beside the view's least width
+    int MinWidth = 0;   // the splitter's minimum
+};
+
+// As wide as the user's width or what its texts need, whichever is wider; where the window
+// leaves less, the column gives way, down to its minimum, so that the view keeps its least.
+int ColumnWidth(const TColumnFit& fit);

@@ -1,6 +1,5 @@
 #include "viewer/window/model/PictureGeometry.h"
 
-#include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/ViewNumbers.h"
 
 #include <algorithm>
@@ -100,15 +99,14 @@ std::vector<TDepthTick> DepthTicks(const TViewLayout& layout, double currentDept
     return ticks;
 }
 
-TDepthSpan ScaleLabelSpan(const TViewLayout& layout, double currentDepth, const std::optional<TDepthSpan>& image)
+TDepthSpan ScaleLabelSpan(const TViewLayout& layout, double currentDepth, const std::optional<TScrollReach>& scroll)
 {
     const std::vector<TDepthTick> ticks = DepthTicks(layout, 0.0);
     const double below = ticks.empty() ? 0.0 : ticks.back().Depth;
     TDepthSpan span{currentDepth, currentDepth + below};
-    if (image) {
-        span.First = std::min(span.First, ScrollOriginFor(image->First, layout.DepthStep));
-        // Scrolled to the bottom, the view's last tick lies at most one step below the image.
-        span.Last = std::max(span.Last, image->Last + layout.DepthStep);
+    if (scroll) {
+        span.First = std::min(span.First, scroll->Grid.DepthAt(0));
+        span.Last = std::max(span.Last, scroll->Grid.DepthAt(scroll->LastPosition) + below);
     }
     return span;
 }

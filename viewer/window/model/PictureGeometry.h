@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/Pixels.h"
+#include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/ViewLayout.h"
 
 // Screen rows between the view's top and the image's first line: 0 unless the view's top lies
@@ -49,14 +50,18 @@ struct TDepthTick {
 int DepthScaleSpan(const TViewLayout& layout);
 std::vector<TDepthTick> DepthTicks(const TViewLayout& layout, double currentDepth);
 
-// The shallowest and deepest record depths the depth scale can label: those of the ticks at
-// `currentDepth`, and with an image (its top and bottom depth) those of every view the scroll
-// bar reaches, from the scroll origin of its top down to its bottom.
+// The shallowest and deepest record depths the depth scale can label: those of the ticks of
+// the view at `currentDepth`, and while the scroll bar scrolls, those of every view it reaches,
+// from its first position to `lastPosition` on its grid.
 struct TDepthSpan {
     double First = 0;
     double Last = 0;
 };
-TDepthSpan ScaleLabelSpan(const TViewLayout& layout, double currentDepth, const std::optional<TDepthSpan>& image);
+struct TScrollReach {
+    TDepthGrid Grid;
+    int LastPosition = 0;
+};
+TDepthSpan ScaleLabelSpan(const TViewLayout& layout, double currentDepth, const std::optional<TScrollReach>& scroll);
 
 // Azimuth scale: tick x positions inside the bracket and one-letter labels, relative to the
 // picture's left edge.

@@ -1,13 +1,16 @@
 #include "viewer/window/render/ViewPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/system/Numbers.h"
 #include "platform/ui/Cursor.h"
+#include "viewer/document/DataManager.h"
 #include "viewer/document/DepthAdjustManager.h"
+#include "viewer/document/DirectionAdjustManager.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DIBitmap.h"
 #include "viewer/imaging/MoxImageFile.h"
@@ -237,6 +240,30 @@ void DrawCylinderImage(Canvas& canvas, const TViewState& state, const TPaintHook
     canvas.CopyFrom(layout.ImageLeft, 0, composed.Width(), composed.Height(), target, 0, 0);
 }
 
+// Record depths where the depth mode's second depth changes its slope: the adjustment's pairs
+// and the ends of its range, or the direction records that turn the elevation.
+std::vector<double> SecondDepthBends(const TViewState& state)
+{
+    const TDataManager* data = state.Document != nullptr ? state.Document->LoadedData() : nullptr;
+    if (data == nullptr)
+        return {};
+    std::vector<double> bends;
+    if (state.DepthViewMode == 1 || state.DepthViewMode == 2) {
+        const TDepthAdjustManager& adjust = *data->DepthAdjust;
+        bends = {adjust.RangeStart, adjust.RangeEnd};
+        for (std::size_t pair = 1; pair <= adjust.PairCount(); ++pair)
+            bends.push_back(adjust.Pair(pair).RecDepth);
+    } else if (state.DepthViewMode == 3) {
+        bends = {data->DepthRangeStart};
+        for (std::size_t record = 1; record <= data->DirectionAdjust->GetCount(); ++record) {
+            tagDirectionRecord direction;
+            data->DirectionAdjust->GetRecord(record, direction);
+            bends.push_back(direction.RecDepth);
+        }
+    }
+    return bends;
+}
+
 double AdjustedDepth(const TViewState& state, double recordDepth)
 {
     tagDepthPair pair;
@@ -323,7 +350,6 @@ void DrawDepthScale(Canvas& canvas, const TViewState& state)
     const int x0 = layout.ScaleWidth - kTickLength;
     const int y0 = layout.TopMargin;
     const int labelX = layout.ScaleWidth - kDepthLabelInset;
-    const bool feet = state.LabelsInFeet;
     UseForeground(canvas, state);
     canvas.MoveTo(x0 + kTickLength, y0);
     canvas.LineTo(x0 + kTickLength, y0 + DepthScaleSpan(layout));
@@ -371,8 +397,19 @@ std::vector<TDepthScaleLabel> DepthScaleLabels(const TViewState& state, double r
 
 int WidestDepthScaleLabel(Canvas& canvas, const TViewState& state, const TDepthSpan& span)
 {
+    // Record depths run one way between the ends. The mode's second depths run straight between
+    // their bends, so the most digits stand at an end or at a tick beside a bend.
+    std::vector<double> depths{span.First, span.Last};
+    const double step = state.Layout.DepthStep;
+    if (step > 0)
+        for (const double bend : SecondDepthBends(state)) {
+            if (!(bend > span.First && bend < span.Last))
+                continue;
+            const double tickAbove = span.First + std::floor((bend - span.First) / step) * step;
+            depths.insert(depths.end(), {tickAbove, std::min(tickAbove + step, span.Last)});
+        }
     int widest = 0;
-    for (const double depth : {span.First, span.Last})
+    for (const double depth : depths)
         for (const TDepthScaleLabel& label : DepthScaleLabels(state, depth))
             widest = std::max(widest, canvas.TextWidth(label.Text));
     return widest;

@@ -72,7 +72,9 @@ platform::DibView DibViewOf(const RDIBitmap& bitmap);
 // Depth-scale label text: "0.000" in metres, or in feet.
 std::string DepthLabel(double metres, bool inFeet);
 // A label the depth scale writes at a tick: record depths in the scale's colour, adjusted ones
-// in red, vertical ones in teal; one alone stands centred on its tick, two above and below it.
+// in red, vertical ones in teal; the modes of one depth centre it on its tick, the modes of two
+// put them above and below it (the elevations' mode keeps its record depth above the tick
+// when no document gives elevations).
 struct TDepthScaleLabel {
     enum class Colour { Scale, Adjusted, Vertical };
     enum class Placement { OnTick, AboveTick, BelowTick };
@@ -83,6 +85,6 @@ struct TDepthScaleLabel {
 // The labels the depth scale writes at a tick of `recordDepth` in the state's depth mode; the
 // scale draws these and its width is measured from them.
 std::vector<TDepthScaleLabel> DepthScaleLabels(const TViewState& state, double recordDepth);
-// The widest of them, in the canvas's font, at either end of `span` (depths and their
-// adjusted and vertical twins run one way between the ends).
+// The widest of them, in the canvas's font, at any tick of `span`: the ticks run from its first
+// depth in the layout's steps.
 int WidestDepthScaleLabel(platform::Canvas& canvas, const TViewState& state, const TDepthSpan& span);
