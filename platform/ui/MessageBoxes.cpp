@@ -1,7 +1,9 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/StandardIcons.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
@@ -59,6 +61,18 @@ QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons)
     case MessageButtons::Ok: break;
     }
     return QMessageBox::Ok;
+}
+
+// The style's icon of a standard button.
+QStyle::StandardPixmap IconOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return QStyle::SP_DialogCancelButton;
+    case QMessageBox::Yes: return QStyle::SP_DialogYesButton;
+    case QMessageBox::No: return QStyle::SP_DialogNoButton;
+    default: break;
+    }
+    return QStyle::SP_DialogOkButton;
 }
 
 // Qt's own hard limit for a message box on a screen this wide: a box that would need more
@@ -221,6 +235,10 @@ MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
     for (const auto& [button, answer] : buttons)
         shown |= button;
     box.setStandardButtons(shown);
+    // Where the style puts icons on the buttons, the box takes the ones made once for the run.
+    for (const auto& [button, answer] : buttons)
+        if (QAbstractButton* made = box.button(button); !made->icon().isNull())
+            made->setIcon(StandardIcon(IconOf(button)));
     box.setDefaultButton(buttons.front().first);
     box.setEscapeButton(EscapeButtonOf(message.buttons));
     box.exec();

@@ -3,6 +3,7 @@
 // the caches the heap holds still.
 #include "MainFormFixture.h"
 #include "platform/ui/FileListBox.h"
+#include "tests/support/HeapInUse.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
@@ -12,20 +13,12 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include <malloc.h>
-
 #include <cstddef>
 #include <string>
 
 namespace {
 
 constexpr int kImages = 3;
-
-// Bytes handed out by the heap and not yet freed, whatever allocated them (Qt's data too).
-std::ptrdiff_t HeapInUse()
-{
-    return static_cast<std::ptrdiff_t>(mallinfo2().uordblks);
-}
 
 int LinkButtonsShown(TMainForm& form)
 {

@@ -1,6 +1,7 @@
 // The real program in a real X server: it starts, shows its main window, and ends cleanly on
-// SIGTERM, keeping the stored settings; with an image on its command line it shows the image's
-// bands where the layout puts them, and the traces of its document where the drawer puts them.
+// SIGTERM, keeping the stored settings, also while a box is open; with an image on its command
+// line it shows the image's bands where the layout puts them, and the traces of its document
+// where the drawer puts them.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 #include "viewer/window/model/ViewLayout.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -151,6 +154,55 @@ bool XTest(const QStringList& arguments, const QProcessEnvironment& environment)
     process.setProcessEnvironment(environment);
     process.start("python3", QStringList{"-c", kXTestScript} + arguments);
     return process.waitForFinished(10000) && process.exitCode() == 0;
+}
+
+// Clicks at the x and y it is given while the keyboard focus stays with a window of another
+// program, as a click that a window manager hands on before it moves the focus; holds that focus
+// until it ends.
+const char* const kClickWithoutFocusScript = R"(
+import ctypes, sys, time
+xlib = ctypes.CDLL("libX11.so.6"); xtest = ctypes.CDLL("libXtst.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p; xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xlib.XDefaultRootWindow.restype = ctypes.c_ulong; xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+xlib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+d = xlib.XOpenDisplay(None)
+w = xlib.XCreateSimpleWindow(d, xlib.XDefaultRootWindow(d), 1000, 740, 20, 20, 0, 0, 0)
+xlib.XMapWindow(d, w); xlib.XSync(d, 0); time.sleep(0.3)
+xlib.XSetInputFocus(d, w, 1, 0); xlib.XSync(d, 0); time.sleep(1)
+xtest.XTestFakeMotionEvent(d, -1, int(sys.argv[1]), int(sys.argv[2]), 0)
+xtest.XTestFakeButtonEvent(d, 1, 1, 0); xtest.XTestFakeButtonEvent(d, 1, 0, 0)
+xlib.XSync(d, 0)
+print("clicked", flush=True)
+time.sleep(600)
+)";
+
+// The centre of the link buttons' glyph (its saturated blue, which nothing else right of the
+// file list shows) within `area` of the screen, or none.
+std::optional<QPoint> FindLinkGlyph(const QImage& screen, const QRect& area)
+{
+    long long x = 0;
+    long long y = 0;
+    long long count = 0;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        for (int column = area.left(); column <= area.right(); ++column) {
+            const QRgb pixel = screen.pixel(column, row);
+            if (qRed(pixel) <= 70 && qGreen(pixel) >= 100 && qGreen(pixel) <= 125 && qBlue(pixel) >= 170) {
+                x += column;
+                y += row;
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    return QPoint(static_cast<int>(x / count), static_cast<int>(y / count));
 }
 
 // The program's window placement as its settings store it.
@@ -359,6 +411,101 @@ TEST_F(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
     EXPECT_TRUE(settings.value("Pos").toBool());
     for (std::size_t i = 0; i < stored.size(); ++i)
         EXPECT_EQ(settings.value(kPlacementNames[i]).toInt(), stored[i]) << kPlacementNames[i];
+}
+
+TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    QProcess clickWithoutFocus;
+    // Each way opens its box over the viewer and gives the title of the window that shows the
+    // box is up; none when it could not.
+    using OpenBox = std::function<std::optional<QString>(const QStringList& switches)>;
+    const OpenBox brokenDocument = [&](const QStringList& switches) -> std::optional<QString> {
+        // A document whose interpretation section is renamed cannot be loaded.
+        QFile document(work.filePath(samplegen::kBoreholeDocumentName));
+        if (!document.open(QIODevice::ReadWrite))
+            return std::nullopt;
+        QByteArray text = document.readAll();
+        text.replace("[MoxAnalysis]", "[MoxAnalysisX]");
+        document.resize(0);
+        document.write(text);
+        document.close();
+        StartViewer({image}, switches);
+        return "Error";
+    };
+    const OpenBox unreadablePicture = [&](const QStringList& switches) -> std::optional<QString> {
+        QFile picture(work.filePath(samplegen::kBoreholePictureName));
+        if (!picture.open(QIODevice::WriteOnly) || picture.write(QByteArray(3000, '\xd2')) != 3000)
+            return std::nullopt;
+        picture.close();
+        StartViewer({image}, switches);
+        if (!WaitForWindow("[scale] - " + image, 30000))
+            return std::nullopt;
+        // Option > Show cutting line brings the joint's label and its link button.
+        XTest({"click", QString::number(window->left() + 12), QString::number(window->top() + 8), "Right", "Right", "u"},
+              environment);
+        std::optional<QPoint> button;
+        QElapsedTimer clock;
+        clock.start();
+        while (!button && clock.elapsed() < 10000) {
+            const QImage screen = Screen();
+            if (!screen.isNull())
+                button = FindLinkGlyph(screen, window->adjusted(300, 0, 0, 0).intersected(screen.rect()));
+        }
+        if (!button)
+            return std::nullopt;
+        // The error box then has no window of the viewer's as its owner.
+        clickWithoutFocus.setProcessEnvironment(environment);
+        clickWithoutFocus.start("python3", {"-c", kClickWithoutFocusScript, QString::number(button->x()),
+                                            QString::number(button->y())});
+        // The picture window keeps its first caption while its error box is up (the menus'
+        // windows share the box's caption, so the box itself cannot be told by it).
+        return "ImagePlayerForm";
+    };
+    struct Case {
+        const char* name;
+        int signal;
+        QStringList switches;
+        OpenBox openBox;
+    };
+    const Case cases[] = {
+        {"SIGTERM over a document that fails to load", SIGTERM, {"/US"}, brokenDocument},
+        {"SIGINT over a picture that cannot be read", SIGINT, {"/JP"}, unreadablePicture},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        window.reset();
+        // 3 m of the borehole from 5 m with its document, picture and clip beside it, and a
+        // placement without the monitor values that only the close writes.
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 5.0;
+        options.lineCount = 3000;
+        image = work.filePath("HOLE1.MOX");
+        ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+        ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(work.path().toStdString(), "HOLE1.MOX",
+                                                          samplegen::SampleHeaderRecord(options)));
+        QFile::remove(SettingsPath());
+        StorePlacement({20, 20, 720, 900});
+        const std::optional<QString> box = row.openBox(row.switches);
+        ASSERT_TRUE(box.has_value()) << "the box could not be opened";
+        ASSERT_TRUE(WaitForDialog(*box, true, 15000).has_value()) << "the box did not appear";
+        QThread::msleep(1000);
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(viewer.processId()), row.signal), 0);
+        const bool ended = viewer.waitForFinished(10000);
+        clickWithoutFocus.kill();
+        clickWithoutFocus.waitForFinished(2000);
+        if (!ended) {
+            viewer.kill();
+            viewer.waitForFinished(5000);
+        }
+        ASSERT_TRUE(ended) << "the viewer ran on";
+        EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(viewer.exitCode(), 0);
+        QSettings settings(SettingsPath(), QSettings::IniFormat);
+        EXPECT_TRUE(settings.contains("Gamma")) << "the settings were not written";
+    }
 }
 
 TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)

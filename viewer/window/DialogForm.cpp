@@ -2,11 +2,10 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PressOnEnter.h"
+#include "platform/ui/StandardIcons.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QStyle>
 
 void SetUpDialogForm(QDialog& form, const char* name, int clientWidth, int clientHeight)
 {
@@ -31,10 +30,10 @@ QPushButton* MakeDialogButton(QDialog& form, QWidget* parent, const char* name,
     // With the focus elsewhere the dialog hands Enter to its default button, if it has one.
     platform::PressOnEnter(button);
     if (kind == ButtonKind::Ok) {
-        button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton));
+        button->setIcon(platform::StandardIcon(QStyle::SP_DialogOkButton));
         button->setDefault(true);
     } else if (kind == ButtonKind::Cancel) {
-        button->setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton));
+        button->setIcon(platform::StandardIcon(QStyle::SP_DialogCancelButton));
     }
     if (modalResult != 0)
         QObject::connect(button, &QPushButton::clicked, &form,

@@ -5,49 +5,10 @@
 #include "platform/ui/ExceptionBox.h"
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/Termination.h"
 #include "viewer/window/Glyphs.h"
 #include "viewer/window/LinkWindows.h"
 #include "viewer/window/Main.h"
-
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int terminationPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(terminationPipe[1], &byte, 1);
-}
-
-// SIGTERM and SIGINT close the main window as the user's close does, so the settings are
-// written and the program ends normally.
-std::unique_ptr<QSocketNotifier> CloseOnTermination(QWidget& window)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationPipe) != 0)
-        return nullptr;
-    auto notifier = std::make_unique<QSocketNotifier>(terminationPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, &window, [&window] {
-        char byte = 0;
-        [[maybe_unused]] const auto read = ::read(terminationPipe[0], &byte, 1);
-        window.close();
-    });
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-    return notifier;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,7 +30,9 @@ int main(int argc, char** argv)
         [&] {
             TMainForm form(TMainFormStartup::FromProcess(argc, argv));
             messages.SetParent(&form);
-            const auto termination = CloseOnTermination(form);
+            // SIGTERM and SIGINT close the window as the user's close does, so the settings are
+            // written and the program ends normally, whatever box is open at the time.
+            const platform::EndOnTermination termination([&form] { form.close(); });
             form.show();
             result = QApplication::exec();
             messages.SetParent(nullptr);
