@@ -114,9 +114,10 @@ protected:
         const std::string folder = programFolder.path().toStdString();
         const std::string path = folder + "/HOLE1.MOX";
         EXPECT_TRUE(samplegen::WriteMoxSample(path, options));
-        if (withDocument)
+        if (withDocument) {
             EXPECT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder, "HOLE1.MOX",
                                                               samplegen::SampleHeaderRecord(options)));
+        }
         return path;
     }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 void SetBackgroundColour(QWidget* widget, const QColor& colour)
 {
@@ -96,4 +97,16 @@ void TSplitter::mouseMoveEvent(QMouseEvent* event)
         target_->setFixedWidth(size);
     else
         target_->setFixedHeight(size);
+}
+
+TEventWatcher::TEventWatcher(QObject* owner, QEvent::Type type, std::function<void()> onEvent)
+    : QObject(owner), type_(type), onEvent_(std::move(onEvent))
+{
+}
+
+bool TEventWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == type_)
+        onEvent_();
+    return QObject::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 // centred caption and a click, a paint box whose painting is a handler, and a splitter bar that
 // resizes the control on its one side.
 
+#include <QEvent>
 #include <QFrame>
 #include <QWidget>
 
@@ -74,6 +75,19 @@ private:
     int minSize_ = 30;
     int pressOffset_ = 0;
     int pressSize_ = 0;
+};
+
+// Runs `onEvent` whenever a watched object gets an event of `type`; the event goes on as usual.
+class TEventWatcher : public QObject {
+public:
+    TEventWatcher(QObject* owner, QEvent::Type type, std::function<void()> onEvent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QEvent::Type type_;
+    std::function<void()> onEvent_;
 };
 
 // Fills the widget's background with the colour.

@@ -74,29 +74,12 @@ private:
     std::function<void()> onClick_;
 };
 
-// The pointer leaving a widget.
-class TLeaveWatcher : public QObject {
-public:
-    TLeaveWatcher(QObject* owner, std::function<void()> onLeave) : QObject(owner), onLeave_(std::move(onLeave)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Leave)
-            onLeave_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onLeave_;
-};
-
 }  // namespace
 
 void TMainForm::ConnectMeasureHandlers()
 {
     const auto offPaintBox = [this] { pointerOnPaintBox_.reset(); };
-    Image->installEventFilter(new TLeaveWatcher(this, offPaintBox));
+    Image->installEventFilter(new TEventWatcher(this, QEvent::Leave, offPaintBox));
     // A click on the background is off the paint box, whatever the pointer last read on it.
     ImageBox->viewport()->installEventFilter(new TBackgroundClickWatcher(this, Image, [this, offPaintBox] {
         offPaintBox();

@@ -25,27 +25,6 @@ TScrollRun::TScrollRun(int width, int height, const TScrollSource& source) : Ren
         bitmap.emplace(width, height, platform::colors::Red);
 }
 
-namespace {
-
-// Runs `onClick` when a mouse button is released over the watched widget itself.
-class TClickWatcher : public QObject {
-public:
-    TClickWatcher(QObject* owner, std::function<void()> onClick) : QObject(owner), onClick_(std::move(onClick)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            onClick_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onClick_;
-};
-
-}  // namespace
-
 void TMainForm::ConnectMotionHandlers()
 {
     connect(RotTimer, &QTimer::timeout, this, &TMainForm::OnRotTimer);
@@ -59,7 +38,7 @@ void TMainForm::ConnectMotionHandlers()
         connect(SubMenu(menu), &QMenu::aboutToShow, this, &TMainForm::StopClick);
     for (TPanel* panel : {LocatePanel, Panel5})
         connect(panel, &TPanel::clicked, this, &TMainForm::StopClick);
-    auto* watcher = new TClickWatcher(this, [this] { StopClick(); });
+    auto* watcher = new TEventWatcher(this, QEvent::MouseButtonRelease, [this] { StopClick(); });
     installEventFilter(watcher);
     InformationGroup->installEventFilter(watcher);
 }
