@@ -252,17 +252,12 @@ MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
 
 }  // namespace
 
-QString MessageScreenText(const Message& message)
-{
-    return ToQString(message.text);
-}
-
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
 {
     return ShowFittedBox(parent, {ToQtIcon(message.icon),
                                   message.defaultCaption ? QGuiApplication::applicationDisplayName()
                                                          : ToQString(message.caption),
-                                  MessageScreenText(message), message.buttons});
+                                  ToQString(message.text), message.buttons});
 }
 
 void ShowErrorBox(QWidget* parent, const ScreenText& text)

@@ -15,9 +15,6 @@ namespace platform {
 // display name.
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message);
 
-// The text a box shows for the message.
-QString MessageScreenText(const Message& message);
-
 // Shows a modal error box (an exception's): the application's name as its caption and an Ok
 // button.
 void ShowErrorBox(QWidget* parent, const ScreenText& text);

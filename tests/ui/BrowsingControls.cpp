@@ -354,7 +354,7 @@ TEST(ScreenPaths, DriveListAndHelpMessageShowPathsNameByName)
     help.SetPath(mixed + "/Sorbix32J.HLP");
     EXPECT_FALSE(help.ShowContents(17));
     ASSERT_EQ(recorder.shown.size(), 1u);
-    EXPECT_EQ(MessageScreenText(recorder.shown[0]), QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
+    EXPECT_EQ(ToQString(recorder.shown[0].text), QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
 }
 
 // A folder that cannot be listed, when its error reaches the exception box, reads as the folder

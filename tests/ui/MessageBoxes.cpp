@@ -290,7 +290,7 @@ TEST_P(MessageBoxAtRest, TakesNoLayoutRequestsAndKeepsItsLines)
     Message message;
     message.text = ScreenText::FromCp932(GetParam().text());
     int widest = 0;
-    for (const QString& line : MessageScreenText(message).split('\n'))
+    for (const QString& line : ToQString(message.text).split('\n'))
         widest = std::max(widest, TextWidth(line));
     ASSERT_GT(widest, 500);
     int requests = -1;

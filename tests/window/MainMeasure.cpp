@@ -165,14 +165,14 @@ TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
     const std::string unwritable = FilePath("missing-folder/points.txt");
     form->SavePointData(unwritable);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(platform::MessageScreenText(messages.shown[0]).contains("points.txt"));
+    EXPECT_TRUE(platform::ToQString(messages.shown[0].text).contains("points.txt"));
     EXPECT_TRUE(form->MenuItem("mfSaveXY")->isEnabled()) << "the pairs stay for another try";
     EXPECT_EQ(form->Measure.Pairs().size(), 1u);
 
     // A folder named in code page 932 shows in the message as the file browser shows it.
     form->SavePointData(programFolder.path().toStdString() + "/\x8c\x8a/points.txt");
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_TRUE(platform::MessageScreenText(messages.shown[1]).contains(QString::fromUtf8("/穴/points.txt")));
+    EXPECT_TRUE(platform::ToQString(messages.shown[1].text).contains(QString::fromUtf8("/穴/points.txt")));
     messages.texts.pop_back();
 
     MeasureOnePair(*form);
@@ -266,7 +266,7 @@ TEST_F(MainMeasureTest, PictureThatCannotBeWrittenGivesTheReasonAndNoFile)
             CloseNextDialog(QDialog::Accepted);
         form->SaveViewImage(FilePath(name));
         ASSERT_EQ(messages.texts.size(), 1u) << name;
-        EXPECT_TRUE(platform::MessageScreenText(messages.shown.back()).contains("view.")) << name;
+        EXPECT_TRUE(platform::ToQString(messages.shown.back().text).contains("view.")) << name;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(FilePath(name)))) << name;
     }
 }
@@ -288,7 +288,7 @@ TEST_F(MainMeasureTest, FailedSaveNamesTheFileAsTheFolderListShowsIt)
         else
             form->SavePointData(folder + name);
         ASSERT_EQ(messages.shown.size(), 1u) << name;
-        const QString text = platform::MessageScreenText(messages.shown[0]);
+        const QString text = platform::ToQString(messages.shown[0].text);
         EXPECT_TRUE(text.startsWith(shown + name + "\n")) << text.toStdString();
     }
 }
@@ -329,9 +329,9 @@ TEST_F(MainMeasureTest, FailedSaveShowsTheSystemsReasonInTheUsersLocale)
                 form->SavePointData(path);
         }
         ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(platform::MessageScreenText(messages.shown[0]),
+        EXPECT_EQ(platform::ToQString(messages.shown[0].text),
                   platform::FileNameScreenText(path) + "\n" + QString::fromUtf8(row.reason))
-            << platform::MessageScreenText(messages.shown[0]).toStdString();
+            << platform::ToQString(messages.shown[0].text).toStdString();
     }
     EXPECT_EQ(form->Measure.Pairs().size(), 1u);
 }

@@ -231,7 +231,7 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
         EXPECT_TRUE(recorder.urls.isEmpty());
         // The user learns which file was looked for.
         ASSERT_EQ(messages.shown.size(), 1u);
-        const QString shown = platform::MessageScreenText(messages.shown[0]);
+        const QString shown = platform::ToQString(messages.shown[0].text);
         EXPECT_TRUE(shown.endsWith("\n" + programFolder.filePath("Sorbix32E.HLP"))) << shown.toStdString();
     }
     QFile help(programFolder.filePath("sorbix32e.hlp"));

@@ -3,8 +3,8 @@
 // that follow them.
 #include "viewer/window/Main.h"
 
+#include "platform/system/ScreenText.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/ScreenPath.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
@@ -198,8 +198,8 @@ void TMainForm::UpdateViewMenus()
 
 void TMainForm::UpdateTitle()
 {
-    const std::string shownPath = platform::PathScreenText(Files.ImagePath).toStdString();
-    setWindowTitle(QString::fromStdString(WindowTitle(View.Choices.PixelMode, Files.ImageOpen, shownPath)));
+    setWindowTitle(QString::fromStdString(
+        WindowTitle(View.Choices.PixelMode, Files.ImageOpen, platform::ScreenText::FromPath(Files.ImagePath).Utf8())));
 }
 
 void TMainForm::ApplyPixelOption()
