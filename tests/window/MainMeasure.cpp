@@ -155,6 +155,25 @@ TEST_F(MainMeasureTest, ClickBesideThePictureIsNoPoint)
     EXPECT_EQ(ReadAll(path), expected);
 }
 
+TEST_F(MainMeasureTest, PointsFixedOnOneImageDoNotPairWithTheNextOnesPoints)
+{
+    const auto form = OpenedForm();
+    const TViewLayout& layout = form->View.Layout;
+    const QPoint onPicture(layout.ImageLeft + 10, layout.TopMargin + 20);
+    emit form->Image->mouseMoved({}, onPicture.x(), onPicture.y());
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, onPicture);
+    ASSERT_EQ(form->Measure.Clicks(), 1);
+
+    form->OpenImageFile(WriteImage("OTHER.MOX", 2000));
+    EXPECT_EQ(form->Measure.Clicks(), 0);
+    EXPECT_FALSE(form->RetryButton->isEnabled());
+    emit form->Image->mouseMoved({}, onPicture.x(), onPicture.y());
+    QTest::mouseClick(form->Image, Qt::LeftButton, {}, onPicture);
+    EXPECT_EQ(form->Measure.Clicks(), 1) << "a click on the new image fixes its first point";
+    EXPECT_TRUE(form->Loc2->text().isEmpty());
+    EXPECT_FALSE(form->AddButton->isEnabled());
+}
+
 TEST_F(MainMeasureTest, PairsGoToThePointFileOnlyWhenItIsComplete)
 {
     const auto form = OpenedForm();

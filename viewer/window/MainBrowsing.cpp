@@ -218,7 +218,7 @@ void TMainForm::mfOpenDataClick()
 void TMainForm::OpenImage(const std::string& path)
 {
     StopAutoScroll();
-    Measure.ClearPairs();
+    Measure.ImageOpened();
     ShowMeasureState();
     Files.Opening = true;
     Files.ImageOpen = true;

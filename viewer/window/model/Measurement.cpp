@@ -213,3 +213,9 @@ void TMeasurement::ClearPairs()
     PairList.clear();
     SaveXYEnabled = false;
 }
+
+void TMeasurement::ImageOpened()
+{
+    ClearPairs();
+    Retry();
+}

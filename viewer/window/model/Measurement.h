@@ -90,8 +90,11 @@ public:
     void Add();
     // mfSaveXYClick after the dialog: the pairs are discarded only when the file is complete.
     TSaveResult SavePairs(const std::string& path);
-    // Another image was opened.
+    // The collected pairs go (a double click on a file, a complete point file).
     void ClearPairs();
+    // Another image was opened: the pairs go, and so do the points fixed on the image before,
+    // so that no pair joins points of two images.
+    void ImageOpened();
 
     int Clicks() const { return MeasureClicks; }
     const tagMeasurePair& Pair() const { return MeasurePair; }
