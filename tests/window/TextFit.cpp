@@ -842,6 +842,27 @@ TEST_P(DeepTextFit, ColumnGivesWayToTheView)
     expectViewKept("the window made wide again");
 }
 
+// A window shorter than the left column's parts cuts the column at its foot: the tool bar, the
+// header panel and the measuring panel stand whole one below the other, none over another.
+TEST_P(DeepTextFit, ShortWindowCutsTheColumnAtItsFoot)
+{
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 3.0), "SHALLOW.MOX", {780, 700});
+    for (const int height : {480, 440, 380, 300}) {
+        form->resize(780, height);
+        Settle();
+        const QWidget* const parts[] = {form->ToolBar1, form->InformationGroup, form->LocatePanel, form->Panel6,
+                                        form->Splitter1, form->Panel5};
+        int below = 0;
+        for (const QWidget* part : parts) {
+            const int top = part->mapTo(form->Panel1, QPoint(0, 0)).y();
+            EXPECT_GE(top, below) << LanguageName(Language()) << ", " << height << " high: " << part->objectName().toStdString();
+            below = top + part->height();
+        }
+        EXPECT_EQ(form->InformationGroup->height(), 121) << height;
+        EXPECT_EQ(form->LocatePanel->height(), 66) << height;
+    }
+}
+
 // A click on a file shows its header whole, as opening it does: the column widens for the
 // texts of a file at 9,990 m with a long borehole number, never below a width the user gave.
 TEST_P(DeepTextFit, HeaderOfAClickedFileShowsWhole)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,6 +39,36 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QFrame::mouseReleaseEvent(event);
+}
+
+TFootClip::TFootClip(QWidget* parent) : QWidget(parent) {}
+
+void TFootClip::SetContent(QWidget* content)
+{
+    content_ = content;
+    content_->setParent(this);
+    PlaceContent();
+}
+
+void TFootClip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceContent();
+}
+
+bool TFootClip::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        PlaceContent();
+    return QWidget::event(event);
+}
+
+void TFootClip::PlaceContent()
+{
+    if (content_ == nullptr)
+        return;
+    const int least = content_->layout() != nullptr ? content_->layout()->totalMinimumSize().height() : 0;
+    content_->setGeometry(0, 0, width(), std::max(height(), least));
 }
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)

@@ -49,6 +49,25 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 };
 
+// Holds one control at the box's own size, but never shorter than the control's layout needs:
+// a box made shorter than that cuts the control at its foot instead of pushing its parts over one
+// another.
+class TFootClip : public QWidget {
+public:
+    explicit TFootClip(QWidget* parent = nullptr);
+    void SetContent(QWidget* content);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The content asks for another size when what it holds changes.
+    bool event(QEvent* event) override;
+
+private:
+    void PlaceContent();
+
+    QWidget* content_ = nullptr;
+};
+
 // A bar between two controls of a box layout. Dragging it resizes `Target` (the control the
 // bar is aligned against): its width for a vertical bar, its height for a horizontal one,
 // never below `MinSize`.

@@ -267,7 +267,15 @@ void TMainForm::CreateLeftColumn()
     Panel1 = MakePanel(this, "Panel1");
     Panel1->setFixedWidth(kColumnDesignWidth);
     columnUserWidth_ = kColumnDesignWidth;
-    auto* column = new QVBoxLayout(Panel1);
+    // The parts stand at their own heights one below the other; a window too short for them cuts
+    // the column at its foot, as the window may be smaller than its columns need.
+    auto* clip = new TFootClip(Panel1);
+    auto* frame = new QVBoxLayout(Panel1);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(clip);
+    auto* parts = new QWidget;
+    parts->setObjectName("ColumnParts");
+    auto* column = new QVBoxLayout(parts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
@@ -287,6 +295,7 @@ void TMainForm::CreateLeftColumn()
     column->addWidget(Panel6, 1);
     column->addWidget(Splitter1);
     column->addWidget(Panel5);
+    clip->SetContent(parts);
 }
 
 void TMainForm::CreateToolBar()
