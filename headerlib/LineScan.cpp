@@ -1,5 +1,6 @@
 #include "headerlib/LineScan.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "headerlib/values/HeaderValues.h"
@@ -51,8 +52,10 @@ bool GetLineGeometry(const tagHeaderContext& context, LineGeometry& geometry)
     if (!UsableLineFormat(record, v) || record.FileSize64 < static_cast<std::int64_t>(kHeaderSize))
         return false;
     geometry.lineSize = std::int64_t{record.BytesPerPixel} * record.PixelLine + kTagBytes;
+    // -1 when the file holds no whole line: the walk then reads nothing and the expected last
+    // tag decides.
     geometry.lastLine = (record.FileSize64 - static_cast<std::int64_t>(kHeaderSize)) / geometry.lineSize - 1;
-    if (geometry.lastLine < 0 || geometry.lastLine >= std::numeric_limits<std::int32_t>::max() - 1)
+    if (geometry.lastLine >= std::numeric_limits<std::int32_t>::max() - 1)
         return false;
     const bool tenthMillimetres = v == 100 || v == 200;
     const std::int64_t step = tenthMillimetres ? record.TagStep / 10 : record.TagStep;
@@ -83,7 +86,8 @@ bool ScanLastDepth(tagHeaderContext& context)
         return false;
 
     std::int64_t tag = geometry.lastTag;
-    std::int64_t stopLine = 0;
+    // Where a walk that finds no valid tag stops: line 0, or at once without a whole line.
+    std::int64_t stopLine = std::min<std::int64_t>(geometry.lastLine, 0);
     for (std::int64_t line = geometry.lastLine; line >= 0; --line) {
         unsigned char bytes[kTagBytes];
         const std::int64_t offset = static_cast<std::int64_t>(kHeaderSize) + line * geometry.lineSize;

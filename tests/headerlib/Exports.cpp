@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "headerlib/HeaderLayouts.h"
+#include "headerlib/values/HeaderValues.h"
 #include "platform/system/Library.h"
 #include "tests/headerlib/TestFiles.h"
 #include "tests/support/BlockWatchdog.h"
@@ -129,6 +130,69 @@ TEST_F(ExportTest, FilesThatAreNotRegularFailAtOnce)
         tagMoxImageHeader header = samplegen::SampleHeaderRecord(sample_);
         EXPECT_EQ(write_(path.c_str(), &header, kMoxLayoutFields), 0) << path;
         EXPECT_EQ(create_(path.c_str(), &header, kMoxLayoutFields), 0) << path;
+    }
+}
+
+// An image of versions 1 to 3 that holds its header and no whole line: the scan reads no tag
+// and falls back on the tag the last line should carry, one step above the header's first depth
+// when scanned down, the header's own depth when scanned up. The header reads with 0 lines.
+// Versions 4 and 5 count from the first line, so their fallback is minus one step and the read
+// fails, unless the step is 0.
+TEST_F(ExportTest, AnImageWithoutAWholeLineReadsByItsFallbackTag)
+{
+    constexpr int kNoRead = -2;
+    const struct {
+        const char* what;
+        double version;
+        int scanDir;
+        int lines;
+        int partialBytes;
+        int span;
+        double recStart;
+        double recEnd;
+        int lineCount;  // kNoRead: the read fails
+    } cases[] = {
+        {"1.00, header only", 1.0, 1, 0, 0, 1, 10.0, 9.999, 0},
+        {"2.00, header only", 2.0, 1, 0, 0, 1, 10.0, 9.999, 0},
+        {"3.00, header only", 3.0, 1, 0, 0, 1, 10.0, 9.999, 0},
+        {"3.20, header only", 3.20, 1, 0, 0, 1, 10.0, 9.999, 0},
+        {"3.60 up, header only", 3.60, -1, 0, 0, 1, 10.0, 10.0, 0},
+        {"1.00, a partial line", 1.0, 1, 0, 700, 1, 10.0, 9.999, 0},
+        {"3.20, a partial line", 3.20, 1, 0, 1083, 2, 10.0, 9.998, 0},
+        {"3.20 up, a partial line", 3.20, -1, 0, 1, 1, 10.0, 10.0, 0},
+        {"1.00, exactly one line", 1.0, 1, 1, 0, 1, 10.0, 10.0, 1},
+        {"3.20, exactly one line", 3.20, 1, 1, 0, 1, 10.0, 10.0, 1},
+        {"3.20 up, exactly one line", 3.20, -1, 1, 0, 1, 10.0, 10.0, 1},
+        {"4.00, header only", 4.0, 1, 0, 0, 1, 0, 0, kNoRead},
+        {"5.00, a partial line", 5.0, 1, 0, 500, 1, 0, 0, kNoRead},
+        {"5.00 with no step, header only", 5.0, 1, 0, 0, 0, 10.0, 10.0, 0},
+        {"5.00, exactly one line", 5.0, 1, 1, 0, 1, 10.0, 10.0, 1},
+    };
+    const std::string path = folder_.File("SHORT.MOX");
+    for (const auto& c : cases) {
+        samplegen::MoxSampleOptions options;
+        options.version = c.version;
+        options.scanDir = c.scanDir;
+        options.lineCount = c.lines;
+        options.partialLineBytes = c.partialBytes;
+        options.span = c.span;
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, options)) << c.what;
+        auto record = Filled<tagMoxImageHeader>(0xAB);
+        const int read = read_(path.c_str(), &record, kMoxLayoutFields);
+        if (c.lineCount == kNoRead) {
+            EXPECT_EQ(read, 0) << c.what;
+            EXPECT_TRUE(Untouched(record, 0xAB)) << c.what;
+            continue;
+        }
+        ASSERT_EQ(read, 1) << c.what;
+        EXPECT_NEAR(record.Version, c.version, 1e-9) << c.what;
+        EXPECT_NEAR(record.RecStart, c.recStart, 1e-9) << c.what;
+        EXPECT_NEAR(record.RecEnd, c.recEnd, 1e-9) << c.what;
+        EXPECT_EQ(record.LineCount, c.lineCount) << c.what;
+        EXPECT_EQ(record.FirstTag, kaptio::DepthToTag(c.recStart)) << c.what;
+        EXPECT_EQ(record.LastTag, kaptio::DepthToTag(c.recEnd)) << c.what;
+        EXPECT_STREQ(record.Locality, "SITE-A") << c.what;
+        EXPECT_EQ(record.ScanPixelLine, record.PixelLine) << c.what;
     }
 }
 

@@ -139,8 +139,7 @@ TEST_F(ScanTest, FindsTheLastValidLine)
 TEST_F(ScanTest, FailsWhenTheGeometryMakesNoLineOrNoDepth)
 {
     MoxFixture noLineV4{.tags = {}, .partialBytes = 8};
-    MoxFixture noLineV3{.version = 3.20, .tags = {}, .partialBytes = 100};
-    MoxFixture noLineV1{.version = 1.0, .tags = {}};
+    MoxFixture noLineAtTheTop{.version = 3.20, .recStart = 0.0, .tags = {}};  // fallback one step above 0
     MoxFixture twoBytes{.bytesPerPixel = 2, .tags = Steps(0, 100, 3)};
     MoxFixture zeroBytes{.bytesPerPixel = 0, .tags = Steps(0, 100, 3)};
     MoxFixture noPixels{.pixelLine = 0, .tags = Steps(0, 100, 3)};
@@ -150,8 +149,8 @@ TEST_F(ScanTest, FailsWhenTheGeometryMakesNoLineOrNoDepth)
         const char* what;
         MoxFixture fixture;
     } cases[] = {
-        {"4.00 without a whole line", noLineV4},   {"3.20 without a whole line", noLineV3},
-        {"1.00 without a whole line", noLineV1},   {"2 bytes a pixel", twoBytes},
+        {"4.00 without a whole line", noLineV4},   {"3.20 without a whole line at 0 m", noLineAtTheTop},
+        {"2 bytes a pixel", twoBytes},
         {"0 bytes a pixel", zeroBytes},            {"0 pixels a line", noPixels},
         {"negative pixels a line", negativePixels}, {"only negative depths", negativeDepth},
     };
