@@ -10,10 +10,82 @@
 namespace kaptio {
 namespace {
 
-// Fills a cleared header field by field and remembers whether every value fitted.
+// The header versions whose layout a field belongs to.
+enum LayoutVersions : unsigned {
+    kOlderLayout = 1,  // versions 1 to 3
+    kLayout4 = 2,
+    kLayout5 = 4,
+    kLayouts4And5 = kLayout4 | kLayout5,
+    kEveryLayout = kOlderLayout | kLayout4 | kLayout5,
+};
+
+struct FieldBytes {
+    std::size_t first;
+    std::size_t width;
+    unsigned versions;
+};
+
+// The bytes that a field of each version writes or reads, with the reserved bytes. Any other
+// byte is spare in that version: nothing writes it and no reader looks at it.
+constexpr FieldBytes kFieldBytes[] = {
+    {0, 8, kEveryLayout},      // Date
+    {8, 8, kEveryLayout},      // Time
+    {16, 10, kEveryLayout},    // Locality
+    {26, 8, kEveryLayout},     // Boring
+    {34, 5, kEveryLayout},     // Extra0 (fixed from version 4 on)
+    {39, 8, kEveryLayout},     // first depth of versions 1 to 3 (fixed from version 4 on)
+    {47, 3, kEveryLayout},     // Span
+    {50, 1, kEveryLayout},     // projection letter
+    {51, 4, kEveryLayout},     // EncPrec
+    {55, 1, kEveryLayout},     // scan letter
+    {56, 1, kEveryLayout},     // direction letter
+    {57, 10, kEveryLayout},    // OpName
+    {67, 1, kEveryLayout},     // kind letter
+    {68, 3, kOlderLayout},     // Diameter of versions 1 to 3
+    {71, 3, kEveryLayout},     // ProbeDir
+    {74, 3, kEveryLayout},     // ProbeInc
+    {77, 3, kEveryLayout},     // Extra1
+    {80, 3, kEveryLayout},     // Extra2
+    {83, 4, kEveryLayout},     // Extra3
+    {87, 9, kLayouts4And5},    // first depth
+    {96, 9, kLayouts4And5},    // other depth
+    {105, 2, kLayouts4And5},   // EntryCount
+    {107, 1, kLayouts4And5},   // BytesPerPixel
+    {108, 4, kLayouts4And5},   // PixelLine
+    {112, 3, kLayouts4And5},   // channel order
+    {115, 5, kLayouts4And5},   // MagDec
+    {120, 5, kLayouts4And5},   // MagInc
+    {128, 8, kEveryLayout},    // model name
+    {136, 2, kEveryLayout},    // "CO"
+    {138, 4, kEveryLayout},    // OffsetR
+    {142, 4, kEveryLayout},    // OffsetG
+    {146, 4, kEveryLayout},    // OffsetB
+    {150, 6, kLayouts4And5},   // Diameter
+    {160, 32, kLayout5},       // long Boring
+    {233, 27, kEveryLayout},   // reserved
+    {260, 5, kEveryLayout},    // version text
+    {272, 96, kLayout5},       // long Locality
+    {384, 128, kLayouts4And5}, // Entries
+};
+
+bool IsSpareByte(std::size_t offset, unsigned version)
+{
+    if (offset >= kHeaderSize)
+        return false;
+    for (const FieldBytes& field : kFieldBytes) {
+        if ((field.versions & version) != 0 && offset >= field.first && offset < field.first + field.width)
+            return false;
+    }
+    return true;
+}
+
+// Fills a cleared header field by field and remembers whether every value could be written.
 class HeaderBuilder {
 public:
-    explicit HeaderBuilder(char* header) : header_(header) { std::memset(header_, 0, kHeaderSize); }
+    HeaderBuilder(char* header, unsigned version) : header_(header), version_(version)
+    {
+        std::memset(header_, 0, kHeaderSize);
+    }
 
     bool Fits() const { return fits_; }
 
@@ -27,10 +99,12 @@ public:
     }
     void Byte(std::size_t offset, char value) { header_[offset] = value; }
 
-    // Printed text, without the NUL that printing appends.
+    // Printed text, without the NUL that printing appends. A text wider than its field runs on
+    // into the bytes after it, as printing does, as long as those bytes are spare; one that would
+    // reach a byte of another field, or the header's end, fails the header.
     void Printed(std::size_t offset, std::size_t width, const std::string& text)
     {
-        if (text.empty() || text.size() > width) {
+        if (text.empty() || !SpareFrom(offset + width, offset + text.size())) {
             fits_ = false;
             return;
         }
@@ -68,14 +142,18 @@ public:
         if (Finite(value))
             Printed(offset, 4, platform::FormatC("%04.2lf", value));
     }
+    // "%03ld" of the value truncated toward zero, printed without a conversion that could
+    // overflow.
+    void Truncated(std::size_t offset, std::size_t width, double value)
+    {
+        if (Finite(value))
+            Printed(offset, width, platform::FormatC("%0*.0f", static_cast<int>(width), std::trunc(value) + 0.0));
+    }
+    // The value + 48: a digit character for 0 to 9.
     void Digit(std::size_t offset, std::int32_t value)
     {
-        if (value < 0 || value > 9)
-            fits_ = false;
-        else
-            header_[offset] = static_cast<char>('0' + value);
+        header_[offset] = static_cast<char>(static_cast<std::uint32_t>(value) + '0');
     }
-    void Fail() { fits_ = false; }
     bool Finite(double value)
     {
         if (!std::isfinite(value))
@@ -84,7 +162,17 @@ public:
     }
 
 private:
+    bool SpareFrom(std::size_t first, std::size_t end) const
+    {
+        for (std::size_t offset = first; offset < end; ++offset) {
+            if (!IsSpareByte(offset, version_))
+                return false;
+        }
+        return true;
+    }
+
     char* header_;
+    unsigned version_;
     bool fits_ = true;
 };
 
@@ -137,9 +225,9 @@ void PutCommonFields(HeaderBuilder& header, const tagMoxImageHeader& record)
     }
     if (record.OffsetR != 0 || record.OffsetG != 0 || record.OffsetB != 0) {
         header.Bytes(136, "CO", 2);
-        header.SignedInteger(138, 3, record.OffsetR);
-        header.SignedInteger(142, 3, record.OffsetG);
-        header.SignedInteger(146, 3, record.OffsetB);
+        header.SignedInteger(138, 4, record.OffsetR);
+        header.SignedInteger(142, 4, record.OffsetG);
+        header.SignedInteger(146, 4, record.OffsetB);
     }
 }
 
@@ -154,16 +242,6 @@ void PutExtra0(HeaderBuilder& header, double extra0)
     header.Byte(36, static_cast<char>(tenths / 10 % 10));
     header.Byte(37, '.');
     header.Byte(38, static_cast<char>(tenths % 10));
-}
-
-void PutDiameterV1(HeaderBuilder& header, double diameter)
-{
-    if (!header.Finite(diameter))
-        return;
-    if (std::fabs(diameter) >= 1000.0)
-        header.Fail();
-    else
-        header.Integer(68, 3, static_cast<std::int64_t>(diameter));
 }
 
 bool BuildHeaderV4Body(const tagMoxImageHeader& record, HeaderBuilder& header)
@@ -204,12 +282,12 @@ bool WriteHeaderBytes(tagHeaderContext& context, int file)
 
 bool BuildHeaderV1(const tagMoxImageHeader& record, char* bytes)
 {
-    HeaderBuilder header(bytes);
+    HeaderBuilder header(bytes, kOlderLayout);
     header.Text(16, 10, record.Locality);
     header.Text(26, 8, record.Boring);
     PutExtra0(header, record.Extra0);
     header.Depth(39, FirstLineDepth(record));
-    PutDiameterV1(header, record.Diameter);
+    header.Truncated(68, 3, record.Diameter);
     header.Bytes(128, "MOX-K3A ", 8);
     PutCommonFields(header, record);
     return header.Fits();
@@ -217,7 +295,7 @@ bool BuildHeaderV1(const tagMoxImageHeader& record, char* bytes)
 
 bool BuildHeaderV4(const tagMoxImageHeader& record, char* bytes)
 {
-    HeaderBuilder header(bytes);
+    HeaderBuilder header(bytes, kLayout4);
     header.Text(16, 10, record.Locality);
     header.Text(26, 8, record.Boring);
     return BuildHeaderV4Body(record, header);
@@ -225,7 +303,7 @@ bool BuildHeaderV4(const tagMoxImageHeader& record, char* bytes)
 
 bool BuildHeaderV5(const tagMoxImageHeader& record, char* bytes)
 {
-    HeaderBuilder header(bytes);
+    HeaderBuilder header(bytes, kLayout5);
     header.Text(272, 96, record.Locality);
     header.Text(160, 32, record.Boring);
     return BuildHeaderV4Body(record, header);

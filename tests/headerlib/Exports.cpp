@@ -196,6 +196,128 @@ TEST_F(ExportTest, AnImageWithoutAWholeLineReadsByItsFallbackTag)
     }
 }
 
+using FieldSetter = void (*)(tagMoxImageHeader&, double);
+
+struct FieldWidthCase {
+    const char* what;
+    double version;
+    int fileType;  // of the record: 1 writes Extra2 and Extra3, 0 the line fields
+    FieldSetter set;
+    double value;
+    std::size_t offset;
+    const char* text;  // the characters written from the offset; nullptr: the write is refused
+    double readBack;   // what the field reads back as: the reader takes only its field's width
+};
+
+// A value printed wider than its field runs on into the bytes after it. The write takes it where
+// those bytes are spare in the header's version (no field of that version writes or reads them)
+// and refuses it where it would reach a byte of another field, writing nothing.
+TEST_F(ExportTest, AValueWiderThanItsFieldRunsOnOnlyIntoSpareBytes)
+{
+    const FieldSetter diameter = [](tagMoxImageHeader& r, double v) { r.Diameter = v; };
+    const FieldSetter extra3 = [](tagMoxImageHeader& r, double v) { r.Extra3 = static_cast<std::int32_t>(v); };
+    const FieldSetter magDec = [](tagMoxImageHeader& r, double v) { r.MagDec = v; };
+    const FieldSetter magInc = [](tagMoxImageHeader& r, double v) { r.MagInc = v; };
+    const FieldSetter offsetR = [](tagMoxImageHeader& r, double v) { r.OffsetR = static_cast<std::int32_t>(v); };
+    const FieldSetter offsetB = [](tagMoxImageHeader& r, double v) { r.OffsetB = static_cast<std::int32_t>(v); };
+    const FieldSetter bytesPerPixel = [](tagMoxImageHeader& r, double v) {
+        r.BytesPerPixel = static_cast<std::int32_t>(v);
+    };
+    const FieldSetter span = [](tagMoxImageHeader& r, double v) { r.Span = static_cast<std::int32_t>(v); };
+    const FieldSetter encPrec = [](tagMoxImageHeader& r, double v) { r.EncPrec = v; };
+    const FieldSetter pixelLine = [](tagMoxImageHeader& r, double v) { r.PixelLine = static_cast<std::int32_t>(v); };
+    const FieldSetter entryCount = [](tagMoxImageHeader& r, double v) {
+        r.EntryCount = static_cast<std::int32_t>(v);
+    };
+    const FieldSetter recStart = [](tagMoxImageHeader& r, double v) { r.RecStart = v; };
+    const FieldSetter recEnd = [](tagMoxImageHeader& r, double v) { r.RecEnd = v; };
+    const FieldSetter probeDir = [](tagMoxImageHeader& r, double v) { r.ProbeDir = static_cast<std::int32_t>(v); };
+    const FieldSetter probeInc = [](tagMoxImageHeader& r, double v) { r.ProbeInc = static_cast<std::int32_t>(v); };
+    const FieldSetter extra1 = [](tagMoxImageHeader& r, double v) { r.Extra1 = static_cast<std::int32_t>(v); };
+    const FieldSetter extra2 = [](tagMoxImageHeader& r, double v) { r.Extra2 = static_cast<std::int32_t>(v); };
+
+    const FieldWidthCase cases[] = {
+        // into bytes 156-159, spare from version 4 on; 160-191 are spare in version 4 only
+        {"Diameter 1000 mm, version 4", 4.0, 0, diameter, 1000.0, 150, "1000.00", 1000.0},
+        {"Diameter 1000 mm, version 5", 5.0, 0, diameter, 1000.0, 150, "1000.00", 1000.0},
+        {"Diameter up to byte 159, version 5", 5.0, 0, diameter, 1000000.0, 150, "1000000.00", 100000.0},
+        {"Diameter onto the long Boring, version 5", 5.0, 0, diameter, 10000000.0, 150, nullptr, 0},
+        {"Diameter into bytes 160-191, version 4", 4.0, 0, diameter, 10000000.0, 150, "10000000.00", 100000.0},
+        {"Diameter 1000 mm onto ProbeDir, version 3", 3.20, 0, diameter, 1000.0, 68, nullptr, 0},
+        // into bytes 87-127, spare before version 4, the depths from version 4 on
+        {"Extra3 10, version 3", 3.20, 1, extra3, 10.0, 83, "10.00", 10.0},
+        {"Extra3 99, version 1", 1.0, 1, extra3, 99.0, 83, "99.00", 99.0},
+        {"Extra3 -5, version 2", 2.0, 1, extra3, -5.0, 83, "-5.00", -5.0},
+        {"Extra3 10000, version 3", 3.20, 1, extra3, 10000.0, 83, "10000.00", 1000.0},
+        {"Extra3 10 onto the first depth, version 4", 4.0, 1, extra3, 10.0, 83, nullptr, 0},
+        {"Extra3 -5 onto the first depth, version 5", 5.0, 1, extra3, -5.0, 83, nullptr, 0},
+        // into bytes 125-127, spare in every version
+        {"MagInc -100, version 4", 4.0, 0, magInc, -100.0, 120, "-100.0", -100.0},
+        {"MagInc 10000, version 5", 5.0, 0, magInc, 10000.0, 120, "+10000.0", 1000.0},
+        {"MagInc onto the model name, version 5", 5.0, 0, magInc, 100000.0, 120, nullptr, 0},
+        {"MagDec onto MagInc, version 4", 4.0, 0, magDec, 100.0, 115, nullptr, 0},
+        // a colour offset owns four bytes; after OffsetB, bytes 150-232 are spare before version 4
+        {"OffsetR 100 fills its field", 4.0, 0, offsetR, 100.0, 138, "+100", 100.0},
+        {"OffsetR 1000 onto OffsetG", 3.20, 0, offsetR, 1000.0, 138, nullptr, 0},
+        {"OffsetB 1000, version 3", 3.20, 0, offsetB, 1000.0, 146, "+1000", 100.0},
+        {"OffsetB -1000 onto the Diameter, version 4", 4.0, 0, offsetB, -1000.0, 146, nullptr, 0},
+        // one character, whatever the value
+        {"BytesPerPixel 10, version 4", 4.0, 0, bytesPerPixel, 10.0, 107, ":", 0.0},
+        // fields followed at once by another field
+        {"Span onto the projection letter", 4.0, 0, span, 1000.0, 47, nullptr, 0},
+        {"negative Span", 3.20, 0, span, -100.0, 47, nullptr, 0},
+        {"EncPrec onto the scan letter", 3.20, 0, encPrec, 10.0, 51, nullptr, 0},
+        {"PixelLine onto the channel order", 5.0, 0, pixelLine, 10000.0, 108, nullptr, 0},
+        {"EntryCount onto BytesPerPixel", 4.0, 0, entryCount, 100.0, 105, nullptr, 0},
+        {"first depth onto the other, version 4", 4.0, 0, recStart, 100000.0, 87, nullptr, 0},
+        {"other depth onto EntryCount, version 5", 5.0, 0, recEnd, -10000.0, 96, nullptr, 0},
+        {"depth onto Span, version 3", 3.20, 1, recStart, 10000.0, 39, nullptr, 0},
+        {"ProbeDir onto ProbeInc", 4.0, 0, probeDir, 1000.0, 71, nullptr, 0},
+        {"ProbeInc onto Extra1", 3.20, 0, probeInc, -100.0, 74, nullptr, 0},
+        {"Extra1 onto Extra2", 5.0, 0, extra1, 1000.0, 77, nullptr, 0},
+        {"Extra2 onto Extra3", 3.20, 1, extra2, 1000.0, 80, nullptr, 0},
+    };
+    // Every file is named .HDR, so that reading it back runs no line scan; what the writer fills
+    // follows the record's FileType. The bytes after the header must stay as they were.
+    const std::string tail(88, 'x');
+    const std::string reference = folder_.File("REF.HDR");
+    const std::string target = folder_.File("WIDE.HDR");
+    for (const FieldWidthCase& c : cases) {
+        tagMoxImageHeader base = samplegen::SampleHeaderRecord(sample_);
+        base.Version = c.version;
+        base.FileType = c.fileType;
+        base.Diameter = 76.0;
+        base.Extra2 = 42;
+        base.Extra3 = 7;
+        base.MagInc = 49.0;
+        base.OffsetR = 12, base.OffsetG = -3, base.OffsetB = 5;
+        testfiles::WriteAll(reference, std::string(512, 'h') + tail);
+        ASSERT_EQ(write_(reference.c_str(), &base, kMoxLayoutFields), 1) << c.what;
+        tagMoxImageHeader referenceBack;
+        ASSERT_EQ(read_(reference.c_str(), &referenceBack, kMoxLayoutFields), 1) << c.what;
+
+        tagMoxImageHeader record = base;
+        c.set(record, c.value);
+        const std::string before = std::string(512, 'h') + tail;
+        testfiles::WriteAll(target, before);
+        const int written = write_(target.c_str(), &record, kMoxLayoutFields);
+        if (c.text == nullptr) {
+            EXPECT_EQ(written, 0) << c.what;
+            EXPECT_EQ(testfiles::ReadAll(target), before) << c.what;
+            continue;
+        }
+        ASSERT_EQ(written, 1) << c.what;
+        std::string expected = testfiles::ReadAll(reference);
+        expected.replace(c.offset, std::strlen(c.text), c.text);
+        EXPECT_EQ(testfiles::ReadAll(target), expected) << c.what;
+
+        tagMoxImageHeader back;
+        ASSERT_EQ(read_(target.c_str(), &back, kMoxLayoutFields), 1) << c.what;
+        c.set(referenceBack, c.readBack);
+        EXPECT_EQ(std::memcmp(&back, &referenceBack, sizeof back), 0) << c.what;
+    }
+}
+
 TEST_F(ExportTest, WriteNeedsAnExistingFileAndCreateMakesAHeaderOnlyFile)
 {
     tagMoxImageHeader record = samplegen::SampleHeaderRecord(sample_);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "headerlib/MoxHeaderIO.h"
+#include "headerlib/values/HeaderValues.h"
 #include "tests/headerlib/TestFiles.h"
 
 namespace {
@@ -17,7 +18,7 @@ using testfiles::HeaderOf;
 template <std::size_t Size>
 void SetText(char (&field)[Size], const char* text)
 {
-    std::strncpy(field, text, Size - 1);
+    kaptio::CopyText(field, Size, text, Size - 1);
 }
 
 tagMoxImageHeader Version3Record()
@@ -191,30 +192,20 @@ TEST_F(WriteTest, ReadBackGivesTheRecordsValues)
     EXPECT_EQ(back.OffsetB, -3);
 }
 
-// Each value is one too wide for its field: the write fails and the file keeps its bytes.
-TEST_F(WriteTest, AValueTooWideForItsFieldFailsTheWrite)
+// A value that would run into another field, a value that is not a number, or a version the
+// writer does not know: the write fails with its code and the file keeps its bytes. (Which
+// values run on into spare bytes is tested through the exports.)
+TEST_F(WriteTest, AnUnwritableRecordFailsWithItsCodeAndWritesNothing)
 {
     const struct {
         const char* what;
         std::function<void(tagMoxImageHeader&)> change;
     } cases[] = {
         {"Span", [](auto& r) { r.Span = 1000; }},
-        {"Span negative", [](auto& r) { r.Span = -100; }},
-        {"EncPrec", [](auto& r) { r.EncPrec = 10.0; }},
-        {"PixelLine", [](auto& r) { r.PixelLine = 10000; }},
-        {"BytesPerPixel", [](auto& r) { r.BytesPerPixel = 10; }},
-        {"EntryCount", [](auto& r) { r.EntryCount = 100; }},
-        {"RecStart", [](auto& r) { r.RecStart = 100000.0; }},
-        {"RecEnd NaN", [](auto& r) { r.RecEnd = std::nan(""); }},
-        {"ProbeDir", [](auto& r) { r.ProbeDir = 1000; }},
-        {"ProbeInc", [](auto& r) { r.ProbeInc = -100; }},
-        {"Extra1", [](auto& r) { r.Extra1 = 1000; }},
-        {"MagDec", [](auto& r) { r.MagDec = 100.0; }},
-        {"Diameter", [](auto& r) { r.Diameter = 1000.0; }},
-        {"OffsetG", [](auto& r) { r.OffsetG = 100; }},
-        {"Extra3 of a header-only record", [](auto& r) { r.FileType = 1, r.Extra3 = 10; }},
-        {"Version 3 depth", [](auto& r) { r.Version = 3.2, r.RecEnd = 10000.0; }},
         {"Version 3 diameter", [](auto& r) { r.Version = 3.2, r.Diameter = 1000.0; }},
+        {"Version 3 diameter beyond any integer", [](auto& r) { r.Version = 3.2, r.Diameter = -1e300; }},
+        {"RecEnd NaN", [](auto& r) { r.RecEnd = std::nan(""); }},
+        {"Diameter infinite", [](auto& r) { r.Diameter = INFINITY; }},
         {"Version 0", [](auto& r) { r.Version = 0.0; }},
         {"Version 6", [](auto& r) { r.Version = 6.0; }},
         {"Version 0.99", [](auto& r) { r.Version = 0.99; }},
@@ -246,6 +237,13 @@ TEST_F(WriteTest, ValuesAtTheEdgeOfTheirFieldsFit)
     EXPECT_EQ(bytes.substr(96, 9), "-9999.999");
     EXPECT_EQ(bytes.substr(108, 4), "9999");
     EXPECT_EQ(bytes.substr(142, 4), std::string("-99\0", 4));
+
+    // versions 1 to 3 print the diameter truncated toward zero
+    for (const auto& [diameter, text] : {std::pair{-99.9, "-99"}, std::pair{-0.5, "000"}, std::pair{999.9, "999"}}) {
+        tagMoxImageHeader older = Version3Record();
+        older.Diameter = diameter;
+        EXPECT_EQ(Written(older).substr(68, 3), text) << diameter;
+    }
 }
 
 TEST_F(WriteTest, WritesTheSameBytesUnderACommaLocale)
