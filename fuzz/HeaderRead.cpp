@@ -1,9 +1,11 @@
 // Arbitrary bytes as an image file (.MOX, with its line scan) and as a header-only file
-// (.HDR), read through the header library's export.
+// (.HDR), read through the header codec; and as a caller's record, written as a header, so that
+// values of any width reach the writer.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fuzz/ScratchFolder.h"
@@ -31,6 +33,19 @@ void ReadAs(const std::string& path, const std::uint8_t* data, std::size_t size)
     }
 }
 
+void WriteAsRecord(const std::uint8_t* data, std::size_t size)
+{
+    tagMoxImageHeader caller;
+    if (size < sizeof caller)
+        return;
+    std::memcpy(&caller, data, sizeof caller);
+    tagMoxImageHeader record = DefaultMoxImageHeader();
+    kaptio::FromLayout2(record, caller);
+    kaptio::TMoxHeaderIO codec;
+    static const std::string output = fuzz::ScratchFolder::File("record.HDR");
+    codec.CreateHeader(output.c_str(), record);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -39,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string header = fuzz::ScratchFolder::File("in.HDR");
     ReadAs(image, data, size);
     ReadAs(header, data, size);
+    WriteAsRecord(data, size);
     return 0;
 }

@@ -237,7 +237,11 @@ void PutExtra0(HeaderBuilder& header, double extra0)
     if (!header.Finite(extra0))
         return;
     header.Byte(34, extra0 >= 0 ? '+' : '-');
-    const auto tenths = static_cast<int>(std::fmod(std::trunc(std::fabs(extra0) * 10.0), 1000.0));
+    const double magnitude = std::fabs(extra0);
+    double scaled = std::trunc(magnitude * 10.0);
+    if (!std::isfinite(scaled))  // so large that it is whole: its tenths end in (it mod 100) x 10
+        scaled = std::fmod(magnitude, 100.0) * 10.0;
+    const auto tenths = static_cast<int>(std::fmod(scaled, 1000.0));
     header.Byte(35, static_cast<char>(tenths / 100));
     header.Byte(36, static_cast<char>(tenths / 10 % 10));
     header.Byte(37, '.');

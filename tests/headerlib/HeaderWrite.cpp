@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <locale.h>
 #include <string>
 
@@ -190,6 +191,16 @@ TEST_F(WriteTest, ReadBackGivesTheRecordsValues)
     EXPECT_DOUBLE_EQ(back.Diameter, 76.0);
     EXPECT_EQ(back.OffsetR, 12);
     EXPECT_EQ(back.OffsetB, -3);
+}
+
+// Found by fuzzing: a finite Extra0 whose tenths overflow to infinity. Its last three digits of
+// tenths are still written: the largest double ends in ...68 (tenths 680).
+TEST_F(WriteTest, AHugeExtra0WritesTheDigitsOfItsTenths)
+{
+    tagMoxImageHeader record = Version3Record();
+    record.Extra0 = -std::numeric_limits<double>::max();
+    const std::string bytes = Written(record);
+    EXPECT_EQ(bytes.substr(34, 5), std::string("-\6\x08.\0", 5));
 }
 
 // A value that would run into another field, a value that is not a number, or a version the
