@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/PathText.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
@@ -25,6 +26,9 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -505,6 +509,71 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
         EXPECT_EQ(viewer.exitCode(), 0);
         QSettings settings(SettingsPath(), QSettings::IniFormat);
         EXPECT_TRUE(settings.contains("Gamma")) << "the settings were not written";
+    }
+}
+
+// A borehole folder copied through a USB stick, a share or a converting unpacker has UTF-8 names,
+// while its document names its picture %MXEDIR%\写真\現場.JPG in code page 932: the link button
+// opens the picture all the same, also where folders of either encoding stand above each other.
+TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const std::string site = "\x8c\xbb\x8f\xea";    // 現場
+    const std::string front = "\x95\x5c";             // 表, whose second byte is a backslash's
+    const struct {
+        const char* label;
+        std::string reference;  // after %MXEDIR%\, in code page 932
+        std::string stored;     // the picture's path below the document's folder
+        const char* shown;      // as the picture window's caption ends
+    } rows[] = {
+        {"UTF-8 names", photos + "\\" + site + ".JPG", "写真/現場.JPG", "/写真/現場.JPG"},
+        {"a code page 932 folder between UTF-8 names", photos + "\\" + front + "\\" + site + ".JPG",
+         "写真/" + front + "/現場.JPG", "/写真/表/現場.JPG"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        window.reset();
+        const QString folder = work.filePath(QString::fromUtf8("ボーリング") + QString::number(&row - rows));
+        const std::string bytes = folder.toStdString();
+        std::filesystem::create_directories(platform::DirectoryOf(bytes + "/" + row.stored));
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 5.0;
+        options.lineCount = 3000;
+        ASSERT_TRUE(samplegen::WriteMoxSample(bytes + "/HOLE1.MOX", options));
+        ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(bytes, "HOLE1.MOX", samplegen::SampleHeaderRecord(options)));
+        std::filesystem::rename(bytes + "/" + samplegen::kBoreholePictureName, bytes + "/" + row.stored);
+        const std::string documentPath = bytes + "/" + samplegen::kBoreholeDocumentName;
+        std::ifstream documentFile(documentPath, std::ios::binary);
+        std::string document((std::istreambuf_iterator<char>(documentFile)), std::istreambuf_iterator<char>());
+        const std::string written = std::string("%MXEDIR%\\") + samplegen::kBoreholePictureName;
+        for (std::size_t at; (at = document.find(written)) != std::string::npos;)
+            document.replace(at, written.size(), "%MXEDIR%\\" + row.reference);
+        ASSERT_TRUE(samplegen::WriteSampleFile(documentPath, document));
+
+        StorePlacement({20, 20, 720, 900});
+        ASSERT_NO_FATAL_FAILURE(StartViewer({folder + "/HOLE1.MOX"}));
+        ASSERT_TRUE(WaitForWindow("[scale] - " + folder + "/HOLE1.MOX", 30000));
+        // The joint with the picture link is the only overlay with a link on the first screen.
+        std::optional<QPoint> button;
+        QElapsedTimer clock;
+        clock.start();
+        while (!button && clock.elapsed() < 10000) {
+            const QImage screen = Screen();
+            if (!screen.isNull())
+                button = FindLinkGlyph(screen, window->adjusted(300, 0, 0, 0).intersected(screen.rect()));
+        }
+        ASSERT_TRUE(button.has_value()) << "no link button on the screen";
+        ASSERT_TRUE(XTest({"click", QString::number(button->x()), QString::number(button->y())}, environment));
+        const std::optional<QRect> picture = WaitForDialog(folder + QString::fromUtf8(row.shown), true, 10000);
+        ASSERT_TRUE(picture.has_value()) << "the picture window did not open";
+        EXPECT_EQ(picture->size(), QSize(640, 480));
+
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        // Qt cannot remove names that are not UTF-8.
+        std::filesystem::remove_all(bytes);
     }
 }
 
