@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -575,6 +576,21 @@ TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
         // Qt cannot remove names that are not UTF-8.
         std::filesystem::remove_all(bytes);
     }
+}
+
+// "sorbix32 lnk/../A.MOX", where lnk leads to a folder elsewhere: ".." means what it means to
+// the system, so the image beside the link's target opens, and the title names it there.
+TEST_F(Smoke, CommandLinePathThroughALinkedFolderAndDotDotOpensTheImage)
+{
+    const QString root = QFileInfo(work.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath("elsewhere/deep/target"));
+    ASSERT_TRUE(QFile::link("elsewhere/deep/target", root + "/lnk"));
+    ASSERT_NO_FATAL_FAILURE(WriteImage("elsewhere/deep/A.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    StorePlacement({20, 20, 720, 900});
+    ASSERT_NO_FATAL_FAILURE(StartViewer({"lnk/../A.MOX"}));
+    EXPECT_TRUE(WaitForWindow("[scale] - " + root + "/elsewhere/deep/A.MOX", 30000)) << "the image did not open";
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
 }
 
 TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)

@@ -2,6 +2,7 @@
 #include "viewer/window/Main.h"
 
 #include "platform/system/Messages.h"
+#include "platform/system/PathClean.h"
 #include "platform/system/PathText.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
@@ -84,19 +85,11 @@ std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup&
         dialog.selectFile(platform::PathScreenText(start.Rest));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return OpenedPath(ChosenPath(dialog.selectedFiles().first(), setup.DefaultExt, OpenedPath(selection)));
+    return platform::CleanPath(
+        ChosenPath(dialog.selectedFiles().first(), setup.DefaultExt, platform::CleanPath(selection)));
 }
 
 }  // namespace
-
-std::string OpenedPath(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    return failed ? path : absolute.lexically_normal().string();
-}
 
 QStringList QtNameFilters(const std::string& filter)
 {
