@@ -605,6 +605,32 @@ TEST_F(MainFormTest, PathsThroughALinkedFolderAndDotDotOpenWhatTheSystemOpens)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// A name typed in a folder that does not exist: the open says that the image's information
+// could not be read, once, and the file browser stays where it was, without a second box.
+TEST_F(MainFormTest, OpeningANameInAFolderThatDoesNotExistSaysSoOnce)
+{
+    const std::string start = programFolder.filePath("START.MOX").toStdString();
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    ASSERT_TRUE(samplegen::WriteMoxSample(start, image));
+    for (const char* language : {"/US", "/JP"}) {
+        messages.texts.clear();
+        const auto form = MakeForm({language});
+        ShowAndSettle(*form);
+        form->OpenImageFile(start);
+        const std::string folder = form->DirectoryTree->Directory();
+        const std::string drive = form->DriveCombo->Drive();
+        QString proposed;
+        AnswerNextFileDialog(proposed, QString::fromUtf8("無いフォルダ/ボHOLE.MOX"));
+        EXPECT_NO_THROW(form->mfOpenMoxClick()) << language;
+        ASSERT_EQ(messages.texts.size(), 1u) << language;
+        EXPECT_EQ(messages.texts[0].Utf8(), "画像情報取得失敗。") << language;
+        EXPECT_EQ(form->Files.ImagePath, start) << language;
+        EXPECT_EQ(form->DirectoryTree->Directory(), folder) << language;
+        EXPECT_EQ(form->DriveCombo->Drive(), drive) << language;
+    }
+}
+
 // The image runs from 10 m to 11.024 m, a bottom the header library makes from the last line's
 // tag as 11.024000000000001: a start depth typed as the bottom must still be ignored.
 TEST_F(MainFormTest, CommandLineStartDepthAtTheImageEdges)

@@ -593,6 +593,41 @@ TEST_F(Smoke, CommandLinePathThroughALinkedFolderAndDotDotOpensTheImage)
     EXPECT_EQ(viewer.exitCode(), 0);
 }
 
+// File > Open image file with a name typed in a folder that does not exist: one box says that
+// the image's information could not be read, and no second box follows it, in either language.
+TEST_F(Smoke, OpeningANameInAFolderThatDoesNotExistShowsOneBox)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
+    const QString box = "Moxs Image Viewer for Windows";
+    // File > Open image file: the File menu opens on it; in English its letter is the data file's
+    // item's as well.
+    const std::pair<const char*, const char*> languages[] = {{"/US", "Return"}, {"/JP", "i"}};
+    for (const auto& [language, openItem] : languages) {
+        SCOPED_TRACE(language);
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(WriteImage("START.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+        ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
+                          environment));
+        ASSERT_TRUE(keys({"Alt_L", "f"}));
+        ASSERT_TRUE(keys({openItem}));
+        QThread::msleep(1500);
+        for (const char* key : {"n", "o", "n", "e", "slash", "B", "H", "O", "L", "E", "period", "M", "O", "X", "Return"})
+            ASSERT_TRUE(keys({key}));
+        ASSERT_TRUE(WaitForDialog(box, true, 10000).has_value()) << "no box told of the failed open";
+        ASSERT_TRUE(keys({"Return"}));
+        EXPECT_FALSE(WaitForDialog(box, false, 10000).has_value()) << "the box stayed";
+        QThread::msleep(2000);
+        EXPECT_FALSE(FindWindow(QStandardPaths::findExecutable("xwininfo"), box, environment, 10).has_value())
+            << "a second box followed";
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+    }
+}
+
 TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
 {
     // 1 m from 10 m at 1 mm a line: a magenta band from 10.10 to 10.12 m, a cyan one from

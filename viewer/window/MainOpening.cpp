@@ -131,9 +131,14 @@ void TMainForm::mfOpenMoxClick()
     if (const auto chosen = AskOpenFile(this, OpenMoxDialog, platform::DirectoryOf(Files.ImagePath), Files.ImagePath)) {
         const std::string& file = *chosen;
         OpenImageFile(file);
-        DriveCombo->SetDrive(file);
-        DirectoryTree->SetDrive(DriveCombo->Drive());
-        DirectoryTree->SetDirectory(platform::DirectoryOf(file));
+        // The browser follows to the file's folder where it can list it. A folder it cannot (one
+        // typed that does not exist) leaves it where it was, without a box of its own after the
+        // open has told how it went.
+        try {
+            DirectoryTree->SetDirectory(platform::DirectoryOf(file));
+            DriveCombo->SetDrive(file);
+        } catch (const platform::DriveNotReady&) {
+        }
     }
     InvalidateView();
 }
