@@ -161,7 +161,8 @@ TEST_F(PathLookup, NamesInCodePage932AreFoundInUtf8WhereTheirBytesAreNot)
         {"its own bytes first", "both/" + so + ".MOX", "both/" + so + ".MOX"},
         {"its own bytes in any case before UTF-8", "both/" + front + ".MOX", "both/" + front + ".mox"},
         {"UTF-8 exactly before any case", "both/\x8f\x5c.mox", "both/十.mox"},
-        {"kept from the first name not found", "utf8/" + photos + "/" + front + ".JPG", "utf8/写真/" + front + ".JPG"},
+        {"kept from the first name not found", "utf8/" + photos + "/" + front + ".JPG",
+         "utf8/写真/" + front + ".JPG"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(platform::ResolvePathIgnoringCase(R(row.asked)), R(row.found)) << row.label;

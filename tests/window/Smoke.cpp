@@ -615,14 +615,15 @@ TEST_F(Smoke, OpeningANameInAFolderThatDoesNotExistShowsOneBox)
         ASSERT_TRUE(keys({"Alt_L", "f"}));
         ASSERT_TRUE(keys({openItem}));
         QThread::msleep(1500);
-        for (const char* key : {"n", "o", "n", "e", "slash", "B", "H", "O", "L", "E", "period", "M", "O", "X", "Return"})
+        // none/bhole.mox, in the dialog's folder, which holds no folder "none".
+        const char* const typed[] = {"n", "o", "n", "e", "slash", "b", "h", "o",
+                                     "l", "e", "period", "m", "o", "x", "Return"};
+        for (const char* key : typed)
             ASSERT_TRUE(keys({key}));
         ASSERT_TRUE(WaitForDialog(box, true, 10000).has_value()) << "no box told of the failed open";
         ASSERT_TRUE(keys({"Return"}));
         EXPECT_FALSE(WaitForDialog(box, false, 10000).has_value()) << "the box stayed";
-        QThread::msleep(2000);
-        EXPECT_FALSE(FindWindow(QStandardPaths::findExecutable("xwininfo"), box, environment, 10).has_value())
-            << "a second box followed";
+        EXPECT_FALSE(WaitForDialog(box, true, 3000).has_value()) << "a second box followed";
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
     }
