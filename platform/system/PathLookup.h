@@ -2,7 +2,9 @@
 // Paths that come from Windows: documents name files with drive letters, backslashes and any
 // letter case, and files copied from Windows keep names like HOLE1.MXE. Each component of a path
 // is looked up exactly first and then without regard to (ASCII) case; the second byte of a code
-// page 932 double-byte character keeps its case.
+// page 932 double-byte character keeps its case. A name in code page 932 that is not found is
+// looked for in UTF-8 as well: a folder copied through a USB stick, a share or a converting
+// unpacker arrives with UTF-8 names, while the documents in it still name them in code page 932.
 
 #include <functional>
 #include <string>
@@ -10,10 +12,13 @@
 
 namespace platform {
 
-// The existing path that matches `path` component by component, exactly where possible, else
-// without regard to case (of several matches, the first in byte order). When a component cannot be
-// found, the rest of the path is kept as given from there on, so the result names what a
-// creation would make.
+// The existing path that matches `path` component by component, each one found, in this order,
+// by its bytes exactly, by its bytes without regard to case, as the same name in UTF-8 exactly,
+// and as that name without regard to case (of several matches of one kind, the first in byte
+// order); a folder above and a name below may differ in their encoding. When a component cannot
+// be found, the rest of the path is kept as given from there on, so the result names what a
+// creation would make. Every lookup of a name that a document or the user gives goes through
+// here.
 std::string ResolvePathIgnoringCase(std::string_view path);
 
 // How well an entry of `folder` answers a path's component: 0 not at all, else the higher the
@@ -21,7 +26,7 @@ std::string ResolvePathIgnoringCase(std::string_view path);
 using ComponentRank =
     std::function<int(std::string_view folder, std::string_view entry, std::string_view component)>;
 
-// As ResolvePathIgnoringCase, with `rank` in place of the comparison without regard to case: a
+// As ResolvePathIgnoringCase, with `rank` in place of the comparisons after the exact one: a
 // component that is no entry of its folder is the entry ranked highest (of several, the first in
 // byte order).
 std::string ResolvePathBy(std::string_view path, const ComponentRank& rank);

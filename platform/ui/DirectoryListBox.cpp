@@ -1,6 +1,7 @@
 #include "platform/ui/DirectoryListBox.h"
 
 #include "platform/system/FolderEntries.h"
+#include "platform/system/PathClean.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 std::string NormalFolderPath(const std::string& path)
 {
-    std::string normal = fs::path(path).lexically_normal().string();
+    std::string normal = CleanPath(path);
     while (normal.size() > 1 && normal.back() == '/')
         normal.pop_back();
     return normal.empty() ? std::string("/") : normal;

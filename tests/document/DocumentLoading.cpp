@@ -251,7 +251,8 @@ TEST(DocumentLoading, OlderDataFileMessagesFollowTheLocale)
 
 // Folders and files copied from Windows keep their code page 932 names; 表 (0x95 0x5C),
 // ソ (0x83 0x5C), 能 (0x94 0x5C) and 十 (0x8F 0x5C) end in the byte of a backslash. Their paths
-// stay whole however long, past the old platform's 259 characters too.
+// stay whole however long, past the old platform's 259 characters too. Copied another way, they
+// arrive in UTF-8.
 struct ByteNamedDocument {
     std::string folder;     // of the image and its document
     std::string image;
@@ -269,6 +270,11 @@ TEST(DocumentLoading, DocumentAndLinksInFoldersNamedInCodePage932)
         {"\x94\x5c/\x8f\x5c", "\x8f\x5c.MOX", "%MXEDIR%\\\x83\x5c.BMP", "\x83\x5c.BMP", "MXW:\x83\x5c.BMP"},
         {std::string(150, 'F') + "/\x95\x5c" + std::string(150, 'e'), "HOLE1.MOX", "%MXEDIR%\\SITE.BMP", "SITE.BMP",
          "MXW:SITE.BMP"},
+        // Copied with UTF-8 names, while the document names 写真\現場.BMP in code page 932: the
+        // comment's text stays code page 932.
+        {"ボーリング", "HOLE1.MOX", "%MXEDIR%\\\x8e\xca\x90\x5e\\\x8c\xbb\x8f\xea.BMP", "写真/現場.BMP",
+         "MXW:\x8c\xbb\x8f\xea.BMP"},
+        {"\x95\x5c", "HOLE1.MOX", "\x8e\xca\x90\x5e\\\x8f\x5c.bmp", "写真/十.BMP", "MXW:\x8f\x5c.BMP"},
     };
     for (const ByteNamedDocument& row : cases) {
         DocumentFolder folder;

@@ -190,6 +190,45 @@ TEST(MxePaths, NamesWhoseCharactersEndInTheByteOfABackslash)
     }
 }
 
+// A borehole folder copied through a USB stick, a share or a converting unpacker has UTF-8
+// names; its document still names them in code page 932. Every reference finds its files, also
+// where UTF-8 and code page 932 folders mix.
+TEST(MxePaths, ReferencesFindNamesThatArrivedInUtf8)
+{
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const std::string site = "\x8c\xbb\x8f\xea";    // 現場
+    const std::string survey = "\x95\x5c\x83\x5c";  // 表ソ
+    DocumentFolder folder;
+    folder.Write("ボーリング/写真/現場.JPG", "x");
+    folder.Write("ボーリング/表ソ/能.MOX", "x");
+    folder.Write(survey + "/写真/十.AVI", "x");
+    std::string windowsRoot = "C:" + folder.Root();
+    for (char& c : windowsRoot)
+        if (c == '/')
+            c = '\\';
+    const struct {
+        std::string document;
+        std::string reference;
+        std::string directory;
+        std::string name;
+    } cases[] = {
+        {"ボーリング/HOLE1.MXE", "%MXEDIR%\\" + photos + "\\" + site + ".JPG", "ボーリング/写真/", "現場.JPG"},
+        {"ボーリング/HOLE1.MXE", photos + "\\" + site + ".jpg", "ボーリング/写真/", "現場.JPG"},
+        {"ボーリング/HOLE1.MXE", "%MXEDIR%\\" + survey + "\\\x94\x5c.MOX", "ボーリング/表ソ/", "能.MOX"},
+        {survey + "/HOLE1.MXE", "%MXEDIR%\\" + photos + "\\\x8f\x5c.avi", survey + "/写真/", "十.AVI"},
+        {survey + "/HOLE1.MXE", windowsRoot + "\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f\\" + photos + "\\" + site +
+                                    ".JPG",
+         "ボーリング/写真/", "現場.JPG"},
+    };
+    for (const auto& row : cases) {
+        std::string directory;
+        std::string name;
+        ExpandPath(folder.Path(row.document), row.reference, directory, name);
+        EXPECT_EQ(directory, folder.Root() + row.directory) << row.name;
+        EXPECT_EQ(name, row.name) << row.name;
+    }
+}
+
 TEST(MxeSections, AdjustmentsAndRecords)
 {
     DocumentFolder folder;

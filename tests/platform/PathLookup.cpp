@@ -3,6 +3,7 @@
 #include "platform/system/CodePage932.h"
 #include "platform/system/ScreenText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -128,6 +129,50 @@ TEST_F(PathLookup, NamesFoldAsUtf8ExactlyWhenTheyShowAsUtf8)
         const std::string shown = platform::ScreenText::FromPath(row.name).Utf8();
         EXPECT_EQ(shown, row.utf8 ? row.name : platform::Cp932ToUtf8(row.name)) << row.label;
     }
+}
+
+// A borehole folder that reached this machine through a USB stick, a share or a converting
+// unpacker has UTF-8 names, while its documents name them in code page 932: each component is
+// found by its own bytes (exactly, then in any case), else as the same name in UTF-8 (exactly,
+// then in any case), whatever the encoding of the folder above it.
+TEST_F(PathLookup, NamesInCodePage932AreFoundInUtf8WhereTheirBytesAreNot)
+{
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const std::string site = "\x8c\xbb\x8f\xea";    // 現場
+    const std::string front = "\x95\x5c";             // 表
+    const std::string so = "\x83\x5c";                // ソ
+    const std::vector<std::string> files = {"utf8/写真/現場.JPG", "utf8/表ソ/ソ.mox", "up/表ソ/" + kAble + ".MOX",
+                                            "down/" + front + so + "/能.MOX", "both/" + so + ".MOX", "both/ソ.MOX",
+                                            "both/" + front + ".mox", "both/表.MOX", "both/十.MOX", "both/十.mox"};
+    for (const std::string& file : files) {
+        fs::create_directories((root_ / file).parent_path());
+        std::ofstream(root_ / file) << "x";
+    }
+    const struct {
+        const char* label;
+        std::string asked;
+        std::string found;
+    } rows[] = {
+        {"UTF-8 names", "utf8/" + photos + "/" + site + ".JPG", "utf8/写真/現場.JPG"},
+        {"UTF-8 names in another case", "UTF8/" + photos + "/" + site + ".jpg", "utf8/写真/現場.JPG"},
+        {"0x5C trail bytes in UTF-8", "utf8/" + front + so + "/" + so + ".MOX", "utf8/表ソ/ソ.mox"},
+        {"code page 932 below UTF-8", "up/" + front + so + "/" + kAble + ".mox", "up/表ソ/" + kAble + ".MOX"},
+        {"UTF-8 below code page 932", "down/" + front + so + "/" + kAble + ".MOX", "down/" + front + so + "/能.MOX"},
+        {"its own bytes first", "both/" + so + ".MOX", "both/" + so + ".MOX"},
+        {"its own bytes in any case before UTF-8", "both/" + front + ".MOX", "both/" + front + ".mox"},
+        {"UTF-8 exactly before any case", "both/\x8f\x5c.mox", "both/十.mox"},
+        {"kept from the first name not found", "utf8/" + photos + "/" + front + ".JPG",
+         "utf8/写真/" + front + ".JPG"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(platform::ResolvePathIgnoringCase(R(row.asked)), R(row.found)) << row.label;
+
+    // A document's reference: split at its backslashes before any name is converted.
+    std::string windowsRoot = "C:" + root_.string();
+    std::ranges::replace(windowsRoot, '/', '\\');
+    EXPECT_EQ(platform::MapDocumentPath(windowsRoot + "\\utf8\\" + front + so + "\\" + so + ".mox"),
+              R("utf8/表ソ/ソ.mox"));
+    EXPECT_TRUE(platform::CheckFileExists(R("utf8/" + photos + "/" + site + ".jpg")));
 }
 
 TEST(PathLookupOrder, AsciiLettersWithoutCaseDoubleByteCharactersByTheirBytes)

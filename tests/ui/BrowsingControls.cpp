@@ -301,6 +301,20 @@ TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)
     EXPECT_EQ(folders.Directory(), "/");
 }
 
+// ".." after a symbolic link leads to the parent of the link's target, as the system has it;
+// "." and doubled '/' go.
+TEST_F(Folder, DirectoryListGoesUpFromWhereALinkLeads)
+{
+    fs::create_directories(Root() + "/elsewhere/deep/target");
+    MakeFolder("hole");
+    fs::create_directory_symlink("../elsewhere/deep/target", Root() + "/hole/lnk");
+    DirectoryListBox folders;
+    folders.SetDirectory(Root() + "/hole/lnk/..");
+    EXPECT_EQ(folders.Directory(), Root() + "/elsewhere/deep");
+    folders.SetDirectory(Root() + "/hole/.//lnk/./");
+    EXPECT_EQ(folders.Directory(), Root() + "/hole/lnk");
+}
+
 TEST_F(Folder, DirectoryListKeepsItsFolderWhenTheNewOneCannotBeRead)
 {
     DirectoryListBox folders;

@@ -564,6 +564,73 @@ TEST_F(MainFormTest, PathsTypedWithDotsOpenWithoutThem)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// ".." after a symbolic link leads where the system leads: to the parent of the link's target,
+// on the command line and typed into File > Open image file alike; the title names the file
+// there, and the folder list shows the folder that holds it.
+TEST_F(MainFormTest, PathsThroughALinkedFolderAndDotDotOpenWhatTheSystemOpens)
+{
+    const std::string root = QFileInfo(programFolder.path()).canonicalFilePath().toStdString();
+    const std::string deep = root + "/elsewhere/deep";
+    const std::string hole = root + "/hole";
+    std::filesystem::create_directories(deep + "/target");
+    std::filesystem::create_directories(hole);
+    std::filesystem::create_directory_symlink("../elsewhere/deep/target", hole + "/lnk");
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    for (const std::string& path : {deep + "/A.MOX", hole + "/START.MOX"})
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, image));
+    const QString title = QString::fromStdString("[scale] - " + deep + "/A.MOX");
+
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(hole)));
+    const auto commandLine = MakeForm({"lnk/../A.MOX"});
+    ShowAndSettle(*commandLine);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(commandLine->Files.ImagePath, deep + "/A.MOX");
+    EXPECT_EQ(commandLine->windowTitle(), title);
+    EXPECT_EQ(commandLine->DirectoryTree->Directory(), deep);
+    EXPECT_EQ(commandLine->FileList->FileName(), deep + "/A.MOX");
+
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    for (const std::string& typed : {std::string("lnk/../A.MOX"), hole + "/lnk/../A.MOX"}) {
+        form->OpenImageFile(hole + "/START.MOX");
+        QString proposed;
+        AnswerNextFileDialog(proposed, QString::fromStdString(typed));
+        form->mfOpenMoxClick();
+        EXPECT_EQ(form->Files.ImagePath, deep + "/A.MOX") << typed;
+        EXPECT_EQ(form->windowTitle(), title) << typed;
+        EXPECT_EQ(form->DirectoryTree->Directory(), deep) << typed;
+    }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// A name typed in a folder that does not exist: the open says that the image's information
+// could not be read, once, and the file browser stays where it was, without a second box.
+TEST_F(MainFormTest, OpeningANameInAFolderThatDoesNotExistSaysSoOnce)
+{
+    const std::string start = programFolder.filePath("START.MOX").toStdString();
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    ASSERT_TRUE(samplegen::WriteMoxSample(start, image));
+    for (const char* language : {"/US", "/JP"}) {
+        messages.texts.clear();
+        const auto form = MakeForm({language});
+        ShowAndSettle(*form);
+        form->OpenImageFile(start);
+        const std::string folder = form->DirectoryTree->Directory();
+        const std::string drive = form->DriveCombo->Drive();
+        QString proposed;
+        AnswerNextFileDialog(proposed, QString::fromUtf8("無いフォルダ/ボHOLE.MOX"));
+        EXPECT_NO_THROW(form->mfOpenMoxClick()) << language;
+        ASSERT_EQ(messages.texts.size(), 1u) << language;
+        EXPECT_EQ(messages.texts[0].Utf8(), "画像情報取得失敗。") << language;
+        EXPECT_EQ(form->Files.ImagePath, start) << language;
+        EXPECT_EQ(form->DirectoryTree->Directory(), folder) << language;
+        EXPECT_EQ(form->DriveCombo->Drive(), drive) << language;
+    }
+}
+
 // The image runs from 10 m to 11.024 m, a bottom the header library makes from the last line's
 // tag as 11.024000000000001: a start depth typed as the bottom must still be ignored.
 TEST_F(MainFormTest, CommandLineStartDepthAtTheImageEdges)

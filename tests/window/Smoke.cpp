@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/PathText.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
@@ -25,6 +27,9 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -505,6 +510,122 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
         EXPECT_EQ(viewer.exitCode(), 0);
         QSettings settings(SettingsPath(), QSettings::IniFormat);
         EXPECT_TRUE(settings.contains("Gamma")) << "the settings were not written";
+    }
+}
+
+// A borehole folder copied through a USB stick, a share or a converting unpacker has UTF-8 names,
+// while its document names its picture %MXEDIR%\写真\現場.JPG in code page 932: the link button
+// opens the picture all the same, also where folders of either encoding stand above each other.
+TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const std::string site = "\x8c\xbb\x8f\xea";    // 現場
+    const std::string front = "\x95\x5c";             // 表, whose second byte is a backslash's
+    const struct {
+        const char* label;
+        std::string reference;  // after %MXEDIR%\, in code page 932
+        std::string stored;     // the picture's path below the document's folder
+        const char* shown;      // as the picture window's caption ends
+    } rows[] = {
+        {"UTF-8 names", photos + "\\" + site + ".JPG", "写真/現場.JPG", "/写真/現場.JPG"},
+        {"a code page 932 folder between UTF-8 names", photos + "\\" + front + "\\" + site + ".JPG",
+         "写真/" + front + "/現場.JPG", "/写真/表/現場.JPG"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        window.reset();
+        const QString folder = work.filePath(QString::fromUtf8("ボーリング") + QString::number(&row - rows));
+        const std::string bytes = folder.toStdString();
+        std::filesystem::create_directories(platform::DirectoryOf(bytes + "/" + row.stored));
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 5.0;
+        options.lineCount = 3000;
+        ASSERT_TRUE(samplegen::WriteMoxSample(bytes + "/HOLE1.MOX", options));
+        ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(bytes, "HOLE1.MOX", samplegen::SampleHeaderRecord(options)));
+        std::filesystem::rename(bytes + "/" + samplegen::kBoreholePictureName, bytes + "/" + row.stored);
+        const std::string documentPath = bytes + "/" + samplegen::kBoreholeDocumentName;
+        std::ifstream documentFile(documentPath, std::ios::binary);
+        std::string document((std::istreambuf_iterator<char>(documentFile)), std::istreambuf_iterator<char>());
+        const std::string written = std::string("%MXEDIR%\\") + samplegen::kBoreholePictureName;
+        for (std::size_t at; (at = document.find(written)) != std::string::npos;)
+            document.replace(at, written.size(), "%MXEDIR%\\" + row.reference);
+        ASSERT_TRUE(samplegen::WriteSampleFile(documentPath, document));
+
+        StorePlacement({20, 20, 720, 900});
+        ASSERT_NO_FATAL_FAILURE(StartViewer({folder + "/HOLE1.MOX"}));
+        ASSERT_TRUE(WaitForWindow("[scale] - " + folder + "/HOLE1.MOX", 30000));
+        // The joint with the picture link is the only overlay with a link on the first screen.
+        std::optional<QPoint> button;
+        QElapsedTimer clock;
+        clock.start();
+        while (!button && clock.elapsed() < 10000) {
+            const QImage screen = Screen();
+            if (!screen.isNull())
+                button = FindLinkGlyph(screen, window->adjusted(300, 0, 0, 0).intersected(screen.rect()));
+        }
+        ASSERT_TRUE(button.has_value()) << "no link button on the screen";
+        ASSERT_TRUE(XTest({"click", QString::number(button->x()), QString::number(button->y())}, environment));
+        const std::optional<QRect> picture = WaitForDialog(folder + QString::fromUtf8(row.shown), true, 10000);
+        ASSERT_TRUE(picture.has_value()) << "the picture window did not open";
+        EXPECT_EQ(picture->size(), QSize(640, 480));
+
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        // Qt cannot remove names that are not UTF-8.
+        std::filesystem::remove_all(bytes);
+    }
+}
+
+// "sorbix32 lnk/../A.MOX", where lnk leads to a folder elsewhere: ".." means what it means to
+// the system, so the image beside the link's target opens, and the title names it there.
+TEST_F(Smoke, CommandLinePathThroughALinkedFolderAndDotDotOpensTheImage)
+{
+    const QString root = QFileInfo(work.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath("elsewhere/deep/target"));
+    ASSERT_TRUE(QFile::link("elsewhere/deep/target", root + "/lnk"));
+    ASSERT_NO_FATAL_FAILURE(WriteImage("elsewhere/deep/A.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    StorePlacement({20, 20, 720, 900});
+    ASSERT_NO_FATAL_FAILURE(StartViewer({"lnk/../A.MOX"}));
+    EXPECT_TRUE(WaitForWindow("[scale] - " + root + "/elsewhere/deep/A.MOX", 30000)) << "the image did not open";
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+// File > Open image file with a name typed in a folder that does not exist: one box says that
+// the image's information could not be read, and no second box follows it, in either language.
+TEST_F(Smoke, OpeningANameInAFolderThatDoesNotExistShowsOneBox)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
+    const QString box = "Moxs Image Viewer for Windows";
+    // File > Open image file: the File menu opens on it; in English its letter is the data file's
+    // item's as well.
+    const std::pair<const char*, const char*> languages[] = {{"/US", "Return"}, {"/JP", "i"}};
+    for (const auto& [language, openItem] : languages) {
+        SCOPED_TRACE(language);
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(WriteImage("START.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+        ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
+                          environment));
+        ASSERT_TRUE(keys({"Alt_L", "f"}));
+        ASSERT_TRUE(keys({openItem}));
+        QThread::msleep(1500);
+        // none/bhole.mox, in the dialog's folder, which holds no folder "none".
+        const char* const typed[] = {"n", "o", "n", "e", "slash", "b", "h", "o",
+                                     "l", "e", "period", "m", "o", "x", "Return"};
+        for (const char* key : typed)
+            ASSERT_TRUE(keys({key}));
+        ASSERT_TRUE(WaitForDialog(box, true, 10000).has_value()) << "no box told of the failed open";
+        ASSERT_TRUE(keys({"Return"}));
+        EXPECT_FALSE(WaitForDialog(box, false, 10000).has_value()) << "the box stayed";
+        EXPECT_FALSE(WaitForDialog(box, true, 3000).has_value()) << "a second box followed";
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
     }
 }
 

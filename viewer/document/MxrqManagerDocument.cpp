@@ -54,7 +54,8 @@ tagImageComment MxwComment(const tagImageEntry& entry)
     comment.RecDepth2 = entry.EndDepth;
     comment.Angle1 = -90.0;
     comment.Angle2 = 90.0;
-    CopyTextBounded(comment.CommentText, tagImageComment::kTextLength, std::string("MXW:") + entry.FileName);
+    CopyTextBounded(comment.CommentText, tagImageComment::kTextLength,
+                    std::string("MXW:") + platform::FileNameText(entry.FileName));
     return comment;
 }
 

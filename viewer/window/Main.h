@@ -86,17 +86,13 @@ struct TFileDialogSetup {
 // become the parenthesised, blank-separated list Qt matches.
 QStringList QtNameFilters(const std::string& filter);
 
-// A path as every way of opening shows it: whole (a relative one taken from the current folder)
-// and without "." or ".." names.
-std::string OpenedPath(const std::string& path);
-
 // The open dialog, starting in `directory` with `selection` proposed (none when empty); paths
 // are the bytes on disk, shown decoded. Where Qt cannot show `directory`, the dialog starts in
 // the nearest folder above it that it can, the rest of the way in the name field. A typed name
 // is found as the path lookup finds it, without regard to case; the proposal, taken as it
 // reads, is the proposed file. A typed folder, with or without a closing '/', brings the dialog
-// back inside it; a name without extension takes the setup's. The chosen path as OpenedPath
-// gives it, or nothing when cancelled.
+// back inside it; a name without extension takes the setup's. The chosen path made clean
+// (CleanPath), or nothing when cancelled.
 std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
                                        const std::string& selection);
 

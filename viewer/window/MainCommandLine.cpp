@@ -5,6 +5,7 @@
 #include "platform/system/AsciiCase.h"
 #include "platform/system/File.h"
 #include "platform/system/Numbers.h"
+#include "platform/system/PathClean.h"
 #include "platform/system/PathLookup.h"
 #include "platform/system/PathText.h"
 #include "platform/ui/Cursor.h"
@@ -93,7 +94,7 @@ void TMainForm::OpenFromCommandLine()
     const auto named = CommandLineImagePath(startup_.Arguments, IsRegularFileIgnoringCase);
     if (!named)
         return;
-    const std::string path = OpenedPath(CommandLineFile(*named));
+    const std::string path = platform::CleanPath(CommandLineFile(*named));
     SelectFileInBrowser(path);
     if (ReadImageHeader(path) != 1)
         return;

@@ -2,6 +2,7 @@
 #include "viewer/window/Main.h"
 
 #include "platform/system/Messages.h"
+#include "platform/system/PathClean.h"
 #include "platform/system/PathText.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
@@ -84,19 +85,11 @@ std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup&
         dialog.selectFile(platform::PathScreenText(start.Rest));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return OpenedPath(ChosenPath(dialog.selectedFiles().first(), setup.DefaultExt, OpenedPath(selection)));
+    return platform::CleanPath(
+        ChosenPath(dialog.selectedFiles().first(), setup.DefaultExt, platform::CleanPath(selection)));
 }
 
 }  // namespace
-
-std::string OpenedPath(const std::string& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code failed;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
-    return failed ? path : absolute.lexically_normal().string();
-}
 
 QStringList QtNameFilters(const std::string& filter)
 {
@@ -138,9 +131,14 @@ void TMainForm::mfOpenMoxClick()
     if (const auto chosen = AskOpenFile(this, OpenMoxDialog, platform::DirectoryOf(Files.ImagePath), Files.ImagePath)) {
         const std::string& file = *chosen;
         OpenImageFile(file);
-        DriveCombo->SetDrive(file);
-        DirectoryTree->SetDrive(DriveCombo->Drive());
-        DirectoryTree->SetDirectory(platform::DirectoryOf(file));
+        // The browser follows to the file's folder where it can list it. A folder it cannot (one
+        // typed that does not exist) leaves it where it was, without a box of its own after the
+        // open has told how it went.
+        try {
+            DirectoryTree->SetDirectory(platform::DirectoryOf(file));
+            DriveCombo->SetDrive(file);
+        } catch (const platform::DriveNotReady&) {
+        }
     }
     InvalidateView();
 }
