@@ -1,7 +1,9 @@
 #pragma once
-// Saving a file whole or not at all: the new bytes go to a file of their own beside the target,
-// which replaces the target only once every byte is written and flushed to the disk. A failed
-// save leaves the old file as it was and nothing beside it.
+// Saving a file whole or not at all: the new bytes go to a file of their own in the target's
+// folder, which replaces the target only once every byte is written and flushed to the disk. A
+// failed save leaves the old file as it was and nothing beside it. The new file has no name until
+// it is whole, so that a process killed during a save leaves nothing either, where the file
+// system can make such files; elsewhere it starts under a hidden temporary name.
 
 #include <cstddef>
 #include <string>
@@ -46,6 +48,10 @@ public:
     SaveResult Commit();
 
 private:
+    static constexpr int kNameAttempts = 100;
+
+    // Links the unnamed file under a temporary name; false with errno set when it cannot.
+    bool NameUnnamed();
     // Ends the save with its first failure; later calls answer that one.
     SaveResult Fail(std::error_code error);
     void Discard();
@@ -53,6 +59,7 @@ private:
     std::string target_;
     std::string temporary_;
     int descriptor_ = -1;
+    bool unnamed_ = false;
     std::error_code error_;
 };
 
