@@ -172,7 +172,7 @@ ReplacingFile::~ReplacingFile()
     Discard();
 }
 
-SaveResult ReplacingFile::Begin(const std::string& path)
+ReplaceStatus ReplacingFile::Begin(const std::string& path)
 {
     Discard();
     error_.clear();
@@ -215,7 +215,7 @@ SaveResult ReplacingFile::Begin(const std::string& path)
     return {};
 }
 
-SaveResult ReplacingFile::Write(const void* buffer, std::size_t size)
+ReplaceStatus ReplacingFile::Write(const void* buffer, std::size_t size)
 {
     if (descriptor_ < 0)
         return Fail(error_);
@@ -225,7 +225,7 @@ SaveResult ReplacingFile::Write(const void* buffer, std::size_t size)
     return {};
 }
 
-SaveResult ReplacingFile::Commit()
+ReplaceStatus ReplacingFile::Commit()
 {
     if (descriptor_ < 0)
         return Fail(error_);
@@ -253,7 +253,7 @@ bool ReplacingFile::NameUnnamed()
     return false;
 }
 
-SaveResult ReplacingFile::Fail(std::error_code error)
+ReplaceStatus ReplacingFile::Fail(std::error_code error)
 {
     if (!error_)
         error_ = error ? error : std::make_error_code(std::errc::bad_file_descriptor);
@@ -269,12 +269,12 @@ void ReplacingFile::Discard()
         ::unlink(std::exchange(temporary_, {}).c_str());
 }
 
-SaveResult ReplaceFileContents(const std::string& path, const void* data, std::size_t size)
+ReplaceStatus ReplaceFileContents(const std::string& path, const void* data, std::size_t size)
 {
     ReplacingFile file;
-    if (SaveResult begun = file.Begin(path); !begun)
+    if (ReplaceStatus begun = file.Begin(path); !begun)
         return begun;
-    if (SaveResult written = file.Write(data, size); !written)
+    if (ReplaceStatus written = file.Write(data, size); !written)
         return written;
     return file.Commit();
 }

@@ -162,7 +162,7 @@ TEST_P(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
     const std::string longer(4096, 'n');
     {
         const FileSizeLimit limit(100);
-        const platform::SaveResult saved = platform::ReplaceFileContents(path, longer.data(), longer.size());
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, longer.data(), longer.size());
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.Error, std::errc::file_too_large);
     }
@@ -201,7 +201,7 @@ TEST_P(ReplacingFileTest, PermissionsAsAPlainCreateGivesThem)
     // A file that may not be written is not replaced, as an overwrite in place would fail.
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(kept.c_str(), 0440), 0);
-        const platform::SaveResult saved = platform::ReplaceFileContents(kept, "c", 1);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(kept, "c", 1);
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.Error, std::errc::permission_denied);
         EXPECT_EQ(Contents(kept), "b");
@@ -227,7 +227,7 @@ TEST_P(ReplacingFileTest, RefusedModeChangeStillSavesAndOpensNothingUp)
     ASSERT_TRUE(platform::ReplaceFileContents(path, "a", 1));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     refuseModeChanges = true;
-    const platform::SaveResult saved = platform::ReplaceFileContents(path, "b", 1);
+    const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, "b", 1);
     refuseModeChanges = false;
     ::umask(mask);
     EXPECT_TRUE(saved);
@@ -282,7 +282,7 @@ TEST_P(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
 
     const std::string loop = folder.File("loop.bmp");
     ASSERT_EQ(::symlink("loop.bmp", loop.c_str()), 0);
-    const platform::SaveResult saved = platform::ReplaceFileContents(loop, "x", 1);
+    const platform::ReplaceStatus saved = platform::ReplaceFileContents(loop, "x", 1);
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.Error, std::errc::too_many_symbolic_link_levels);
     EXPECT_TRUE(std::filesystem::is_symlink(loop));
@@ -301,7 +301,7 @@ TEST_P(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
             ASSERT_EQ(::symlink(first.c_str(), folder.File(name).c_str()), 0);
             first = name;
         }
-        const platform::SaveResult saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
         const int systemOpen = ::open(folder.File(first).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         const int systemError = errno;
         if (systemOpen >= 0) {
@@ -323,7 +323,7 @@ TEST_P(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
 std::string SavedAs(uid_t user, const std::string& path)
 {
     const auto save = [&path] {
-        const platform::SaveResult saved = platform::ReplaceFileContents(path, "data", 4);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, "data", 4);
         return saved ? std::string("saved") : platform::WriteErrorText(saved.Error);
     };
     if (user == ::geteuid())
@@ -428,7 +428,7 @@ TEST_P(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
         {device, "Not a regular file"},
     };
     for (const auto& [path, reason] : cases) {
-        const platform::SaveResult saved = platform::ReplaceFileContents(path, "a", 1);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, "a", 1);
         std::string contents;
         EXPECT_FALSE(platform::ReadWholeFile(folder.File("missing"), contents, 1));
         EXPECT_FALSE(saved) << path;
@@ -477,7 +477,7 @@ TEST_P(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
     EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "the started program ignores SIGXFSZ";
 
     const std::string longer(4096, 'n');
-    const platform::SaveResult saved = platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size());
+    const platform::ReplaceStatus saved = platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size());
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.Error, std::errc::file_too_large);
     EXPECT_TRUE(Names().empty());
