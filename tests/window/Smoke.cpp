@@ -257,19 +257,15 @@ protected:
             settings.setValue(kPlacementNames[i], placement[i]);
     }
 
-    // Starts the viewer with `switches` (English unless told) and `arguments`, as a shell starts
-    // it, with the termination signals at their default action, or through `launcher` (a program
-    // such as nohup that runs the program named after it); call through ASSERT_NO_FATAL_FAILURE.
+    // Starts the viewer with `switches` (English unless told) and `arguments`, or through
+    // `launcher` (a program such as nohup that runs the program named after it); call through
+    // ASSERT_NO_FATAL_FAILURE.
     void StartViewer(const QStringList& arguments, const QStringList& switches = {"/US"},
                      const QString& launcher = {})
     {
         viewer.setProcessEnvironment(environment);
         viewer.setWorkingDirectory(work.path());
         viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        viewer.setChildProcessModifier([] {
-            for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-                ::signal(signal, SIG_DFL);
-        });
         if (launcher.isEmpty())
             viewer.start(program_, switches + arguments);
         else
@@ -351,6 +347,16 @@ protected:
             QThread::msleep(200);
         }
         return found;
+    }
+
+    // The viewer's next starts get the termination signals at their default action, as from a
+    // terminal, whatever this test program was started with (nohup, a script's background job).
+    void StartLikeATerminal()
+    {
+        viewer.setChildProcessModifier([] {
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(signal, SIG_DFL);
+        });
     }
 
     // Ends the viewer as a session manager would; call through ASSERT_NO_FATAL_FAILURE.
@@ -438,6 +444,7 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
 {
     if (!HasPython())
         GTEST_SKIP() << "python3 is not installed";
+    StartLikeATerminal();
     QProcess clickWithoutFocus;
     // Each way opens its box over the viewer and gives the title of the window that shows the
     // box is up; none when it could not.
@@ -554,6 +561,7 @@ TEST_F(Smoke, UnderNohupTheTerminalClosingLeavesTheProgramRunning)
         GTEST_SKIP() << "nohup is not installed";
     ASSERT_NO_FATAL_FAILURE(WriteImage("HOLE1.MOX", 2000, {}));
     StorePlacement({20, 20, 720, 900});
+    StartLikeATerminal();
     ASSERT_NO_FATAL_FAILURE(StartViewer({image}, {"/US"}, nohup));
     ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
 
