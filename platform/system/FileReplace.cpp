@@ -112,6 +112,23 @@ std::string TemporaryNameFor(const std::string& target)
     return target.substr(0, nameStart) + "." + name + "." + tail + ".tmp";
 }
 
+// Where the file system (FAT, network file systems) or the kernel cannot make a file without a
+// name, the file starts under its temporary name.
+bool UnnamedFilesUnsupported(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Gives the unnamed file a name: through /proc, as any user may, or where /proc is missing
+// through the descriptor itself, as a user who may read any folder may.
+bool LinkUnnamed(int descriptor, const std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    return errno == ENOENT && ::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
 // Makes the rename itself last; a folder that cannot be flushed (some file systems) is no failure,
 // the file's own bytes were already flushed.
 void FlushFolder(const std::string& folder)
@@ -155,7 +172,7 @@ ReplacingFile::~ReplacingFile()
     Discard();
 }
 
-SaveResult ReplacingFile::Begin(const std::string& path)
+ReplaceStatus ReplacingFile::Begin(const std::string& path)
 {
     Discard();
     error_.clear();
@@ -178,7 +195,12 @@ SaveResult ReplacingFile::Begin(const std::string& path)
     // over where the system lets them; it starts with no more access than the old file had, so a
     // refused change of mode leaves it no more open.
     const mode_t createMode = exists ? (existing.st_mode & 0777) : 0666;
-    for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
+    // Without a name until it is whole, so that a process killed on the way leaves nothing.
+    descriptor_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    unnamed_ = descriptor_ >= 0;
+    if (!unnamed_ && !UnnamedFilesUnsupported(errno))
+        return Fail(LastError());
+    for (int attempt = 0; attempt < kNameAttempts && descriptor_ < 0; ++attempt) {
         temporary_ = TemporaryNameFor(target_);
         descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (descriptor_ < 0 && errno != EEXIST)
@@ -193,7 +215,7 @@ SaveResult ReplacingFile::Begin(const std::string& path)
     return {};
 }
 
-SaveResult ReplacingFile::Write(const void* buffer, std::size_t size)
+ReplaceStatus ReplacingFile::Write(const void* buffer, std::size_t size)
 {
     if (descriptor_ < 0)
         return Fail(error_);
@@ -203,13 +225,13 @@ SaveResult ReplacingFile::Write(const void* buffer, std::size_t size)
     return {};
 }
 
-SaveResult ReplacingFile::Commit()
+ReplaceStatus ReplacingFile::Commit()
 {
     if (descriptor_ < 0)
         return Fail(error_);
     // fsync reports what a full disk or a network file system defers, and close what is left.
     errno = 0;
-    if (::fsync(descriptor_) != 0 || ::close(std::exchange(descriptor_, -1)) != 0 ||
+    if (::fsync(descriptor_) != 0 || (unnamed_ && !NameUnnamed()) || ::close(std::exchange(descriptor_, -1)) != 0 ||
         ::rename(temporary_.c_str(), target_.c_str()) != 0)
         return Fail(LastError());
     temporary_.clear();
@@ -217,7 +239,21 @@ SaveResult ReplacingFile::Commit()
     return {};
 }
 
-SaveResult ReplacingFile::Fail(std::error_code error)
+bool ReplacingFile::NameUnnamed()
+{
+    // A name planted in the meantime is never followed or replaced: linkat refuses it.
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary_ = TemporaryNameFor(target_);
+        if (LinkUnnamed(descriptor_, temporary_))
+            return true;
+        temporary_.clear();
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+ReplaceStatus ReplacingFile::Fail(std::error_code error)
 {
     if (!error_)
         error_ = error ? error : std::make_error_code(std::errc::bad_file_descriptor);
@@ -233,12 +269,12 @@ void ReplacingFile::Discard()
         ::unlink(std::exchange(temporary_, {}).c_str());
 }
 
-SaveResult ReplaceFileContents(const std::string& path, const void* data, std::size_t size)
+ReplaceStatus ReplaceFileContents(const std::string& path, const void* data, std::size_t size)
 {
     ReplacingFile file;
-    if (SaveResult begun = file.Begin(path); !begun)
+    if (ReplaceStatus begun = file.Begin(path); !begun)
         return begun;
-    if (SaveResult written = file.Write(data, size); !written)
+    if (ReplaceStatus written = file.Write(data, size); !written)
         return written;
     return file.Commit();
 }

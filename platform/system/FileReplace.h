@@ -1,7 +1,9 @@
 #pragma once
-// Saving a file whole or not at all: the new bytes go to a file of their own beside the target,
-// which replaces the target only once every byte is written and flushed to the disk. A failed
-// save leaves the old file as it was and nothing beside it.
+// Saving a file whole or not at all: the new bytes go to a file of their own in the target's
+// folder, which replaces the target only once every byte is written and flushed to the disk. A
+// failed save leaves the old file as it was and nothing beside it. The new file has no name until
+// it is whole, so that a process killed during a save leaves nothing either, where the file
+// system can make such files; elsewhere it starts under a hidden temporary name.
 
 #include <cstddef>
 #include <string>
@@ -16,9 +18,10 @@ enum class SaveFault {
 };
 std::error_code make_error_code(SaveFault fault);
 
-// What a save gave: true when it is written whole, else the reason, an error of the system
-// (generic category) or a SaveFault.
-struct SaveResult {
+// What a step of a file's replacement gave, in the system's terms: true when it went well (after
+// Commit: the file is written whole), else the reason, an error of the system (generic category)
+// or a SaveFault.
+struct ReplaceStatus {
     std::error_code Error;
     explicit operator bool() const { return !Error; }
 };
@@ -39,25 +42,30 @@ public:
     // one (refused with ELOOP past 40 links, and with EACCES for another user's link in a sticky
     // folder open to all, such as /tmp). Refused when the target exists and is not a regular
     // file (EISDIR, or SaveFault::NotRegularFile for a FIFO or device) or may not be written.
-    SaveResult Begin(const std::string& path);
+    ReplaceStatus Begin(const std::string& path);
     // After a failure every call answers with its reason.
-    SaveResult Write(const void* buffer, std::size_t size);
+    ReplaceStatus Write(const void* buffer, std::size_t size);
     // Flushes the new file and renames it over the target.
-    SaveResult Commit();
+    ReplaceStatus Commit();
 
 private:
+    static constexpr int kNameAttempts = 100;
+
+    // Links the unnamed file under a temporary name; false with errno set when it cannot.
+    bool NameUnnamed();
     // Ends the save with its first failure; later calls answer that one.
-    SaveResult Fail(std::error_code error);
+    ReplaceStatus Fail(std::error_code error);
     void Discard();
 
     std::string target_;
     std::string temporary_;
     int descriptor_ = -1;
+    bool unnamed_ = false;
     std::error_code error_;
 };
 
 // The whole file at once through a ReplacingFile.
-SaveResult ReplaceFileContents(const std::string& path, const void* data, std::size_t size);
+ReplaceStatus ReplaceFileContents(const std::string& path, const void* data, std::size_t size);
 
 // A write past the file size limit (ulimit -f) then fails with EFBIG, which the writers report
 // and clean up after, instead of ending the process with SIGXFSZ; programs started later get the

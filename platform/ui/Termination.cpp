@@ -6,30 +6,35 @@
 #include <QThread>
 #include <QWidget>
 
-#include <csignal>
+#include <atomic>
+#include <cerrno>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-// Where the signal handler writes; it does nothing else, the event loop reads the byte.
-int requestWriteEnd = -1;
+// The handler may read only what never takes a lock.
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
+// Where the handler writes, -1 while none is armed; the event loop reads the byte.
+std::atomic<int> requestWriteEnd{-1};
+// Set by the first signal that comes while one is armed: the process is on its way out.
+std::atomic<bool> endRequested{false};
+
+// Writes one byte and does nothing else. The write end never blocks: when the pipe is full a
+// request is waiting already, and the byte is not needed. The interrupted code keeps its errno.
 void OnTerminationSignal(int)
 {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(requestWriteEnd, &byte, 1);
-}
-
-void SetTerminationHandler(void (*handler)(int))
-{
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    const int interruptedError = errno;
+    endRequested.store(true);
+    if (const int writeEnd = requestWriteEnd.load(); writeEnd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
+    }
+    errno = interruptedError;
 }
 
 // The level of QApplication::exec's loop; a box's exec runs one deeper.
@@ -53,29 +58,58 @@ void End(QWidget& window)
 
 EndOnTermination::EndOnTermination(std::function<void()> close) : close_(std::move(close))
 {
+    if (requestWriteEnd.load() >= 0)
+        throw std::logic_error("the termination signals are taken by another EndOnTermination");
     steps_.setInterval(kStepMilliseconds);
     QObject::connect(&steps_, &QTimer::timeout, [this] { Step(); });
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe_) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPipe_) != 0)
         return;
     notifier_ = std::make_unique<QSocketNotifier>(signalPipe_[0], QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-        char byte = 0;
-        [[maybe_unused]] const auto read = ::read(signalPipe_[0], &byte, 1);
+        char bytes[64];
+        while (::read(signalPipe_[0], bytes, sizeof bytes) > 0) {
+        }
         Requested();
     });
-    requestWriteEnd = signalPipe_[1];
-    SetTerminationHandler(OnTerminationSignal);
+    Arm();
 }
 
 EndOnTermination::~EndOnTermination()
 {
     if (notifier_ == nullptr)
         return;
-    SetTerminationHandler(SIG_DFL);
-    requestWriteEnd = -1;
+    Disarm();
     notifier_.reset();
     ::close(signalPipe_[0]);
     ::close(signalPipe_[1]);
+}
+
+void EndOnTermination::Arm()
+{
+    endRequested.store(false);
+    requestWriteEnd.store(signalPipe_[1]);
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], nullptr, &former_[i]);
+        taken_[i] = former_[i].sa_handler != SIG_IGN;
+        if (taken_[i])
+            ::sigaction(kSignals[i], &action, nullptr);
+    }
+}
+
+void EndOnTermination::Disarm()
+{
+    // After a request the handler stays and absorbs the signals: their default action would end
+    // the process before the close has finished.
+    if (!endRequested.load()) {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            if (taken_[i])
+                ::sigaction(kSignals[i], &former_[i], nullptr);
+    }
+    requestWriteEnd.store(-1);
 }
 
 void EndOnTermination::Requested()

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/system/File.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/TempFolder.h"
 
 namespace {
@@ -41,9 +45,10 @@ TEST(DIBitmap, SavesTheExactBmpBytes)
     SetPixel(bitmap, 0, 1, 0x00, 0x00, 0xFF);  // bottom left blue
     SetPixel(bitmap, 1, 1, 0x10, 0x20, 0x30);
     samplegen::TempFolder folder;
-    int result = 0;
-    ASSERT_TRUE(bitmap.SaveToFile(folder.File("small.bmp"), result));
-    EXPECT_EQ(result, kBitmapSuccess);
+    const RDIBitmapSaveResult saved = bitmap.SaveToFile(folder.File("small.bmp"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.Code, kBitmapSuccess);
+    EXPECT_FALSE(saved.Reason);
 
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile(folder.File("small.bmp"), bytes, 1000));
@@ -58,19 +63,37 @@ TEST(DIBitmap, SavesTheExactBmpBytes)
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), expected);
 }
 
-TEST(DIBitmap, SaveRefusesIndexedBitmapsAndBadPaths)
+// One result tells the step that failed and the system's reason; nothing is left of a failed save.
+TEST(DIBitmap, SaveResultTellsTheFailedStepAndItsReason)
 {
     samplegen::TempFolder folder;
-    int result = -1;
     RDIBitmap indexed = Make(4, 4, 8);
-    EXPECT_FALSE(indexed.SaveToFile(folder.File("a.bmp"), result));
-    EXPECT_EQ(result, kBitmapNot24Bit);
     RDIBitmap none;
-    EXPECT_FALSE(none.SaveToFile(folder.File("b.bmp"), result));
-    EXPECT_EQ(result, kBitmapNot24Bit);
-    RDIBitmap colour = Make(4, 4, 24);
-    EXPECT_FALSE(colour.SaveToFile(folder.File("missing/c.bmp"), result));
-    EXPECT_EQ(result, kBitmapCannotCreateFile);
+    RDIBitmap colour = Make(40, 40, 24);
+    struct Case {
+        const char* name;
+        const RDIBitmap& bitmap;
+        std::string path;
+        RDIBitmapResult code;
+        std::error_code reason;
+    };
+    const Case cases[] = {
+        {"8 bits a pixel", indexed, folder.File("a.bmp"), kBitmapNot24Bit, {}},
+        {"no pixels", none, folder.File("b.bmp"), kBitmapNot24Bit, {}},
+        {"a missing folder", colour, folder.File("missing/c.bmp"), kBitmapCannotCreateFile,
+         std::make_error_code(std::errc::no_such_file_or_directory)},
+        {"past the file size limit", colour, folder.File("d.bmp"), kBitmapWriteFailed,
+         std::make_error_code(std::errc::file_too_large)},
+    };
+    const FileSizeLimit limit(1000);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const RDIBitmapSaveResult saved = row.bitmap.SaveToFile(row.path);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.Code, row.code);
+        EXPECT_EQ(saved.Reason, row.reason);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 TEST(DIBitmap, CreateNormalisesAndRefuses)

@@ -289,7 +289,7 @@ TEST_F(PointFileSave, SuccessWritesAndDiscardsThePairs)
 {
     TMeasurement measure = CollectedTwoPairs();
     const std::string path = folder.File("points.txt");
-    const TSaveResult result = measure.SavePairs(path);
+    const TPointFileResult result = measure.SavePairs(path);
     ASSERT_TRUE(result.Saved) << result.Reason;
     EXPECT_EQ(Contents(path), kPointFile);
     EXPECT_TRUE(measure.Pairs().empty());
@@ -300,7 +300,7 @@ TEST_F(PointFileSave, FileThatCannotBeCreatedKeepsThePairs)
 {
     TMeasurement measure = CollectedTwoPairs();
     const std::string path = folder.File("missing/points.txt");
-    const TSaveResult result = measure.SavePairs(path);
+    const TPointFileResult result = measure.SavePairs(path);
     EXPECT_FALSE(result.Saved);
     EXPECT_FALSE(result.Reason.empty());
     EXPECT_EQ(measure.Pairs().size(), 2u);
@@ -313,7 +313,7 @@ TEST_F(PointFileSave, FailedWriteRemovesThePartialFileAndKeepsThePairs)
 {
     TMeasurement measure = CollectedTwoPairs();
     const std::string path = folder.File("points.txt");
-    TSaveResult result;
+    TPointFileResult result;
     {
         const FileSizeLimit limit(10);
         result = measure.SavePairs(path);
@@ -335,7 +335,7 @@ TEST_F(PointFileSave, FailedOverwriteKeepsTheOldFile)
     const std::string path = folder.File("points.txt");
     const std::string old = "1.000, 2.0, 3.000, 4.0\n";
     ASSERT_TRUE(platform::ReplaceFileContents(path, old.data(), old.size()));
-    TSaveResult result;
+    TPointFileResult result;
     {
         const FileSizeLimit limit(40);
         result = measure.SavePairs(path);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,26 @@ extern "C" int fchmod(int descriptor, mode_t mode) noexcept
         return -1;
     }
     return static_cast<int>(::syscall(SYS_fchmod, descriptor, mode));
+}
+
+// Stands in for a file system that cannot make a file without a name (FAT, network shares) while
+// the flag is set.
+bool refuseUnnamedFiles = false;
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (refuseUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
 namespace {
@@ -105,8 +126,13 @@ TEST(File, RegularFilesAreReadInBlockingMode)
     EXPECT_NE(::fcntl(file.Descriptor(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
-class ReplacingFileTest : public testing::Test {
+// Each test runs where the file system makes unnamed files, and where it cannot (the parameter
+// false), for which saves start under a temporary name instead.
+class ReplacingFileTest : public testing::TestWithParam<bool> {
 protected:
+    void SetUp() override { refuseUnnamedFiles = !GetParam(); }
+    void TearDown() override { refuseUnnamedFiles = false; }
+
     std::set<std::string> Names() const
     {
         std::set<std::string> names;
@@ -129,26 +155,27 @@ protected:
     samplegen::TempFolder folder;
 };
 
-TEST_F(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
+TEST_P(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
 {
     const std::string path = folder.File("points.txt");
     ASSERT_TRUE(platform::ReplaceFileContents(path, "old contents", 12));
     const std::string longer(4096, 'n');
     {
         const FileSizeLimit limit(100);
-        const platform::SaveResult saved = platform::ReplaceFileContents(path, longer.data(), longer.size());
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, longer.data(), longer.size());
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.Error, std::errc::file_too_large);
     }
     EXPECT_EQ(Contents(path), "old contents");
     EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
 
-    // A save given up before its commit changes nothing either.
+    // A save given up before its commit changes nothing either; its file has no name on the
+    // way where the file system allows.
     {
         platform::ReplacingFile file;
         ASSERT_TRUE(file.Begin(path));
         ASSERT_TRUE(file.Write("new", 3));
-        EXPECT_EQ(Names().size(), 2u);
+        EXPECT_EQ(Names().size(), GetParam() ? 1u : 2u);
     }
     EXPECT_EQ(Contents(path), "old contents");
     EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
@@ -158,7 +185,7 @@ TEST_F(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
     EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
 }
 
-TEST_F(ReplacingFileTest, PermissionsAsAPlainCreateGivesThem)
+TEST_P(ReplacingFileTest, PermissionsAsAPlainCreateGivesThem)
 {
     const mode_t mask = ::umask(022);
     const std::string fresh = folder.File("fresh.bmp");
@@ -174,14 +201,14 @@ TEST_F(ReplacingFileTest, PermissionsAsAPlainCreateGivesThem)
     // A file that may not be written is not replaced, as an overwrite in place would fail.
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod(kept.c_str(), 0440), 0);
-        const platform::SaveResult saved = platform::ReplaceFileContents(kept, "c", 1);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(kept, "c", 1);
         EXPECT_FALSE(saved);
         EXPECT_EQ(saved.Error, std::errc::permission_denied);
         EXPECT_EQ(Contents(kept), "b");
     }
 }
 
-TEST_F(ReplacingFileTest, LinkedTargetIsReplacedWhereTheLinkPoints)
+TEST_P(ReplacingFileTest, LinkedTargetIsReplacedWhereTheLinkPoints)
 {
     const std::string real = folder.File("real.jpg");
     const std::string link = folder.File("link.jpg");
@@ -193,14 +220,14 @@ TEST_F(ReplacingFileTest, LinkedTargetIsReplacedWhereTheLinkPoints)
     EXPECT_EQ(Names(), (std::set<std::string>{"link.jpg", "real.jpg"}));
 }
 
-TEST_F(ReplacingFileTest, RefusedModeChangeStillSavesAndOpensNothingUp)
+TEST_P(ReplacingFileTest, RefusedModeChangeStillSavesAndOpensNothingUp)
 {
     const mode_t mask = ::umask(0);
     const std::string path = folder.File("kept.bmp");
     ASSERT_TRUE(platform::ReplaceFileContents(path, "a", 1));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     refuseModeChanges = true;
-    const platform::SaveResult saved = platform::ReplaceFileContents(path, "b", 1);
+    const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, "b", 1);
     refuseModeChanges = false;
     ::umask(mask);
     EXPECT_TRUE(saved);
@@ -209,7 +236,7 @@ TEST_F(ReplacingFileTest, RefusedModeChangeStillSavesAndOpensNothingUp)
     EXPECT_EQ(Names(), std::set<std::string>{"kept.bmp"});
 }
 
-TEST_F(ReplacingFileTest, OwnerAndGroupOfAReplacedFileStay)
+TEST_P(ReplacingFileTest, OwnerAndGroupOfAReplacedFileStay)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser may give a file to another user";
@@ -228,7 +255,7 @@ TEST_F(ReplacingFileTest, OwnerAndGroupOfAReplacedFileStay)
 
 // A link to a file not yet there makes that file where the link points and keeps the link; a
 // chain of links is followed to its end, a loop of links is refused.
-TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
+TEST_P(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
 {
     ASSERT_EQ(::mkdir(folder.File("real").c_str(), 0700), 0);
     struct Case {
@@ -255,7 +282,7 @@ TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
 
     const std::string loop = folder.File("loop.bmp");
     ASSERT_EQ(::symlink("loop.bmp", loop.c_str()), 0);
-    const platform::SaveResult saved = platform::ReplaceFileContents(loop, "x", 1);
+    const platform::ReplaceStatus saved = platform::ReplaceFileContents(loop, "x", 1);
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.Error, std::errc::too_many_symbolic_link_levels);
     EXPECT_TRUE(std::filesystem::is_symlink(loop));
@@ -263,7 +290,7 @@ TEST_F(ReplacingFileTest, DanglingLinkMakesTheFileItNames)
 
 // As many links as the system follows in one lookup (40) are followed; one more is refused as
 // the system refuses it, and nothing is made.
-TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
+TEST_P(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
 {
     for (const int links : {40, 41}) {
         SCOPED_TRACE(links);
@@ -274,7 +301,7 @@ TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
             ASSERT_EQ(::symlink(first.c_str(), folder.File(name).c_str()), 0);
             first = name;
         }
-        const platform::SaveResult saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(folder.File(first), "data", 4);
         const int systemOpen = ::open(folder.File(first).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         const int systemError = errno;
         if (systemOpen >= 0) {
@@ -296,7 +323,7 @@ TEST_F(ReplacingFileTest, ChainOfLinksIsFollowedAsFarAsTheSystemFollowsOne)
 std::string SavedAs(uid_t user, const std::string& path)
 {
     const auto save = [&path] {
-        const platform::SaveResult saved = platform::ReplaceFileContents(path, "data", 4);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, "data", 4);
         return saved ? std::string("saved") : platform::WriteErrorText(saved.Error);
     };
     if (user == ::geteuid())
@@ -329,7 +356,7 @@ std::string SavedAs(uid_t user, const std::string& path)
 // link must not decide where a save creates a file. A refused save makes nothing, there or
 // beside the link. The superuser's saves and an unprivileged user's (whose own links no
 // shortcut of the superuser's can hide) follow the same rule.
-TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsOwnerIsTrusted)
+TEST_P(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsOwnerIsTrusted)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser may give a link to another user and save as another user";
@@ -386,7 +413,7 @@ TEST_F(ReplacingFileTest, LinkInAStickyWorldWritableFolderIsFollowedOnlyWhenItsO
 // The reason a message gives is what the target is: a folder, or a FIFO or device, which no
 // system error names. It is the save's own: calls made before the message is shown, which set
 // errno, keep it, and it reads the same wherever it is read.
-TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
+TEST_P(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 {
     const std::string fifo = folder.File("FIFO.BMP");
     const std::string directory = folder.File("FOLDER.BMP");
@@ -401,7 +428,7 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
         {device, "Not a regular file"},
     };
     for (const auto& [path, reason] : cases) {
-        const platform::SaveResult saved = platform::ReplaceFileContents(path, "a", 1);
+        const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, "a", 1);
         std::string contents;
         EXPECT_FALSE(platform::ReadWholeFile(folder.File("missing"), contents, 1));
         EXPECT_FALSE(saved) << path;
@@ -432,7 +459,7 @@ TEST_F(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 // The signal of the file size limit is caught, not ignored: a caught signal is back at its default
 // action in a program started after the start-up call, an ignored one would stay ignored there
 // (through the help file's opener and all it starts). A write past the limit fails all the same.
-TEST_F(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
+TEST_P(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
 {
     const FileSizeLimit limit(100);
     std::string status;
@@ -450,10 +477,53 @@ TEST_F(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
     EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << "the started program ignores SIGXFSZ";
 
     const std::string longer(4096, 'n');
-    const platform::SaveResult saved = platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size());
+    const platform::ReplaceStatus saved = platform::ReplaceFileContents(folder.File("big.bmp"), longer.data(), longer.size());
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.Error, std::errc::file_too_large);
     EXPECT_TRUE(Names().empty());
 }
+
+// A save killed on the way (the program ended by SIGKILL or a power cut of the process) leaves
+// the old file whole and, where the file system makes unnamed files, nothing beside it, however
+// many times it happens. The save runs in a child that stops in the middle of its bytes.
+TEST_P(ReplacingFileTest, ASaveKilledOnTheWayLeavesTheOldFileAndNothingBeside)
+{
+    const std::string path = folder.File("view.bmp");
+    const std::string old(100000, 'o');
+    ASSERT_TRUE(platform::ReplaceFileContents(path, old.data(), old.size()));
+    for (int kill = 0; kill < 3; ++kill) {
+        int halfway[2];
+        ASSERT_EQ(::pipe(halfway), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(halfway[0]);
+            const std::string news(50000, 'n');
+            platform::ReplacingFile file;
+            if (!file.Begin(path) || !file.Write(news.data(), news.size()) || ::write(halfway[1], "w", 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(halfway[1]);
+        char written = 0;
+        const ssize_t told = ::read(halfway[0], &written, 1);
+        ::close(halfway[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(told, 1) << "the child did not get halfway";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    EXPECT_EQ(Contents(path), old);
+    if (GetParam())
+        EXPECT_EQ(Names(), std::set<std::string>{"view.bmp"});
+    else
+        EXPECT_EQ(Names().size(), 4u) << "each killed save leaves its temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, ReplacingFileTest, testing::Bool(), [](const auto& info) {
+    return info.param ? "UnnamedFiles" : "NamedFilesOnly";
+});
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real program in a real X server: it starts, shows its main window, and ends cleanly on
-// SIGTERM, keeping the stored settings, also while a box is open; with an image on its command
+// SIGTERM, SIGINT or SIGHUP (but not on SIGHUP under nohup), keeping the stored settings, also
+// while a box is open or the signal is repeated; with an image on its command
 // line it shows the image's bands where the layout puts them, and the traces of its document
 // where the drawer puts them.
 #include <QCoreApplication>
@@ -261,14 +262,19 @@ protected:
             settings.setValue(kPlacementNames[i], placement[i]);
     }
 
-    // Starts the viewer with `switches` (English unless told) and `arguments`; call through
+    // Starts the viewer with `switches` (English unless told) and `arguments`, or through
+    // `launcher` (a program such as nohup that runs the program named after it); call through
     // ASSERT_NO_FATAL_FAILURE.
-    void StartViewer(const QStringList& arguments, const QStringList& switches = {"/US"})
+    void StartViewer(const QStringList& arguments, const QStringList& switches = {"/US"},
+                     const QString& launcher = {})
     {
         viewer.setProcessEnvironment(environment);
         viewer.setWorkingDirectory(work.path());
         viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        viewer.start(program_, switches + arguments);
+        if (launcher.isEmpty())
+            viewer.start(program_, switches + arguments);
+        else
+            viewer.start(launcher, QStringList{program_} + switches + arguments);
         ASSERT_TRUE(viewer.waitForStarted(5000));
     }
 
@@ -348,6 +354,16 @@ protected:
         return found;
     }
 
+    // The viewer's next starts get the termination signals at their default action, as from a
+    // terminal, whatever this test program was started with (nohup, a script's background job).
+    void StartLikeATerminal()
+    {
+        viewer.setChildProcessModifier([] {
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(signal, SIG_DFL);
+        });
+    }
+
     // Ends the viewer as a session manager would; call through ASSERT_NO_FATAL_FAILURE.
     void TerminateViewer()
     {
@@ -375,6 +391,17 @@ private:
 bool HasPython()
 {
     return !QStandardPaths::findExecutable("python3").isEmpty();
+}
+
+// Whether the process has ended: gone, or a zombie waiting to be reaped.
+bool Ended(pid_t pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    const qsizetype state = fields.lastIndexOf(')') + 2;
+    return state >= 2 && state < fields.size() && fields[state] == 'Z';
 }
 
 }  // namespace
@@ -422,6 +449,7 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
 {
     if (!HasPython())
         GTEST_SKIP() << "python3 is not installed";
+    StartLikeATerminal();
     QProcess clickWithoutFocus;
     // Each way opens its box over the viewer and gives the title of the window that shows the
     // box is up; none when it could not.
@@ -468,15 +496,24 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
         // windows share the box's caption, so the box itself cannot be told by it).
         return "ImagePlayerForm";
     };
+    const OpenBox noBox = [&](const QStringList& switches) -> std::optional<QString> {
+        StartViewer({image}, switches);
+        return "[scale] - " + image;
+    };
     struct Case {
         const char* name;
         int signal;
         QStringList switches;
         OpenBox openBox;
+        // Ctrl+C pressed over and over after the signal, until the program has ended.
+        bool repeated = false;
     };
     const Case cases[] = {
         {"SIGTERM over a document that fails to load", SIGTERM, {"/US"}, brokenDocument},
         {"SIGINT over a picture that cannot be read", SIGINT, {"/JP"}, unreadablePicture},
+        {"SIGHUP (the terminal closed) over a document that fails to load", SIGHUP, {"/JP"}, brokenDocument},
+        {"SIGHUP with nothing open over the image", SIGHUP, {"/US"}, noBox},
+        {"SIGTERM, then SIGINT every millisecond until the end", SIGTERM, {"/US"}, brokenDocument, true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -497,7 +534,14 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
         ASSERT_TRUE(WaitForDialog(*box, true, 15000).has_value()) << "the box did not appear";
         QThread::msleep(1000);
 
-        ASSERT_EQ(::kill(static_cast<pid_t>(viewer.processId()), row.signal), 0);
+        const auto pid = static_cast<pid_t>(viewer.processId());
+        ASSERT_EQ(::kill(pid, row.signal), 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (row.repeated && !Ended(pid) && clock.elapsed() < 10000) {
+            ::kill(pid, SIGINT);
+            QThread::usleep(1000);
+        }
         const bool ended = viewer.waitForFinished(10000);
         clickWithoutFocus.kill();
         clickWithoutFocus.waitForFinished(2000);
@@ -627,6 +671,30 @@ TEST_F(Smoke, OpeningANameInAFolderThatDoesNotExistShowsOneBox)
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
     }
+}
+
+// Started through nohup, so that closing the terminal leaves it running: SIGHUP stays ignored,
+// and SIGTERM still ends the program cleanly.
+TEST_F(Smoke, UnderNohupTheTerminalClosingLeavesTheProgramRunning)
+{
+    const QString nohup = QStandardPaths::findExecutable("nohup");
+    if (nohup.isEmpty())
+        GTEST_SKIP() << "nohup is not installed";
+    ASSERT_NO_FATAL_FAILURE(WriteImage("HOLE1.MOX", 2000, {}));
+    StorePlacement({20, 20, 720, 900});
+    StartLikeATerminal();
+    ASSERT_NO_FATAL_FAILURE(StartViewer({image}, {"/US"}, nohup));
+    ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
+
+    const auto pid = static_cast<pid_t>(viewer.processId());
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    EXPECT_FALSE(viewer.waitForFinished(2000)) << "the viewer ended on SIGHUP";
+    EXPECT_TRUE(WaitForDialog("[scale] - " + image, true, 1000).has_value());
+
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(viewer.exitCode(), 0);
+    EXPECT_TRUE(QSettings(SettingsPath(), QSettings::IniFormat).contains("Gamma")) << "the settings were not written";
 }
 
 TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)

@@ -272,28 +272,21 @@ void RDIBitmap::StretchFrom(int targetX, int targetY, int targetWidth, int targe
     }
 }
 
-bool RDIBitmap::SaveToFile(const std::string& path, int& result, std::error_code* reason) const
+RDIBitmapSaveResult RDIBitmap::SaveToFile(const std::string& path) const
 {
-    if (BitsPerPixel() != 24) {
-        result = kBitmapNot24Bit;
-        return false;
-    }
+    if (BitsPerPixel() != 24)
+        return {kBitmapNot24Bit, {}};
     platform::ReplacingFile file;
-    platform::SaveResult saved = file.Begin(path);
-    if (saved) {
-        const std::size_t rowBytes = static_cast<std::size_t>(Stride) * static_cast<std::size_t>(Height());
-        std::uint8_t fileHeader[kFileHeaderSize] = {'B', 'M'};
-        PutLittle32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize + rowBytes));
-        PutLittle32(fileHeader + 10, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize));
-        // A failed write ends the save, and the commit answers with its reason.
-        if (file.Write(fileHeader, sizeof fileHeader) && file.Write(Block.data(), kInfoSize))
-            file.Write(Bits(), rowBytes);
-        saved = file.Commit();
-        result = saved ? kBitmapSuccess : kBitmapWriteFailed;
-    } else {
-        result = kBitmapCannotCreateFile;
-    }
-    if (reason != nullptr)
-        *reason = saved.Error;
-    return bool(saved);
+    if (const platform::ReplaceStatus begun = file.Begin(path); !begun)
+        return {kBitmapCannotCreateFile, begun.Error};
+    const std::size_t rowBytes = static_cast<std::size_t>(Stride) * static_cast<std::size_t>(Height());
+    std::uint8_t fileHeader[kFileHeaderSize] = {'B', 'M'};
+    PutLittle32(fileHeader + 2, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize + rowBytes));
+    PutLittle32(fileHeader + 10, static_cast<std::uint32_t>(kFileHeaderSize + kInfoSize));
+    // A failed write ends the save, and the commit answers with its reason.
+    if (file.Write(fileHeader, sizeof fileHeader) && file.Write(Block.data(), kInfoSize))
+        file.Write(Bits(), rowBytes);
+    if (const platform::ReplaceStatus committed = file.Commit(); !committed)
+        return {kBitmapWriteFailed, committed.Error};
+    return {};
 }

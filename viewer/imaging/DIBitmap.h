@@ -19,6 +19,14 @@ enum RDIBitmapResult : int {
     kBitmapSuccess = 4,
 };
 
+// What SaveToFile gave: kBitmapSuccess; kBitmapNot24Bit; or kBitmapCannotCreateFile or
+// kBitmapWriteFailed with the system's reason.
+struct RDIBitmapSaveResult {
+    RDIBitmapResult Code = kBitmapSuccess;
+    std::error_code Reason;
+    explicit operator bool() const { return Code == kBitmapSuccess; }
+};
+
 // The 40-byte information header at the start of the block.
 struct tagBitmapInfoHeader {
     std::uint32_t biSize;
@@ -65,8 +73,7 @@ public:
     void StretchFrom(int targetX, int targetY, int targetWidth, int targetHeight, const RDIBitmap& source,
                      int sourceX, int sourceY, int sourceWidth, int sourceHeight);
     // Writes a 24-bit bitmap as a .BMP file; a failed write leaves an existing file as it was.
-    // `reason`, when given, takes why the file could not be written.
-    bool SaveToFile(const std::string& path, int& result, std::error_code* reason = nullptr) const;
+    [[nodiscard]] RDIBitmapSaveResult SaveToFile(const std::string& path) const;
 
     bool HasPixels() const { return !Block.empty(); }
     int Width() const { return HasPixels() ? Header().biWidth : 0; }

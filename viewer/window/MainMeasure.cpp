@@ -174,7 +174,7 @@ void TMainForm::mfSaveXYClick()
 void TMainForm::SavePointData(const std::string& path)
 {
     platform::SetScreenCursor(platform::ScreenCursor::HourGlass);
-    const TSaveResult result = Measure.SavePairs(path);
+    const TPointFileResult result = Measure.SavePairs(path);
     ShowMeasureState();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
     if (!result.Saved)

@@ -30,8 +30,8 @@ int main(int argc, char** argv)
         [&] {
             TMainForm form(TMainFormStartup::FromProcess(argc, argv));
             messages.SetParent(&form);
-            // SIGTERM and SIGINT close the window as the user's close does, so the settings are
-            // written and the program ends normally, whatever box is open at the time.
+            // SIGTERM, SIGINT and SIGHUP close the window as the user's close does, so the
+            // settings are written and the program ends normally, whatever box is open at the time.
             const platform::EndOnTermination termination([&form] { form.close(); });
             form.show();
             result = QApplication::exec();

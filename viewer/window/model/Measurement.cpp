@@ -149,10 +149,10 @@ std::string PointFileText(const std::vector<tagMeasurePair>& pairs)
     return text;
 }
 
-TSaveResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs)
+TPointFileResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs)
 {
     const std::string text = PointFileText(pairs);
-    if (const platform::SaveResult saved = platform::ReplaceFileContents(path, text.data(), text.size()); !saved)
+    if (const platform::ReplaceStatus saved = platform::ReplaceFileContents(path, text.data(), text.size()); !saved)
         return {false, platform::WriteErrorText(saved.Error)};
     return {true, {}};
 }
@@ -200,9 +200,9 @@ void TMeasurement::Add()
     Retry();
 }
 
-TSaveResult TMeasurement::SavePairs(const std::string& path)
+TPointFileResult TMeasurement::SavePairs(const std::string& path)
 {
-    TSaveResult result = WritePointFile(path, PairList);
+    TPointFileResult result = WritePointFile(path, PairList);
     if (result.Saved)
         ClearPairs();
     return result;

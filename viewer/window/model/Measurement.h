@@ -57,8 +57,9 @@ std::string WidestPointerReading(const TPointerGeometry& geometry, const std::ve
 // The class library's general float text: up to 15 significant digits, locale-independent.
 std::string GeneralFloatText(double value);
 
-// Outcome of writing a file: on failure the reason, as the system words it (UTF-8).
-struct TSaveResult {
+// What saving the point file gave, as the window tells it: whether the file is complete, else the
+// reason as the system words it (UTF-8).
+struct TPointFileResult {
     bool Saved = false;
     std::string Reason;
 };
@@ -72,7 +73,7 @@ platform::Message SaveFailureMessage(const std::string& path, const std::string&
 std::string PointFileText(const std::vector<tagMeasurePair>& pairs);
 
 // Writes the pairs as the whole file; on any failure an existing file stays as it was.
-TSaveResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs);
+TPointFileResult WritePointFile(const std::string& path, const std::vector<tagMeasurePair>& pairs);
 
 // The measuring state behind Loc1, Loc2, RetryButton, AddButton (and ippAddDirec) and
 // File > Save point data.
@@ -89,7 +90,7 @@ public:
     // AddButtonClick: stores the pair, then discards the points.
     void Add();
     // mfSaveXYClick after the dialog: the pairs are discarded only when the file is complete.
-    TSaveResult SavePairs(const std::string& path);
+    TPointFileResult SavePairs(const std::string& path);
     // The collected pairs go (a double click on a file, a complete point file).
     void ClearPairs();
     // Another image was opened: the pairs go, and so do the points fixed on the image before,

@@ -114,10 +114,10 @@ bool SaveBitmapFile(const std::string& fileName, const QImage& view, std::string
     for (int y = 0; y < pixels.height(); ++y, row = bitmap.NextLine())
         CopyRowAsBlueGreenRed(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), pixels.width(), row);
 
-    std::error_code failure;
-    if (bitmap.SaveToFile(fileName, result, &failure))
+    const RDIBitmapSaveResult saved = bitmap.SaveToFile(fileName);
+    if (saved)
         return true;
-    reason = platform::WriteErrorText(failure);
+    reason = platform::WriteErrorText(saved.Reason);
     return false;
 }
 
@@ -136,7 +136,7 @@ bool SaveJpegFile(const std::string& fileName, const QImage& view, int quality, 
             reason))
         return false;
 
-    const platform::SaveResult saved = platform::ReplaceFileContents(fileName, bytes.data(), bytes.size());
+    const platform::ReplaceStatus saved = platform::ReplaceFileContents(fileName, bytes.data(), bytes.size());
     if (saved)
         return true;
     reason = platform::WriteErrorText(saved.Error);
