@@ -171,6 +171,49 @@ TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)
     delete form;
 }
 
+// The same BMP file with an info header of `infoSize` bytes: the 40 bytes and zero colour masks.
+std::string WithLongerInfoHeader(const std::string& bmp, std::uint32_t infoSize)
+{
+    std::string longer = bmp.substr(0, 54) + std::string(infoSize - 40, '\0') + bmp.substr(54);
+    const auto put32 = [&longer](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            longer[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put32(2, static_cast<std::uint32_t>(longer.size()));
+    put32(10, static_cast<std::uint8_t>(bmp[10]) + infoSize - 40);
+    put32(14, infoSize);
+    return longer;
+}
+
+// Info headers of 52 and 56 bytes without bit fields, at 24 bits and at 16 bits 5-5-5: the
+// picture shows as that of the 40-byte header does, with no error.
+TEST_F(LinkWindows, PicturesWithInfoHeadersOf52Or56BytesShow)
+{
+    int link = 1;
+    for (const auto pixels : {samplegen::BmpPixels::Rgb24, samplegen::BmpPixels::Rgb555}) {
+        const std::string plain = samplegen::MakePictureBmp(64, 48, pixels);
+        WriteFile(folder.File("plain.BMP"), plain);
+        links.files[100] = folder.File("plain.BMP");
+        QPointer<TImagePlayerForm> plainForm = OpenPicture(100);
+        ASSERT_TRUE(plainForm);
+        const QImage expected = plainForm->TheImage->grab().toImage();
+        delete plainForm;
+        for (const std::uint32_t infoSize : {52u, 56u}) {
+            SCOPED_TRACE(std::to_string(infoSize) + (pixels == samplegen::BmpPixels::Rgb24 ? ", 24 bits" : ", 5-5-5"));
+            const std::string name = "photo" + std::to_string(link) + ".BMP";
+            WriteFile(folder.File(name), WithLongerInfoHeader(plain, infoSize));
+            links.files[link] = folder.File(name);
+            errors.clear();
+            QPointer<TImagePlayerForm> form = OpenPicture(link++);
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front().toStdString());
+            EXPECT_EQ(form->TheImage->Picture().size(), QSize(64, 48));
+            EXPECT_EQ(form->TheImage->grab().toImage(), expected);
+            delete form;
+        }
+    }
+}
+
 TEST_F(LinkWindows, TwoOpensMakeTwoWindows)
 {
     WriteFile(folder.File("photo.bmp"), samplegen::MakePictureBmp(20, 10));
