@@ -128,7 +128,7 @@ TEST_F(LinkWindows, PictureWindowStaysInsideTheScreen)
     const struct {
         QSize picture;
         bool fits;
-    } cases[] = {{{w * 4 / 5, h * 4 / 5}, true}, {{w * 2, h}, false}, {{w / 4, h * 5 / 2}, false}};
+    } cases[] = {{{w * 4 / 5, h * 4 / 5}, true}, {{w * 2, h}, false}, {{w * 3 / 4, h * 5 / 2}, false}};
     int link = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture.width());
@@ -156,6 +156,67 @@ TEST_F(LinkWindows, PictureWindowStaysInsideTheScreen)
     }
 }
 
+// Where a window's grab differs from its background: the picture's extent.
+QRect PictureExtent(const QImage& shown, const QColor& background)
+{
+    QRect extent;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) != background)
+                extent |= QRect(x, y, 1, 1);
+    return extent;
+}
+
+// A picture of a pixel, a line or a column opens a window a user sees and closes: at least
+// 160 x 120, as large as the screen's free area allows along the picture's long side. The picture
+// stands in it in its own proportions, centred, as large as the window holds it; so it stays when
+// the user makes the window larger. The window is not made smaller than that least size.
+TEST_F(LinkWindows, TinyOrThinPicturesOpenAWindowAUserSeesAndCloses)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QSize picture;
+        bool wide;
+        bool tall;
+        QRect shown;  // where a window side fills the room: -1
+    } cases[] = {
+        {{1, 1}, false, false, {20, 0, 120, 120}},
+        {{30000, 20}, true, false, {0, 59, -1, 1}},
+        {{20, 30000}, false, true, {79, 0, 1, -1}},
+    };
+    int link = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width()) + " x " + std::to_string(c.picture.height()));
+        const std::string name = "tiny" + std::to_string(link) + ".bmp";
+        WriteFile(folder.File(name), samplegen::MakePictureBmp(c.picture.width(), c.picture.height()));
+        links.files[link] = folder.File(name);
+        QPointer<TImagePlayerForm> form = OpenPicture(link++);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(errors.empty());
+        const QRect frame = form->frameGeometry();
+        EXPECT_TRUE(room.contains(frame));
+        const QSize free = room.size() - (frame.size() - form->size());
+        const QSize window(c.wide ? free.width() : 160, c.tall ? free.height() : 120);
+        EXPECT_EQ(form->size(), window);
+        const QRect shown(c.shown.topLeft(), QSize(c.wide ? window.width() : c.shown.width(),
+                                                   c.tall ? window.height() : c.shown.height()));
+        const QColor background = form->palette().color(QPalette::Window);
+        EXPECT_EQ(PictureExtent(form->grab().toImage(), background), shown);
+        form->resize(form->minimumSize() - QSize(50, 50));
+        EXPECT_EQ(form->size(), QSize(160, 120));
+        delete form;
+    }
+    // Made twice as large by the user, the pixel stays square.
+    WriteFile(folder.File("pixel.bmp"), samplegen::MakePictureBmp(1, 1));
+    links.files[link] = folder.File("pixel.bmp");
+    QPointer<TImagePlayerForm> form = OpenPicture(link);
+    ASSERT_TRUE(form);
+    form->resize(320, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(PictureExtent(form->grab().toImage(), form->palette().color(QPalette::Window)), QRect(40, 0, 240, 240));
+    delete form;
+}
+
 TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)
 {
     samplegen::WriteBytes(folder.File("photo.JPG"), samplegen::MakePictureJpeg(320, 200));
@@ -164,10 +225,10 @@ TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->LinkNo, 3);
     EXPECT_EQ(form->size(), QSize(320, 200));
-    // Stretched with the window.
-    form->resize(160, 100);
+    // Scaled with the window.
+    form->resize(240, 150);
     QApplication::processEvents();
-    EXPECT_EQ(form->TheImage->size(), QSize(160, 100));
+    EXPECT_EQ(form->TheImage->size(), QSize(240, 150));
     delete form;
 }
 
@@ -317,12 +378,12 @@ TEST_F(LinkWindows, PictureInFoldersNamedInCodePage932)
     for (const ByteNamedLink& row : kByteNamedLinks) {
         std::filesystem::create_directories(folder.File(row.folder));
         const std::string linked = folder.File(row.folder + "/" + row.name);
-        WriteFile(ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(40, 30));
+        WriteFile(ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(200, 150));
         links.files[link] = linked;
         QPointer<TImagePlayerForm> form = OpenPicture(link++);
         ASSERT_TRUE(form) << row.shownPath;
         EXPECT_TRUE(errors.empty()) << row.shownPath;
-        EXPECT_EQ(form->size(), QSize(40, 30)) << row.shownPath;
+        EXPECT_EQ(form->size(), QSize(200, 150)) << row.shownPath;
         EXPECT_EQ(form->windowTitle(), QString::fromStdString(folder.Path() + row.shownPath));
         delete form;
     }

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 QPointer<TImagePlayerForm> ImagePlayerForm;
@@ -26,8 +27,10 @@ void TStretchedImage::paintEvent(QPaintEvent*)
 {
     if (picture_.isNull())
         return;
+    const TPictureArea area =
+        PictureAreaInClient({picture_.width(), picture_.height()}, {width(), height()});
     QPainter painter(this);
-    painter.drawImage(rect(), picture_);
+    painter.drawImage(QRect(area.Left, area.Top, area.Width, area.Height), picture_);
 }
 
 TImagePlayerForm::TImagePlayerForm(QWidget* owner) : QWidget(owner, Qt::Window)
@@ -89,5 +92,6 @@ void TImagePlayerForm::PlaceForPicture(const QSize& pictureSize)
     const TClientPlace place = PictureWindowPlace({pictureSize.width(), pictureSize.height()}, FrameMargins(),
                                                   {room.left(), room.top(), room.right() + 1, room.bottom() + 1},
                                                   geometry().left(), geometry().top());
+    setMinimumSize(std::min(kLeastPictureClient.width, place.Width), std::min(kLeastPictureClient.height, place.Height));
     setGeometry(place.Left, place.Top, place.Width, place.Height);
 }
