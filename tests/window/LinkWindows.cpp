@@ -298,6 +298,52 @@ TEST_F(LinkWindows, PictureWindowClosesSilentlyWithoutAPicture)
     EXPECT_TRUE(errors.empty());
 }
 
+// A linked name longer than the system allows (over 255 bytes) or a path over its 4096 bytes: no
+// picture can be looked up there, and the window says so as the clip window does for a clip in
+// the same place, in the program's language; the window stays open without a picture.
+TEST_F(LinkWindows, PictureWithAPathLongerThanTheSystemAllowsCannotBeOpened)
+{
+    std::string deep = folder.Path();
+    while (deep.size() <= 4096)
+        deep += "/" + std::string(200, 'd');
+    const struct {
+        const char* kind;
+        std::string path;
+    } links_[] = {
+        {"name over 255 bytes", folder.File(std::string(300, 'n') + ".TIF")},
+        {"path over 4096 bytes", deep + "/photo.TIF"},
+    };
+    const struct {
+        int language;
+        const char* before;
+        const char* after;
+    } languages[] = {
+        {9, "The file ", " cannot be opened."},
+        {17, "ファイル ", " を開けません."},
+    };
+    for (const auto& link : links_) {
+        for (const auto& language : languages) {
+            SCOPED_TRACE(std::string(link.kind) + ", language " + std::to_string(language.language));
+            links.SetLanguageAndUnit(language.language, 0);
+            links.files[1] = link.path;
+            errors.clear();
+            QPointer<TImagePlayerForm> form = OpenPicture(1);
+            QTest::qWait(20);
+            ASSERT_TRUE(form);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].toStdString(), language.before + link.path + language.after);
+            EXPECT_TRUE(form->TheImage->Picture().isNull());
+            delete form;
+        }
+        errors.clear();
+        TMediaPlayerForm clip(nullptr);
+        clip.LinkNo = 1;
+        clip.show();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].toStdString(), "The file " + link.path + " cannot be opened.");
+    }
+}
+
 TEST_F(LinkWindows, DamagedOrHugePictureGivesOneMessageAndAnEmptyWindow)
 {
     std::string huge = samplegen::MakePictureBmp(4, 4);
