@@ -148,14 +148,8 @@ class TextFittingMessageBox : public QMessageBox {
 public:
     explicit TextFittingMessageBox(QWidget* parent) : QMessageBox(parent)
     {
-        // Text selected and copied from the box leaves the added breaks behind, so that a path
-        // pasted elsewhere names its file.
-        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [](QClipboard::Mode mode) {
-            QClipboard* clipboard = QGuiApplication::clipboard();
-            const QString copied = clipboard->text(mode);
-            if (copied.contains(QChar(kBreakOpportunity)))
-                clipboard->setText(QString(copied).remove(QChar(kBreakOpportunity)), mode);
-        });
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+                [this](QClipboard::Mode mode) { CleanOwnCopy(mode); });
     }
 
     void SetFittedText(const QString& text)
@@ -185,6 +179,25 @@ private:
         int screenWidth = 0;
         bool operator==(const FittedFor&) const = default;
     };
+
+    // Text selected and copied from the box leaves the added breaks behind, so that a path pasted
+    // elsewhere names its file. Only the box's own copy is rewritten, the selection of its text as
+    // it stands: what another program puts on the clipboard stays its own, with its owner.
+    void CleanOwnCopy(QClipboard::Mode mode)
+    {
+        const auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (label == nullptr || !label->hasSelectedText())
+            return;
+        // The selection as a copy gives it: plain text with its line ends and ordinary spaces.
+        QString selected = label->selectedText();
+        selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        selected.replace(QChar::Nbsp, u' ');
+        if (!selected.contains(QChar(kBreakOpportunity)))
+            return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->text(mode) == selected)
+            clipboard->setText(selected.remove(QChar(kBreakOpportunity)), mode);
+    }
 
     void FitText()
     {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -442,5 +443,40 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      true, false}),
     [](const testing::TestParamInfo<LongPathCase>& info) { return std::string(info.param.name); });
+
+// While a box is open, text that another program puts on the clipboard stays as it was put there,
+// zero-width spaces and other formats included, even while the box's text is selected; what the
+// user copies from the box loses the breaks that the box added.
+TEST(MessageSink, CleansOnlyItsOwnCopyOnTheClipboard)
+{
+    const std::string path = PathOfLength(814, "20240712");
+    const QString foreign = QString::fromUtf8("copied\u200Belsewhere");
+    bool foreignKept = false;
+    bool formatsKept = false;
+    QString ownCopy;
+    Message message;
+    message.text = ScreenText::FromPath(path);
+    ShowAndAct(message, [&](QMessageBox& box) {
+        QApplication::processEvents();
+        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_TRUE(label->text().contains(QChar(0x200B)));
+        label->setSelection(0, static_cast<int>(label->text().size()));
+        auto* data = new QMimeData;
+        data->setText(foreign);
+        data->setHtml("<b>" + foreign + "</b>");
+        QGuiApplication::clipboard()->setMimeData(data);
+        QApplication::processEvents();
+        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        foreignKept = held == data && held->text() == foreign;
+        formatsKept = held->hasHtml();
+        QTest::keySequence(label, QKeySequence::Copy);
+        QApplication::processEvents();
+        ownCopy = QGuiApplication::clipboard()->text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_TRUE(foreignKept);
+    EXPECT_TRUE(formatsKept);
+    EXPECT_EQ(ownCopy.toStdString(), path);
+}
 
 }  // namespace
