@@ -283,7 +283,10 @@ private:
 
     // The box's least width and its height when it is `width` wide, its label wrapping, as Qt
     // lays it out.
-    int MinimumWidthWrapped(QLabel& label) { return WhileWrapping(label, [this] { return layout()->totalMinimumSize().width(); }); }
+    int MinimumWidthWrapped(QLabel& label)
+    {
+        return WhileWrapping(label, [this] { return layout()->totalMinimumSize().width(); });
+    }
     int HeightAt(QLabel& label, int width)
     {
         return WhileWrapping(label, [this, width] { return layout()->totalHeightForWidth(width); });

@@ -123,6 +123,7 @@ void TImagePlayerForm::PlaceForPicture(const QSize& pictureSize)
     const TClientPlace place = PictureWindowPlace({pictureSize.width(), pictureSize.height()}, FrameMargins(),
                                                   {room.left(), room.top(), room.right() + 1, room.bottom() + 1},
                                                   geometry().left(), geometry().top());
-    setMinimumSize(std::min(kLeastPictureClient.width, place.Width), std::min(kLeastPictureClient.height, place.Height));
+    setMinimumSize(std::min(kLeastPictureClient.width, place.Width),
+                   std::min(kLeastPictureClient.height, place.Height));
     setGeometry(place.Left, place.Top, place.Width, place.Height);
 }
