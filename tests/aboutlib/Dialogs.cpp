@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -301,6 +304,62 @@ TEST_F(CorvanaDialogs, AboutBoxDrawsTheProgramsIconAndBelongsToItsWindow)
     EXPECT_TRUE(modalChildOfOwner);
     EXPECT_EQ(picture.pixelColor(5 + 16, 5 + 16), QColor(Qt::red));
     EXPECT_NE(picture.pixelColor(5 + 40, 5 + 16), QColor(Qt::red));
+}
+
+// Whether a font sets Latin letters in widths of their own: a monospaced Gothic gives "i" the
+// width of "W" (Qt does not call IPA Gothic fixed pitch, its Japanese letters being twice as wide).
+bool Proportional(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return !QFontInfo(font).fixedPitch() && metrics.horizontalAdvance("iiii") < metrics.horizontalAdvance("WWWW");
+}
+
+// The texts that stand in Arial, in the locale the test runs in: the about box's statics and
+// button, and the logo's font, from which its name, version, legal and English notice are made.
+TEST_F(CorvanaDialogs, ArialTextsAreProportionalInThisLocale)
+{
+    QStringList fixed;
+    ModalWatcher about([&](QDialog& dialog) {
+        for (const char* name : {"nameText", "subtitleText", "versionText", "legalText"})
+            if (!Proportional(dialog.findChild<QLabel*>(QString::fromLatin1(name))->font()))
+                fixed << name;
+        if (!Proportional(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->font()))
+            fixed << "okButton";
+        dialog.done(0);
+    });
+    EXPECT_EQ(ShowAbout(programPath_), 1);
+    for (const int language : {9, 17}) {
+        ModalWatcher logo([&](QDialog& dialog) {
+            if (!Proportional(dialog.font()))
+                fixed << "logo " + QString::number(language) + ": " + QFontInfo(dialog.font()).family();
+            dialog.done(0);
+        });
+        EXPECT_EQ(ShowLogo(60000, language, programPath_), 1);
+    }
+    EXPECT_TRUE(fixed.isEmpty()) << fixed.join(", ").toStdString();
+}
+
+// Under a Japanese locale fontconfig gives the monospaced IPA Gothic for a missing Arial; the
+// texts stay proportional there as in English. Each locale is the process's own from its start,
+// as a user's is: the check above runs in a copy of this test program.
+TEST_F(CorvanaDialogs, ArialTextsAreProportionalInJapaneseAndEnglish)
+{
+    for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8"}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "FC_LANG"})
+            environment.remove(name);
+        environment.insert("LANG", locale);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=CorvanaDialogs.ArialTextsAreProportionalInThisLocale"});
+        ASSERT_TRUE(copy.waitForFinished(30000)) << locale;
+        const QString output = QString::fromUtf8(copy.readAll());
+        EXPECT_EQ(copy.exitCode(), 0) << locale << "\n" << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << locale << "\n" << output.toStdString();
+    }
 }
 
 }  // namespace
