@@ -21,6 +21,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+
 __attribute__((used, section(".moxs_version"))) static const char kOwnBlock[] =
     "ProductName=Moxs Test Viewer for Testing\0"
     "ProductVersion=2.70.4.0\0"
@@ -304,6 +311,73 @@ TEST_F(CorvanaDialogs, AboutBoxDrawsTheProgramsIconAndBelongsToItsWindow)
     EXPECT_TRUE(modalChildOfOwner);
     EXPECT_EQ(picture.pixelColor(5 + 16, 5 + 16), QColor(Qt::red));
     EXPECT_NE(picture.pixelColor(5 + 40, 5 + 16), QColor(Qt::red));
+}
+
+// The address range of a loaded library's image.
+struct ImageRange {
+    std::uintptr_t start = 0;
+    std::size_t length = 0;
+};
+
+ImageRange ImageOf(void* module)
+{
+    link_map* map = nullptr;
+    if (::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return {};
+    struct Search {
+        std::uintptr_t base;
+        ImageRange range;
+    } search{map->l_addr, {}};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* found = static_cast<Search*>(data);
+            if (info->dlpi_addr != found->base)
+                return 0;
+            std::uintptr_t first = UINTPTR_MAX;
+            std::uintptr_t end = 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD)
+                    continue;
+                first = std::min<std::uintptr_t>(first, info->dlpi_addr + segment.p_vaddr);
+                end = std::max<std::uintptr_t>(end, info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
+            }
+            const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            first &= ~(page - 1);
+            found->range = {first, (end - first + page - 1) & ~(page - 1)};
+            return 1;
+        },
+        &search);
+    return search.range;
+}
+
+// The program unloads the library after each call: what the logo leaves in the program's caches
+// must not point into the library's image. Its old place is kept unreadable while the library,
+// loaded again elsewhere, shows the about box, which looks up the same fonts.
+TEST_F(CorvanaDialogs, AboutBoxAfterTheLogoOfAnUnloadedLibrary)
+{
+    {
+        ModalWatcher logo([](QDialog& dialog) { dialog.done(0); });
+        EXPECT_EQ(ShowLogo(60000, 17, programPath_), 1);
+    }
+    const ImageRange image = ImageOf(module_);
+    ASSERT_NE(image.length, 0u);
+    platform::FreeLibrary(module_);
+    module_ = nullptr;
+    void* guard = ::mmap(reinterpret_cast<void*>(image.start), image.length, PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_EQ(guard, reinterpret_cast<void*>(image.start)) << "the library stayed loaded";
+    module_ = platform::LoadLibrary("Corvana.DLL");
+    ASSERT_NE(module_, nullptr);
+    about_ = reinterpret_cast<AboutFunction>(platform::FindSymbol(module_, "vnShowMoxsAboutDialog"));
+    QStringList texts;
+    ModalWatcher about([&](QDialog& dialog) {
+        texts << LabelText(dialog, "versionText");
+        dialog.done(0);
+    });
+    EXPECT_EQ(ShowAbout(programPath_), 1);
+    EXPECT_EQ(texts, QStringList{"Version 2.70  Beta4"});
+    ::munmap(guard, image.length);
 }
 
 // Whether a font sets Latin letters in widths of their own: a monospaced Gothic gives "i" the
