@@ -1,7 +1,7 @@
 #pragma once
 // Which file a picture link shows: the linked name with its extension replaced by .BMP, else
 // .JPG, else .JPEG, each found without regard to letter case. Only regular files count. And
-// where the window that shows it goes on the screen.
+// where the window that shows it goes on the screen, and where the picture stands in it.
 
 #include <optional>
 #include <string>
