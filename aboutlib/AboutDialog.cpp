@@ -1,6 +1,7 @@
 #include "aboutlib/AboutDialog.h"
 
 #include "aboutlib/DialogUnits.h"
+#include "aboutlib/Faces.h"
 #include "platform/ui/ScreenText.h"
 #include "aboutlib/VersionInfo.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 constexpr int kIconSize = 32;
 constexpr int kIconPosition = 5;
-
-QFont DialogFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    return font;
-}
 
 // The program's icon: that of the window the box belongs to, else the application's.
 QIcon ProgramIcon(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "aboutlib/LogoDialog.h"
 
 #include "aboutlib/DialogUnits.h"
+#include "aboutlib/Faces.h"
 #include "platform/system/Language.h"
 #include "platform/ui/ScreenText.h"
 
@@ -43,11 +44,10 @@ const Notice kJapaneseNotice{
     "\x96\xb3\x92\x66\x82\xc5\x95\xa1\x90\xbb\x81\x45\x94\x7a\x95\x7a\x82\xb7\x82\xe9\x82\xb1"
     "\x82\xc6\x82\xf0\x8b\xd6\x82\xb6\x82\xdc\x82\xb7\x81\x42"};
 
-// A font whose character cell (ascent + descent) is `cellHeight` pixels, as a positive font
-// height asks of the window system.
-QFont CellHeightFont(const QString& face, int cellHeight, int weight, bool italic)
+// The font of that face whose character cell (ascent + descent) is `cellHeight` pixels, as a
+// positive font height asks of the window system.
+QFont CellHeightFont(QFont font, int cellHeight, int weight, bool italic)
 {
-    QFont font(face);
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(italic);
     const int height = std::max(cellHeight, 1);
@@ -103,6 +103,7 @@ TLogoDialogInDll::TLogoDialogInDll(QWidget* parent)
     width_ = DialogUnitsToPixelsX(319) + 2 * kModalFrameWidth;
     height_ = DialogUnitsToPixelsY(116) + 2 * kModalFrameWidth;
     setFixedSize(width_, height_);
+    setFont(DialogFont());
     auto* frame = new ClickFrame(this, [this] { Finish(); });
     frame->setGeometry(DialogUnitsToPixels(1, 1, 317, 115).translated(kModalFrameWidth, kModalFrameWidth));
     timer_.setSingleShot(true);
@@ -153,11 +154,13 @@ void TLogoDialogInDll::LoadPictures()
 
 void TLogoDialogInDll::CreateFonts(const std::string& name)
 {
-    const QString arial = QStringLiteral("Arial");
+    // The texts in Arial take the dialog's own font (its template's Arial) at their sizes.
+    const QFont arial = font();
     const Notice& notice = japaneseNotice_ ? kJapaneseNotice : kEnglishNotice;
     versionFont_ = CellHeightFont(arial, height_ / 13, kTextWeight, false);
     legalFont_ = CellHeightFont(arial, height_ / 15, kTextWeight, false);
-    noticeFont_ = CellHeightFont(QString::fromLatin1(notice.face), height_ / notice.divisor, kTextWeight, false);
+    noticeFont_ = CellHeightFont(FaceFont(QString::fromLatin1(notice.face)), height_ / notice.divisor, kTextWeight,
+                                 false);
 
     int nameHeight = height_ / 8;
     if (name.size() >= kFittedNameLength) {

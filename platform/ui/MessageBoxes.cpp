@@ -12,6 +12,8 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -82,6 +84,25 @@ int MessageBoxWidthLimit(int screenWidth)
     return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
 }
 
+// The width at which Qt starts to wrap a message box's text, on a screen this wide.
+int MessageBoxWrapWidth(int screenWidth)
+{
+    return std::min(screenWidth / 2, 500);
+}
+
+// What the window system's frame adds to a box: the box's own frame once it is framed, else
+// that of its parent's window, else what Qt itself allows for a frame when it places a dialog.
+QSize FrameAround(const QWidget& box)
+{
+    const QSize unknown(10, 40);
+    const QWidget* parent = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
+    for (const QWidget* framed : {&box, parent}) {
+        if (framed != nullptr && framed->frameGeometry() != framed->geometry())
+            return framed->frameGeometry().size() - framed->geometry().size();
+    }
+    return unknown;
+}
+
 // The width a label needs to show its text without wrapping, measured on a copy so that the
 // label itself, and the box it sits in, are left as they are.
 int UnwrappedWidth(const QLabel& label)
@@ -141,21 +162,17 @@ QString BreakableText(const QString& text, const QFontMetrics& metrics, int room
 // characters on a line of their own. This box gives its label the width of the unwrapped text
 // as long as the box stays within Qt's hard limit; beyond, it lets Qt wrap the text, with places
 // to break added where words alone would leave a line wider than the box (BreakableText), so
-// that every character shows. It fits once per text, font and screen width: Qt sizes the box
-// again on every layout request, and a fit that changed the label each time would post the next
-// request itself.
+// that every character shows. Qt makes a box as tall as its text, past the screen's foot and
+// its buttons with it: a text too tall for the screen's free area at Qt's wrap width takes the
+// hard limit's width, and one still too tall scrolls in the room that is left above the
+// buttons. It fits once per text, font and screen size: Qt sizes the box again on every layout
+// request, and a fit that changed the label each time would post the next request itself.
 class TextFittingMessageBox : public QMessageBox {
 public:
     explicit TextFittingMessageBox(QWidget* parent) : QMessageBox(parent)
     {
-        // Text selected and copied from the box leaves the added breaks behind, so that a path
-        // pasted elsewhere names its file.
-        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [](QClipboard::Mode mode) {
-            QClipboard* clipboard = QGuiApplication::clipboard();
-            const QString copied = clipboard->text(mode);
-            if (copied.contains(QChar(kBreakOpportunity)))
-                clipboard->setText(QString(copied).remove(QChar(kBreakOpportunity)), mode);
-        });
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+                [this](QClipboard::Mode mode) { CleanOwnCopy(mode); });
     }
 
     void SetFittedText(const QString& text)
@@ -169,51 +186,159 @@ protected:
     {
         FitText();
         QMessageBox::showEvent(event);
+        KeepOnScreen();
     }
 
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::LayoutRequest && isVisible())
+        const bool laidOut = event->type() == QEvent::LayoutRequest && isVisible();
+        if (laidOut)
             FitText();
-        return QMessageBox::event(event);
+        const bool handled = QMessageBox::event(event);
+        if (laidOut)
+            KeepOnScreen();
+        return handled;
     }
 
 private:
     struct FittedFor {
         QString text;
         QFont font;
-        int screenWidth = 0;
+        QSize screen;
         bool operator==(const FittedFor&) const = default;
     };
+
+    // Qt placed the box before its text was fitted (or fitted again): the fitted box, frame and
+    // all, is moved inside the screen's free area as far as it stands out.
+    void KeepOnScreen()
+    {
+        if (screen() == nullptr)
+            return;
+        const QRect room = screen()->availableGeometry();
+        const QSize framed = size() + FrameAround(*this);
+        const int left = std::max(room.left(), std::min(pos().x(), room.right() + 1 - framed.width()));
+        const int top = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - framed.height()));
+        if (QPoint(left, top) != pos())
+            move(left, top);
+    }
+
+    // Text selected and copied from the box leaves the added breaks behind, so that a path pasted
+    // elsewhere names its file. Only the box's own copy is rewritten, the selection of its text as
+    // it stands: what another program puts on the clipboard stays its own, with its owner.
+    void CleanOwnCopy(QClipboard::Mode mode)
+    {
+        const auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (label == nullptr || !label->hasSelectedText())
+            return;
+        // The selection as a copy gives it: plain text with its line ends and ordinary spaces.
+        QString selected = label->selectedText();
+        selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        selected.replace(QChar::Nbsp, u' ');
+        if (!selected.contains(QChar(kBreakOpportunity)))
+            return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard->text(mode) == selected)
+            clipboard->setText(selected.remove(QChar(kBreakOpportunity)), mode);
+    }
 
     void FitText()
     {
         auto* label = findChild<QLabel*>("qt_msgbox_label");
         if (label == nullptr || layout() == nullptr || screen() == nullptr)
             return;
-        FittedFor now{text_, label->font(), screen()->availableGeometry().width()};
+        FittedFor now{text_, label->font(), screen()->availableGeometry().size()};
         if (fitted_ == now)
             return;
+        Unscroll(*label);
         label->setText(text_);
-        label->setMinimumWidth(UnwrappedWidth(*label));
+        const int unwrapped = UnwrappedWidth(*label);
+        label->setMinimumWidth(unwrapped);
         layout()->activate();
-        const int limit = MessageBoxWidthLimit(now.screenWidth);
+        const QSize frame = FrameAround(*this);
+        const int limit = std::min(MessageBoxWidthLimit(now.screen.width()), now.screen.width() - frame.width());
         const int needed = layout()->totalMinimumSize().width();
+        int widestLine = 0;
+        for (const QString& line : text_.split(u'\n'))
+            widestLine = std::max(widestLine, label->fontMetrics().horizontalAdvance(line));
+        // What the box needs besides the text itself: its margins, the icon, the label's own
+        // margins; and besides the label alone.
+        const int besideText = needed - widestLine;
+        const int besideLabel = needed - unwrapped;
+        const int room = now.screen.height() - frame.height();
+        int width = needed;
         if (needed > limit) {
-            int widestLine = 0;
-            for (const QString& line : text_.split(u'\n'))
-                widestLine = std::max(widestLine, label->fontMetrics().horizontalAdvance(line));
-            // What the box needs besides the text itself: its margins, the icon, the label's own
-            // margins.
-            const int besideText = needed - widestLine;
             label->setMinimumWidth(0);
             label->setText(BreakableText(text_, label->fontMetrics(), limit - besideText));
+            width = std::max(MessageBoxWrapWidth(now.screen.width()), MinimumWidthWrapped(*label));
+            if (HeightAt(*label, width) > room) {
+                width = limit;
+                label->setMinimumWidth(limit - besideLabel);
+            }
         }
+        if (HeightAt(*label, width) > room)
+            ScrollText(*label, std::min(unwrapped + ScrollBarWidth(), limit - besideLabel), besideLabel, room,
+                       besideText - besideLabel);
         fitted_ = std::move(now);
+    }
+
+    // The box's least width and its height when it is `width` wide, its label wrapping, as Qt
+    // lays it out.
+    int MinimumWidthWrapped(QLabel& label)
+    {
+        return WhileWrapping(label, [this] { return layout()->totalMinimumSize().width(); });
+    }
+    int HeightAt(QLabel& label, int width)
+    {
+        return WhileWrapping(label, [this, width] { return layout()->totalHeightForWidth(width); });
+    }
+    template <typename Measure>
+    int WhileWrapping(QLabel& label, const Measure& measure)
+    {
+        const bool wrapped = label.wordWrap();
+        label.setWordWrap(true);
+        const int measured = measure();
+        label.setWordWrap(wrapped);
+        return measured;
+    }
+
+    int ScrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+
+    // Puts the label into a scroll area `width` wide in its place, as tall as leaves the box
+    // `room` high. `besideLabel` is the width that the box needs besides the label, `besideLine`
+    // what the label needs besides a line of text.
+    void ScrollText(QLabel& label, int width, int besideLabel, int room, int besideLine)
+    {
+        label.setMinimumWidth(0);
+        label.setText(BreakableText(text_, label.fontMetrics(), width - ScrollBarWidth() - besideLine));
+        const int besideScroll = WhileWrapping(label, [&] {
+            return layout()->totalHeightForWidth(width + besideLabel) - label.heightForWidth(width);
+        });
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll_->setMinimumSize(width, std::max(room - besideScroll, label.fontMetrics().lineSpacing()));
+        delete layout()->replaceWidget(&label, scroll_);
+        scroll_->setWidget(&label);
+        scroll_->show();
+    }
+
+    // Takes the label out of its scroll area again, back to its place in the box.
+    void Unscroll(QLabel& label)
+    {
+        if (scroll_ == nullptr)
+            return;
+        scroll_->takeWidget();
+        label.setParent(this);
+        delete layout()->replaceWidget(scroll_, &label);
+        label.show();
+        delete scroll_.data();
     }
 
     QString text_;
     std::optional<FittedFor> fitted_;
+    QPointer<QScrollArea> scroll_;
 };
 
 // A box's contents once its texts are the screen's.

@@ -318,6 +318,32 @@ bool DecodeRefusedBitFields(const std::uint8_t* data, std::size_t size, const Bm
     return true;
 }
 
+// Qt's reader refuses every picture with an info header of 52 or 56 bytes. Without bit fields the
+// colour masks that make the header longer mean nothing, and the file reads as one with the
+// 40-byte header does: the same bytes without the masks, the pixel data where it was.
+bool ReaderRefusesInfoSize(const BmpLayout& layout)
+{
+    return (layout.InfoSize == 52 || layout.InfoSize == 56) && !HasBitFields(layout);
+}
+
+QByteArray WithPlainInfoHeader(const std::uint8_t* data, std::size_t size, const BmpLayout& layout)
+{
+    constexpr std::size_t kPlainEnd = 14 + 40;
+    const std::size_t masksEnd = 14 + layout.InfoSize;
+    QByteArray plain;
+    plain.reserve(static_cast<qsizetype>(size - (masksEnd - kPlainEnd)));
+    plain.append(reinterpret_cast<const char*>(data), kPlainEnd);
+    plain.append(reinterpret_cast<const char*>(data + masksEnd), static_cast<qsizetype>(size - masksEnd));
+    const auto put32 = [&plain](int at, std::uint64_t value) {
+        for (int i = 0; i < 4; ++i)
+            plain[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put32(2, plain.size());
+    put32(10, layout.PixelStart - (masksEnd - kPlainEnd));
+    put32(14, 40);
+    return plain;
+}
+
 // The reader gives a picture even when the pixel data stops short, its missing rows holding
 // whatever the memory held: the data is measured against the headers first.
 std::optional<std::string> PixelDataShortfall(const std::uint8_t* data, std::size_t size,
@@ -351,7 +377,11 @@ std::optional<std::string> PixelDataShortfall(const std::uint8_t* data, std::siz
 bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& picture, std::string& error)
 {
     picture = QImage();
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<BmpLayout> layout = ReadBmpLayout(data, size);
+    const QByteArray bytes =
+        layout && ReaderRefusesInfoSize(*layout) && size >= 14 + layout->InfoSize
+            ? WithPlainInfoHeader(data, size, *layout)
+            : QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -362,7 +392,6 @@ bool DecodeBmpPicture(const std::uint8_t* data, std::size_t size, QImage& pictur
         error = SizeRefused(declared.width(), declared.height());
         return false;
     }
-    const std::optional<BmpLayout> layout = ReadBmpLayout(data, size);
     if (const std::optional<std::string> shortfall = PixelDataShortfall(data, size, layout)) {
         error = *shortfall;
         return false;

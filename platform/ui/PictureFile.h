@@ -1,6 +1,8 @@
 #pragma once
 // Pictures read for display: BMP through Qt's reader with an allocation limit (the bit-field
-// layouts it refuses are drawn here), JPEG through libjpeg. Sizes are checked by one rule (PictureSizeAllowed) before the pixels are allocated;
+// layouts it refuses are drawn here; the 52- and 56-byte info headers without bit fields that it
+// refuses reach it as 40-byte ones), JPEG through libjpeg. Sizes are checked by one rule
+// (PictureSizeAllowed) before the pixels are allocated;
 // damaged data, and pixel data shorter than the header declares, give a reason. Pixels that
 // run-length data skips take palette entry 0; 16-bit and bit-field channels of any width span
 // 0-255.

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
 
 __attribute__((used, section(".moxs_version"))) static const char kOwnBlock[] =
     "ProductName=Moxs Test Viewer for Testing\0"
@@ -301,6 +311,129 @@ TEST_F(CorvanaDialogs, AboutBoxDrawsTheProgramsIconAndBelongsToItsWindow)
     EXPECT_TRUE(modalChildOfOwner);
     EXPECT_EQ(picture.pixelColor(5 + 16, 5 + 16), QColor(Qt::red));
     EXPECT_NE(picture.pixelColor(5 + 40, 5 + 16), QColor(Qt::red));
+}
+
+// The address range of a loaded library's image.
+struct ImageRange {
+    std::uintptr_t start = 0;
+    std::size_t length = 0;
+};
+
+ImageRange ImageOf(void* module)
+{
+    link_map* map = nullptr;
+    if (::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return {};
+    struct Search {
+        std::uintptr_t base;
+        ImageRange range;
+    } search{map->l_addr, {}};
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* found = static_cast<Search*>(data);
+            if (info->dlpi_addr != found->base)
+                return 0;
+            std::uintptr_t first = UINTPTR_MAX;
+            std::uintptr_t end = 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD)
+                    continue;
+                first = std::min<std::uintptr_t>(first, info->dlpi_addr + segment.p_vaddr);
+                end = std::max<std::uintptr_t>(end, info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
+            }
+            const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            first &= ~(page - 1);
+            found->range = {first, (end - first + page - 1) & ~(page - 1)};
+            return 1;
+        },
+        &search);
+    return search.range;
+}
+
+// The program unloads the library after each call: what the logo leaves in the program's caches
+// must not point into the library's image. Its old place is kept unreadable while the library,
+// loaded again elsewhere, shows the about box, which looks up the same fonts.
+TEST_F(CorvanaDialogs, AboutBoxAfterTheLogoOfAnUnloadedLibrary)
+{
+    {
+        ModalWatcher logo([](QDialog& dialog) { dialog.done(0); });
+        EXPECT_EQ(ShowLogo(60000, 17, programPath_), 1);
+    }
+    const ImageRange image = ImageOf(module_);
+    ASSERT_NE(image.length, 0u);
+    platform::FreeLibrary(module_);
+    module_ = nullptr;
+    void* guard = ::mmap(reinterpret_cast<void*>(image.start), image.length, PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_EQ(guard, reinterpret_cast<void*>(image.start)) << "the library stayed loaded";
+    module_ = platform::LoadLibrary("Corvana.DLL");
+    ASSERT_NE(module_, nullptr);
+    about_ = reinterpret_cast<AboutFunction>(platform::FindSymbol(module_, "vnShowMoxsAboutDialog"));
+    QStringList texts;
+    ModalWatcher about([&](QDialog& dialog) {
+        texts << LabelText(dialog, "versionText");
+        dialog.done(0);
+    });
+    EXPECT_EQ(ShowAbout(programPath_), 1);
+    EXPECT_EQ(texts, QStringList{"Version 2.70  Beta4"});
+    ::munmap(guard, image.length);
+}
+
+// Whether a font sets Latin letters in widths of their own: a monospaced Gothic gives "i" the
+// width of "W" (Qt does not call IPA Gothic fixed pitch, its Japanese letters being twice as wide).
+bool Proportional(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return !QFontInfo(font).fixedPitch() && metrics.horizontalAdvance("iiii") < metrics.horizontalAdvance("WWWW");
+}
+
+// The texts that stand in Arial, in the locale the test runs in: the about box's statics and
+// button, and the logo's font, from which its name, version, legal and English notice are made.
+TEST_F(CorvanaDialogs, ArialTextsAreProportionalInThisLocale)
+{
+    QStringList fixed;
+    ModalWatcher about([&](QDialog& dialog) {
+        for (const char* name : {"nameText", "subtitleText", "versionText", "legalText"})
+            if (!Proportional(dialog.findChild<QLabel*>(QString::fromLatin1(name))->font()))
+                fixed << name;
+        if (!Proportional(dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->font()))
+            fixed << "okButton";
+        dialog.done(0);
+    });
+    EXPECT_EQ(ShowAbout(programPath_), 1);
+    for (const int language : {9, 17}) {
+        ModalWatcher logo([&](QDialog& dialog) {
+            if (!Proportional(dialog.font()))
+                fixed << "logo " + QString::number(language) + ": " + QFontInfo(dialog.font()).family();
+            dialog.done(0);
+        });
+        EXPECT_EQ(ShowLogo(60000, language, programPath_), 1);
+    }
+    EXPECT_TRUE(fixed.isEmpty()) << fixed.join(", ").toStdString();
+}
+
+// Under a Japanese locale fontconfig gives the monospaced IPA Gothic for a missing Arial; the
+// texts stay proportional there as in English. Each locale is the process's own from its start,
+// as a user's is: the check above runs in a copy of this test program.
+TEST_F(CorvanaDialogs, ArialTextsAreProportionalInJapaneseAndEnglish)
+{
+    for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8"}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "FC_LANG"})
+            environment.remove(name);
+        environment.insert("LANG", locale);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=CorvanaDialogs.ArialTextsAreProportionalInThisLocale"});
+        ASSERT_TRUE(copy.waitForFinished(30000)) << locale;
+        const QString output = QString::fromUtf8(copy.readAll());
+        EXPECT_EQ(copy.exitCode(), 0) << locale << "\n" << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << locale << "\n" << output.toStdString();
+    }
 }
 
 }  // namespace

@@ -100,17 +100,53 @@ TEST(LinkedPicture, WindowStaysInsideTheScreensFreeArea)
         {"own size where it is", {640, 480}, frame, screen, {268, 108, 640, 480}},
         {"own size, moved in", {1500, 1000}, frame, screen, {96, 108, 1500, 1000}},
         {"too large", {8000, 8000}, frame, screen, {268, 24, 1132, 1132}},
-        {"too wide", {8000, 500}, frame, screen, {4, 108, 1592, 99}},
-        {"too tall", {300, 6000}, frame, screen, {268, 24, 56, 1132}},
+        {"too wide", {8000, 700}, frame, screen, {4, 108, 1592, 139}},
+        {"too tall", {1000, 6000}, frame, screen, {268, 24, 188, 1132}},
         {"exactly the free area", {1592, 1132}, frame, screen, {4, 24, 1592, 1132}},
         {"without a frame", {1600, 1160}, {}, screen, {0, 0, 1600, 1160}},
         {"on the second screen", {640, 480}, frame, secondScreen, {1604, 108, 640, 480}},
         {"no room", {640, 480}, frame, {0, 0, 6, 20}, {4, 24, 1, 1}},
+        // Never smaller than a window a user sees and closes: 160 x 120 at least, the room allowing.
+        {"one pixel", {1, 1}, frame, screen, {268, 108, 160, 120}},
+        {"small", {100, 50}, frame, screen, {268, 108, 160, 120}},
+        {"narrow", {100, 400}, frame, screen, {268, 108, 160, 400}},
+        {"a line, too wide", {30000, 20}, frame, screen, {4, 108, 1592, 120}},
+        {"a column, too tall", {20, 30000}, frame, screen, {268, 24, 160, 1132}},
+        {"little room", {1, 1}, frame, {0, 0, 108, 100}, {4, 24, 100, 72}},
     };
     for (const auto& c : cases) {
         const TClientPlace place = PictureWindowPlace(c.picture, c.frame, c.room, 268, 108);
         EXPECT_EQ(place, c.place) << c.name << ": " << place.Left << ", " << place.Top << ", " << place.Width
                                   << " x " << place.Height;
+    }
+}
+
+// The picture in the client area: in its own proportions, as large as the area holds, centred,
+// with bands beside or above and below it; a client of the picture's proportions to the pixel
+// (as the window's placement makes it) is filled whole.
+TEST(LinkedPicture, PictureStandsInTheClientInItsProportions)
+{
+    const struct {
+        const char* name;
+        platform::Size picture;
+        platform::Size client;
+        TPictureArea area;
+    } cases[] = {
+        {"own size", {640, 480}, {640, 480}, {0, 0, 640, 480}},
+        {"one pixel in the least window", {1, 1}, {160, 120}, {20, 0, 120, 120}},
+        {"small in the least window", {100, 50}, {160, 120}, {0, 20, 160, 80}},
+        {"a line", {30000, 20}, {1592, 120}, {0, 59, 1592, 1}},
+        {"a column", {20, 30000}, {160, 1132}, {79, 0, 1, 1132}},
+        {"too wide, placed to the pixel", {8000, 700}, {1592, 139}, {0, 0, 1592, 139}},
+        {"too tall, placed to the pixel", {1000, 6000}, {188, 1132}, {0, 0, 188, 1132}},
+        {"made lower by the user", {640, 480}, {640, 240}, {160, 0, 320, 240}},
+        {"made narrower by the user", {640, 480}, {320, 480}, {0, 120, 320, 240}},
+        {"no client", {640, 480}, {0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const TPictureArea area = PictureAreaInClient(c.picture, c.client);
+        EXPECT_EQ(area, c.area) << c.name << ": " << area.Left << ", " << area.Top << ", " << area.Width << " x "
+                                << area.Height;
     }
 }
 

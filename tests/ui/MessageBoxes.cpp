@@ -12,7 +12,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -442,5 +445,147 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      true, false}),
     [](const testing::TestParamInfo<LongPathCase>& info) { return std::string(info.param.name); });
+
+struct TallTextCase {
+    const char* name;
+    std::function<ScreenText()> text;
+};
+
+void PrintTo(const TallTextCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TallTextInABox : public testing::TestWithParam<TallTextCase> {};
+
+// Where the user reads the box's text: every line of it lies in its label, and the label lies in
+// the box or in a scroll area of the box that scrolls over all of it.
+bool TextReachable(const QMessageBox& box)
+{
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+    const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+    if (!label->contentsRect().contains(needed))
+        return false;
+    const auto* scroll = qobject_cast<const QScrollArea*>(label->parentWidget()->parentWidget());
+    if (scroll == nullptr)
+        return box.rect().contains(label->geometry());
+    const QRect scrollIn(scroll->mapTo(&box, QPoint(0, 0)), scroll->size());
+    return scroll->widget() == label && box.rect().contains(scrollIn) &&
+           scroll->verticalScrollBar()->maximum() == label->height() - scroll->viewport()->height() &&
+           scroll->viewport()->width() >= label->width();
+}
+
+// A text taller than the screen's free area at Qt's wrap width: a long path, some paths beyond
+// the system's 4096 bytes, a list of many lines. The box stays on the screen, its OK button on
+// it; its text wraps wider, and scrolls where it is still too tall; every line is reachable and
+// the user's copy names the file. Left alone it takes no layout requests; in a larger font it
+// fits again.
+TEST_P(TallTextInABox, StaysOnTheScreenWithItsTextReachableAndItsButtonOnIt)
+{
+    const ScreenText text = GetParam().text();
+    QRect box;
+    QRect button;
+    bool reachable = false;
+    bool buttonShown = false;
+    int requests = -1;
+    QString copied;
+    bool refitted = false;
+    QRect refittedBox;
+    Message message;
+    message.text = text;
+    ShowAndAct(message, [&](QMessageBox& shown) {
+        QTest::qWait(100);
+        box = shown.frameGeometry();
+        const QAbstractButton* ok = shown.button(QMessageBox::Ok);
+        button = QRect(ok->mapTo(&shown, QPoint(0, 0)), ok->size());
+        buttonShown = ok->isVisible() && shown.rect().contains(button);
+        reachable = TextReachable(shown);
+        LayoutRequestCounter counter;
+        shown.installEventFilter(&counter);
+        QTest::qWait(500);
+        shown.removeEventFilter(&counter);
+        requests = counter.count;
+        auto* label = shown.findChild<QLabel*>("qt_msgbox_label");
+        label->setSelection(0, static_cast<int>(label->text().size()));
+        QTest::keySequence(label, QKeySequence::Copy);
+        copied = QGuiApplication::clipboard()->text();
+        // Fitted again for a larger font, as for another screen.
+        QFont larger = shown.font();
+        larger.setPixelSize(QFontInfo(larger).pixelSize() + 4);
+        shown.setFont(larger);
+        QTest::qWait(100);
+        refitted = TextReachable(shown) && shown.rect().contains(QRect(ok->mapTo(&shown, QPoint(0, 0)), ok->size()));
+        refittedBox = shown.frameGeometry();
+        QTest::keyClick(&shown, Qt::Key_Return);
+    });
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box)) << box.x() << ", " << box.y() << ", " << box.width() << " x " << box.height();
+    EXPECT_TRUE(buttonShown);
+    EXPECT_TRUE(reachable);
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(copied.toStdString(), text.Utf8());
+    EXPECT_TRUE(refitted);
+    EXPECT_TRUE(screen.contains(refittedBox));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TallTextInABox,
+    testing::Values(
+        TallTextCase{"PathOf3850Characters",
+                     [] { return ScreenText::FromPath(PathOfLength(3850, "FieldCopyOfBorehole")); }},
+        TallTextCase{"JapanesePathOf3850Bytes",
+                     [] {
+                         return ScreenText::FromUtf8("ファイルが見つかりません。\n") +
+                                ScreenText::FromPath(PathOfLength(3850, "\x95\x5c\x83\x5c\x92\xb2\x8d\xb8"));
+                     }},
+        TallTextCase{"ThreePathsOver4096Bytes",
+                     [] {
+                         const std::string path = PathOfLength(4200, "20240712");
+                         return ScreenText::FromPath(path + "\n" + path + "\n" + path);
+                     }},
+        TallTextCase{"ListOf150Lines",
+                     [] {
+                         std::string lines = "Missing pictures:";
+                         for (int i = 1; i <= 150; ++i)
+                             lines += "\nPHOTO" + std::to_string(i) + ".BMP";
+                         return ScreenText::FromCp932(lines);
+                     }}),
+    [](const testing::TestParamInfo<TallTextCase>& info) { return std::string(info.param.name); });
+
+// While a box is open, text that another program puts on the clipboard stays as it was put there,
+// zero-width spaces and other formats included, even while the box's text is selected; what the
+// user copies from the box loses the breaks that the box added.
+TEST(MessageSink, CleansOnlyItsOwnCopyOnTheClipboard)
+{
+    const std::string path = PathOfLength(814, "20240712");
+    const QString foreign = QString::fromUtf8("copied\u200Belsewhere");
+    bool foreignKept = false;
+    bool formatsKept = false;
+    QString ownCopy;
+    Message message;
+    message.text = ScreenText::FromPath(path);
+    ShowAndAct(message, [&](QMessageBox& box) {
+        QApplication::processEvents();
+        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_TRUE(label->text().contains(QChar(0x200B)));
+        label->setSelection(0, static_cast<int>(label->text().size()));
+        auto* data = new QMimeData;
+        data->setText(foreign);
+        data->setHtml("<b>" + foreign + "</b>");
+        QGuiApplication::clipboard()->setMimeData(data);
+        QApplication::processEvents();
+        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        foreignKept = held == data && held->text() == foreign;
+        formatsKept = held->hasHtml();
+        QTest::keySequence(label, QKeySequence::Copy);
+        QApplication::processEvents();
+        ownCopy = QGuiApplication::clipboard()->text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_TRUE(foreignKept);
+    EXPECT_TRUE(formatsKept);
+    EXPECT_EQ(ownCopy.toStdString(), path);
+}
 
 }  // namespace

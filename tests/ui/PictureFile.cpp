@@ -152,6 +152,51 @@ TEST(BitmapPicture, WholeFilesLoad)
     EXPECT_EQ(picture.pixel(0, 0), qRgb(80, 80, 80));
 }
 
+// The same file with an info header of `infoSize` bytes (52 or 56: the 40 bytes and the colour
+// masks that only bit fields read, here zero) in place of the 40-byte one.
+Bytes WithLongerInfoHeader(const Bytes& bmp, std::uint32_t infoSize)
+{
+    Bytes longer(bmp.begin(), bmp.begin() + 54);
+    longer.resize(14 + infoSize, 0);
+    longer.insert(longer.end(), bmp.begin() + 54, bmp.end());
+    Put32(longer, 2, static_cast<std::uint32_t>(longer.size()));
+    Put32(longer, 10, static_cast<std::uint32_t>(bmp[10] | bmp[11] << 8) + infoSize - 40);
+    Put32(longer, 14, infoSize);
+    return longer;
+}
+
+// Info headers of 52 and 56 bytes without bit fields: their masks mean nothing, and the pixels
+// read as those of the 40-byte header: 24 bits, 8 bits with a palette, 8-bit run-length data,
+// and top-down rows.
+TEST(BitmapPicture, InfoHeadersOf52And56BytesWithoutBitFieldsLoad)
+{
+    const QImage image = Colours(13, 5);
+    Bytes topDown = Saved(image);
+    Put32(topDown, 22, static_cast<std::uint32_t>(-5));
+    const struct {
+        const char* name;
+        Bytes bmp;
+    } forms[] = {
+        {"24 bits", Saved(image)},
+        {"24 bits, top-down", topDown},
+        {"8 bits", Saved(image.convertToFormat(QImage::Format_Indexed8))},
+        {"8-bit run-length", IndexedBitmap(4, 3, 1, RunLengthRows(3, true))},
+    };
+    for (const auto& form : forms) {
+        QImage expected;
+        std::string error;
+        ASSERT_TRUE(DecodeBmpPicture(form.bmp.data(), form.bmp.size(), expected, error)) << form.name << ": " << error;
+        for (const std::uint32_t infoSize : {52u, 56u}) {
+            const Bytes longer = WithLongerInfoHeader(form.bmp, infoSize);
+            QImage picture;
+            EXPECT_TRUE(DecodeBmpPicture(longer.data(), longer.size(), picture, error))
+                << form.name << ", " << infoSize << ": " << error;
+            EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32))
+                << form.name << ", " << infoSize;
+        }
+    }
+}
+
 // Pixels that run-length data skips (after an early end mark, a line end or a position jump) take
 // palette entry 0, whatever the memory held: each picture is decoded under two heap fills, which
 // the reader's own pixel memory would show.
@@ -214,6 +259,10 @@ TEST(BitmapPicture, ChannelsOfAnyWidthSpanTheFullRange)
         {"5-5-5", 16, kRgb, 40, {}, {0x7FFF, 20 << 10 | 20 << 5 | 20, 0x7C00, 0x03E0, 0x001F, 0x8000},
          {"(255, 255, 255, 255)", "(165, 165, 165, 255)", "(255, 0, 0, 255)", "(0, 255, 0, 255)",
           "(0, 0, 255, 255)", "(0, 0, 0, 255)"}},
+        {"5-5-5, 52-byte header", 16, kRgb, 52, {}, {0x7FFF, 20 << 10 | 20 << 5 | 20, 0x7C00},
+         {"(255, 255, 255, 255)", "(165, 165, 165, 255)", "(255, 0, 0, 255)"}},
+        {"5-5-5, 56-byte header", 16, kRgb, 56, {}, {0x7FFF, 20 << 10 | 20 << 5 | 20, 0x001F},
+         {"(255, 255, 255, 255)", "(165, 165, 165, 255)", "(0, 0, 255, 255)"}},
         {"5-5-5, 108-byte header", 16, kRgb, 108, {0xF800, 0x07E0, 0x001F, 0}, {0x7FFF, 1 << 10 | 30},
          {"(255, 255, 255, 255)", "(8, 0, 247, 255)"}},
         {"5-6-5 bit fields", 16, kBitFields, 40, {0xF800, 0x07E0, 0x001F}, {0xFFFF, 0x7BEF, 0x8410, 0x0020},

@@ -128,7 +128,7 @@ TEST_F(LinkWindows, PictureWindowStaysInsideTheScreen)
     const struct {
         QSize picture;
         bool fits;
-    } cases[] = {{{w * 4 / 5, h * 4 / 5}, true}, {{w * 2, h}, false}, {{w / 4, h * 5 / 2}, false}};
+    } cases[] = {{{w * 4 / 5, h * 4 / 5}, true}, {{w * 2, h}, false}, {{w * 3 / 4, h * 5 / 2}, false}};
     int link = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture.width());
@@ -156,6 +156,67 @@ TEST_F(LinkWindows, PictureWindowStaysInsideTheScreen)
     }
 }
 
+// Where a window's grab differs from its background: the picture's extent.
+QRect PictureExtent(const QImage& shown, const QColor& background)
+{
+    QRect extent;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixelColor(x, y) != background)
+                extent |= QRect(x, y, 1, 1);
+    return extent;
+}
+
+// A picture of a pixel, a line or a column opens a window a user sees and closes: at least
+// 160 x 120, as large as the screen's free area allows along the picture's long side. The picture
+// stands in it in its own proportions, centred, as large as the window holds it; so it stays when
+// the user makes the window larger. The window is not made smaller than that least size.
+TEST_F(LinkWindows, TinyOrThinPicturesOpenAWindowAUserSeesAndCloses)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QSize picture;
+        bool wide;
+        bool tall;
+        QRect shown;  // where a window side fills the room: -1
+    } cases[] = {
+        {{1, 1}, false, false, {20, 0, 120, 120}},
+        {{30000, 20}, true, false, {0, 59, -1, 1}},
+        {{20, 30000}, false, true, {79, 0, 1, -1}},
+    };
+    int link = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width()) + " x " + std::to_string(c.picture.height()));
+        const std::string name = "tiny" + std::to_string(link) + ".bmp";
+        WriteFile(folder.File(name), samplegen::MakePictureBmp(c.picture.width(), c.picture.height()));
+        links.files[link] = folder.File(name);
+        QPointer<TImagePlayerForm> form = OpenPicture(link++);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(errors.empty());
+        const QRect frame = form->frameGeometry();
+        EXPECT_TRUE(room.contains(frame));
+        const QSize free = room.size() - (frame.size() - form->size());
+        const QSize window(c.wide ? free.width() : 160, c.tall ? free.height() : 120);
+        EXPECT_EQ(form->size(), window);
+        const QRect shown(c.shown.topLeft(), QSize(c.wide ? window.width() : c.shown.width(),
+                                                   c.tall ? window.height() : c.shown.height()));
+        const QColor background = form->palette().color(QPalette::Window);
+        EXPECT_EQ(PictureExtent(form->grab().toImage(), background), shown);
+        form->resize(form->minimumSize() - QSize(50, 50));
+        EXPECT_EQ(form->size(), QSize(160, 120));
+        delete form;
+    }
+    // Made twice as large by the user, the pixel stays square.
+    WriteFile(folder.File("pixel.bmp"), samplegen::MakePictureBmp(1, 1));
+    links.files[link] = folder.File("pixel.bmp");
+    QPointer<TImagePlayerForm> form = OpenPicture(link);
+    ASSERT_TRUE(form);
+    form->resize(320, 240);
+    QApplication::processEvents();
+    EXPECT_EQ(PictureExtent(form->grab().toImage(), form->palette().color(QPalette::Window)), QRect(40, 0, 240, 240));
+    delete form;
+}
+
 TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)
 {
     samplegen::WriteBytes(folder.File("photo.JPG"), samplegen::MakePictureJpeg(320, 200));
@@ -164,11 +225,54 @@ TEST_F(LinkWindows, JpegPictureWhenNoBitmapLiesBeside)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->LinkNo, 3);
     EXPECT_EQ(form->size(), QSize(320, 200));
-    // Stretched with the window.
-    form->resize(160, 100);
+    // Scaled with the window.
+    form->resize(240, 150);
     QApplication::processEvents();
-    EXPECT_EQ(form->TheImage->size(), QSize(160, 100));
+    EXPECT_EQ(form->TheImage->size(), QSize(240, 150));
     delete form;
+}
+
+// The same BMP file with an info header of `infoSize` bytes: the 40 bytes and zero colour masks.
+std::string WithLongerInfoHeader(const std::string& bmp, std::uint32_t infoSize)
+{
+    std::string longer = bmp.substr(0, 54) + std::string(infoSize - 40, '\0') + bmp.substr(54);
+    const auto put32 = [&longer](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            longer[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put32(2, static_cast<std::uint32_t>(longer.size()));
+    put32(10, static_cast<std::uint8_t>(bmp[10]) + infoSize - 40);
+    put32(14, infoSize);
+    return longer;
+}
+
+// Info headers of 52 and 56 bytes without bit fields, at 24 bits and at 16 bits 5-5-5: the
+// picture shows as that of the 40-byte header does, with no error.
+TEST_F(LinkWindows, PicturesWithInfoHeadersOf52Or56BytesShow)
+{
+    int link = 1;
+    for (const auto pixels : {samplegen::BmpPixels::Rgb24, samplegen::BmpPixels::Rgb555}) {
+        const std::string plain = samplegen::MakePictureBmp(64, 48, pixels);
+        WriteFile(folder.File("plain.BMP"), plain);
+        links.files[100] = folder.File("plain.BMP");
+        QPointer<TImagePlayerForm> plainForm = OpenPicture(100);
+        ASSERT_TRUE(plainForm);
+        const QImage expected = plainForm->TheImage->grab().toImage();
+        delete plainForm;
+        for (const std::uint32_t infoSize : {52u, 56u}) {
+            SCOPED_TRACE(std::to_string(infoSize) + (pixels == samplegen::BmpPixels::Rgb24 ? ", 24 bits" : ", 5-5-5"));
+            const std::string name = "photo" + std::to_string(link) + ".BMP";
+            WriteFile(folder.File(name), WithLongerInfoHeader(plain, infoSize));
+            links.files[link] = folder.File(name);
+            errors.clear();
+            QPointer<TImagePlayerForm> form = OpenPicture(link++);
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front().toStdString());
+            EXPECT_EQ(form->TheImage->Picture().size(), QSize(64, 48));
+            EXPECT_EQ(form->TheImage->grab().toImage(), expected);
+            delete form;
+        }
+    }
 }
 
 TEST_F(LinkWindows, TwoOpensMakeTwoWindows)
@@ -192,6 +296,52 @@ TEST_F(LinkWindows, PictureWindowClosesSilentlyWithoutAPicture)
     QPointer<TImagePlayerForm> form = OpenPicture(1);
     EXPECT_TRUE(WaitFor([&] { return form.isNull(); }));
     EXPECT_TRUE(errors.empty());
+}
+
+// A linked name longer than the system allows (over 255 bytes) or a path over its 4096 bytes: no
+// picture can be looked up there, and the window says so as the clip window does for a clip in
+// the same place, in the program's language; the window stays open without a picture.
+TEST_F(LinkWindows, PictureWithAPathLongerThanTheSystemAllowsCannotBeOpened)
+{
+    std::string deep = folder.Path();
+    while (deep.size() <= 4096)
+        deep += "/" + std::string(200, 'd');
+    const struct {
+        const char* kind;
+        std::string path;
+    } links_[] = {
+        {"name over 255 bytes", folder.File(std::string(300, 'n') + ".TIF")},
+        {"path over 4096 bytes", deep + "/photo.TIF"},
+    };
+    const struct {
+        int language;
+        const char* before;
+        const char* after;
+    } languages[] = {
+        {9, "The file ", " cannot be opened."},
+        {17, "ファイル ", " を開けません."},
+    };
+    for (const auto& link : links_) {
+        for (const auto& language : languages) {
+            SCOPED_TRACE(std::string(link.kind) + ", language " + std::to_string(language.language));
+            links.SetLanguageAndUnit(language.language, 0);
+            links.files[1] = link.path;
+            errors.clear();
+            QPointer<TImagePlayerForm> form = OpenPicture(1);
+            QTest::qWait(20);
+            ASSERT_TRUE(form);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].toStdString(), language.before + link.path + language.after);
+            EXPECT_TRUE(form->TheImage->Picture().isNull());
+            delete form;
+        }
+        errors.clear();
+        TMediaPlayerForm clip(nullptr);
+        clip.LinkNo = 1;
+        clip.show();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].toStdString(), "The file " + link.path + " cannot be opened.");
+    }
 }
 
 TEST_F(LinkWindows, DamagedOrHugePictureGivesOneMessageAndAnEmptyWindow)
@@ -274,12 +424,12 @@ TEST_F(LinkWindows, PictureInFoldersNamedInCodePage932)
     for (const ByteNamedLink& row : kByteNamedLinks) {
         std::filesystem::create_directories(folder.File(row.folder));
         const std::string linked = folder.File(row.folder + "/" + row.name);
-        WriteFile(ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(40, 30));
+        WriteFile(ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(200, 150));
         links.files[link] = linked;
         QPointer<TImagePlayerForm> form = OpenPicture(link++);
         ASSERT_TRUE(form) << row.shownPath;
         EXPECT_TRUE(errors.empty()) << row.shownPath;
-        EXPECT_EQ(form->size(), QSize(40, 30)) << row.shownPath;
+        EXPECT_EQ(form->size(), QSize(200, 150)) << row.shownPath;
         EXPECT_EQ(form->windowTitle(), QString::fromStdString(folder.Path() + row.shownPath));
         delete form;
     }

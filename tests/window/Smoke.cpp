@@ -2,7 +2,7 @@
 // SIGTERM, SIGINT or SIGHUP (but not on SIGHUP under nohup), keeping the stored settings, also
 // while a box is open or the signal is repeated; with an image on its command
 // line it shows the image's bands where the layout puts them, and the traces of its document
-// where the drawer puts them.
+// where the drawer puts them; a box of a very long path stays on the screen.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,6 +98,26 @@ std::optional<QRect> FindWindow(const QString& xwininfo, const QString& title,
     if (rect.width() < minimumSize || rect.height() < minimumSize)
         return std::nullopt;
     return rect;
+}
+
+// The rectangle of a window titled `title` that is mapped and viewable, of those at least
+// `minimumSize` either way; the program's unmapped popups may share a dialog's title.
+std::optional<QRect> FindViewableWindow(const QString& xwininfo, const QString& title,
+                                        const QProcessEnvironment& environment, int minimumSize = 100)
+{
+    const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+    const QRegularExpression line("(0x[0-9a-f]+) \"" + QRegularExpression::escape(title) +
+                                  "\":.*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)");
+    for (auto matches = line.globalMatch(tree); matches.hasNext();) {
+        const auto match = matches.next();
+        const QRect rect(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(2).toInt(),
+                         match.captured(3).toInt());
+        if (rect.width() < minimumSize || rect.height() < minimumSize)
+            continue;
+        if (RunTool(xwininfo, {"-id", match.captured(1)}, environment).contains("Map State: IsViewable"))
+            return rect;
+    }
+    return std::nullopt;
 }
 
 // Rows and columns of one colour on the screen, within `area`.
@@ -250,6 +270,20 @@ protected:
         while (found.has_value() != shown && clock.elapsed() < timeout && viewer.state() == QProcess::Running) {
             QThread::msleep(100);
             found = FindWindow(xwininfo_, title, environment, 10);
+        }
+        return found;
+    }
+
+    // As WaitForDialog, for a window that is viewable: the program's unmapped popups may share a
+    // dialog's title.
+    std::optional<QRect> WaitForViewableWindow(const QString& title, bool shown, int timeout)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<QRect> found = FindViewableWindow(xwininfo_, title, environment);
+        while (found.has_value() != shown && clock.elapsed() < timeout && viewer.state() == QProcess::Running) {
+            QThread::msleep(100);
+            found = FindViewableWindow(xwininfo_, title, environment);
         }
         return found;
     }
@@ -695,6 +729,58 @@ TEST_F(Smoke, UnderNohupTheTerminalClosingLeavesTheProgramRunning)
     EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(viewer.exitCode(), 0);
     EXPECT_TRUE(QSettings(SettingsPath(), QSettings::IniFormat).contains("Gamma")) << "the settings were not written";
+}
+
+// A picture that cannot be read in a folder whose path is about 3,850 characters long: its error
+// box, nearly all path, stays on the screen with its OK button, which Return presses.
+TEST_F(Smoke, TheBoxOfAPictureInAFolderOf3850CharactersFitsTheScreen)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    QString folder = work.path();
+    for (int level = 0; folder.size() < 3800; ++level)
+        folder += QString("/FieldCopyOfBorehole%1").arg(level, 2, 10, QChar('0')) + QString(200, 'e');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    samplegen::MoxSampleOptions options;
+    options.topDepth = 5.0;
+    options.lineCount = 3000;
+    image = folder + "/HOLE1.MOX";
+    ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+    ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(folder.toStdString(), "HOLE1.MOX",
+                                                      samplegen::SampleHeaderRecord(options)));
+    QFile picture(folder + "/" + samplegen::kBoreholePictureName);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    ASSERT_EQ(picture.write(QByteArray(3000, '\xd2')), 3000);
+    picture.close();
+    StorePlacement({20, 20, 720, 900});
+    ASSERT_NO_FATAL_FAILURE(StartViewer({image}));
+    ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000)) << "the window of the opened image did not appear";
+    // Option > Show cutting line brings the joint's label and its link button.
+    XTest({"click", QString::number(window->left() + 12), QString::number(window->top() + 8), "Right", "Right", "u"},
+          environment);
+    std::optional<QPoint> button;
+    QElapsedTimer clock;
+    clock.start();
+    while (!button && clock.elapsed() < 10000) {
+        const QImage screen = Screen();
+        if (!screen.isNull())
+            button = FindLinkGlyph(screen, window->adjusted(300, 0, 0, 0).intersected(screen.rect()));
+    }
+    ASSERT_TRUE(button.has_value()) << "no link button";
+    XTest({"click", QString::number(button->x()), QString::number(button->y())}, environment);
+
+    // The box has the program's name as its title.
+    const QString boxTitle = "Moxs Image Viewer for Windows";
+    const std::optional<QRect> box = WaitForViewableWindow(boxTitle, true, 15000);
+    ASSERT_TRUE(box.has_value()) << "the box did not appear";
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(*box))
+        << box->x() << ", " << box->y() << ", " << box->width() << " x " << box->height();
+    // The focus into the box, on its text: nothing else gives it without a window manager.
+    XTest({"click", QString::number(box->left() + 100), QString::number(box->top() + 20)}, environment);
+    XTest({"keys", "Return"}, environment);
+    EXPECT_FALSE(WaitForViewableWindow(boxTitle, false, 5000).has_value()) << "Return left the box open";
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
 }
 
 TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)

@@ -1,5 +1,7 @@
 #include "viewer/window/ImgPly.h"
 
+#include "platform/system/Language.h"
+#include "platform/system/PathLookup.h"
 #include "platform/ui/PictureFile.h"
 #include "platform/ui/ScreenPath.h"
 #include "viewer/document/MxrqManager.h"
@@ -10,9 +12,36 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 QPointer<TImagePlayerForm> ImagePlayerForm;
+
+namespace {
+
+// A name or path longer than the system allows cannot be looked up at all: no picture is known
+// to be missing there.
+bool LongerThanTheSystemAllows(const std::string& path)
+{
+    std::error_code error;
+    static_cast<void>(std::filesystem::status(path, error));
+    return error == std::errc::filename_too_long;
+}
+
+// As the clip window says of a clip it cannot open, in the program's language; the exception
+// box ends it with a full stop.
+platform::ScreenText CannotBeOpened(const std::string& path)
+{
+    using platform::ScreenText;
+    if (MxrqManager != nullptr && platform::IsJapanese(MxrqManager->GetLanguage()))
+        return ScreenText::FromCp932("\x83\x74\x83\x40\x83\x43\x83\x8b ") + ScreenText::FromPath(path) +
+               ScreenText::FromCp932(" \x82\xf0\x8a\x4a\x82\xaf\x82\xdc\x82\xb9\x82\xf1");
+    return ScreenText::FromCp932("The file ") + ScreenText::FromPath(path) + ScreenText::FromCp932(" cannot be opened");
+}
+
+}  // namespace
 
 TStretchedImage::TStretchedImage(QWidget* parent) : QWidget(parent) {}
 
@@ -26,8 +55,10 @@ void TStretchedImage::paintEvent(QPaintEvent*)
 {
     if (picture_.isNull())
         return;
+    const TPictureArea area =
+        PictureAreaInClient({picture_.width(), picture_.height()}, {width(), height()});
     QPainter painter(this);
-    painter.drawImage(rect(), picture_);
+    painter.drawImage(QRect(area.Left, area.Top, area.Width, area.Height), picture_);
 }
 
 TImagePlayerForm::TImagePlayerForm(QWidget* owner) : QWidget(owner, Qt::Window)
@@ -58,6 +89,9 @@ void TImagePlayerForm::FormShow()
         MxrqManager->GetLinkFileName(LinkNo, linkedPath);
     const std::optional<TLinkedPicture> found = FindLinkedPicture(linkedPath);
     if (!found) {
+        const std::string linkedFile = platform::ResolvePathIgnoringCase(linkedPath);
+        if (LongerThanTheSystemAllows(linkedFile))
+            throw platform::ScreenError(CannotBeOpened(linkedFile));
         // Closed once the show has finished; WA_DeleteOnClose frees the window.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
@@ -89,5 +123,7 @@ void TImagePlayerForm::PlaceForPicture(const QSize& pictureSize)
     const TClientPlace place = PictureWindowPlace({pictureSize.width(), pictureSize.height()}, FrameMargins(),
                                                   {room.left(), room.top(), room.right() + 1, room.bottom() + 1},
                                                   geometry().left(), geometry().top());
+    setMinimumSize(std::min(kLeastPictureClient.width, place.Width),
+                   std::min(kLeastPictureClient.height, place.Height));
     setGeometry(place.Left, place.Top, place.Width, place.Height);
 }

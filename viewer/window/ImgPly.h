@@ -1,7 +1,9 @@
 #pragma once
 // The linked-picture window: shows the picture beside a linked file at its own size, or smaller
-// with its proportions where the screen's free area holds no window that large; stretched when
-// the user resizes the window. Modeless; frees itself when closed; several may be open.
+// with its proportions where the screen's free area holds no window that large; never a window
+// smaller than a user sees and closes, the picture standing in it in its proportions; scaled
+// with the window when the user resizes it. Modeless; frees itself when closed; several may be
+// open.
 
 #include <QImage>
 #include <QPointer>
@@ -11,7 +13,7 @@
 
 #include "viewer/window/model/LinkedPicture.h"
 
-// The picture, stretched over the whole client area.
+// The picture, as large as the client area holds it in its proportions, centred.
 class TStretchedImage : public QWidget {
     Q_OBJECT
 public:

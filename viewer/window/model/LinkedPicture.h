@@ -1,7 +1,7 @@
 #pragma once
 // Which file a picture link shows: the linked name with its extension replaced by .BMP, else
 // .JPG, else .JPEG, each found without regard to letter case. Only regular files count. And
-// where the window that shows it goes on the screen.
+// where the window that shows it goes on the screen, and where the picture stands in it.
 
 #include <optional>
 #include <string>
@@ -42,8 +42,27 @@ struct TClientPlace {
     friend bool operator==(const TClientPlace&, const TClientPlace&) = default;
 };
 
+// The least client area of a picture window: a window a user sees, grabs and closes, its title
+// bar wide enough for a few letters of the caption beside the window system's buttons.
+inline constexpr platform::Size kLeastPictureClient{160, 120};
+
 // The picture window's client area: the picture's own size, made smaller with its proportions
-// kept where the framed window would not fit `room` (the free area of its screen); its top-left
-// at (wantedLeft, wantedTop), moved only as far as keeps the framed window inside the room.
+// kept where the framed window would not fit `room` (the free area of its screen), and then
+// made at least kLeastPictureClient as far as the room allows; its top-left at (wantedLeft,
+// wantedTop), moved only as far as keeps the framed window inside the room.
 TClientPlace PictureWindowPlace(platform::Size picture, const TFrameMargins& frame, const platform::Rect& room,
                                 int wantedLeft, int wantedTop);
+
+// Where the picture stands in a client area, relative to its top-left.
+struct TPictureArea {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const TPictureArea&, const TPictureArea&) = default;
+};
+
+// The picture in its own proportions, as large as the client holds and centred in it (bands
+// beside it or above and below it). A client that differs from the picture's proportions by
+// less than a pixel along one side, as PictureWindowPlace makes a smaller window, is filled.
+TPictureArea PictureAreaInClient(platform::Size picture, platform::Size client);
