@@ -2,8 +2,8 @@
 
 #include "aboutlib/DialogUnits.h"
 #include "aboutlib/Faces.h"
-#include "platform/ui/ScreenText.h"
 #include "aboutlib/VersionInfo.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,10 +79,10 @@ void TAboutDialogInDll::OnInitDialog()
     VersionTexts texts;
     if (ReadVersionInfo(ModulePath, texts)) {
         const ProductNameParts parts = SplitProductName(texts.productName);
-        versionText_->setText(platform::ToScreenText(texts.versionText));
-        nameText_->setText(platform::ToScreenText(parts.name));
-        subtitleText_->setText(platform::ToScreenText(parts.subtitle));
-        legalText_->setText(platform::ToScreenText(texts.legalText));
+        versionText_->setText(platform::Cp932ToQString(texts.versionText));
+        nameText_->setText(platform::Cp932ToQString(parts.name));
+        subtitleText_->setText(platform::Cp932ToQString(parts.subtitle));
+        legalText_->setText(platform::Cp932ToQString(texts.legalText));
     }
     Icon = ProgramIcon(parentWidget());
 }

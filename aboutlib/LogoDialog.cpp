@@ -3,7 +3,7 @@
 #include "aboutlib/DialogUnits.h"
 #include "aboutlib/Faces.h"
 #include "platform/system/Language.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -166,7 +166,7 @@ void TLogoDialogInDll::CreateFonts(const std::string& name)
     if (name.size() >= kFittedNameLength) {
         // A long name is fitted into the panel by its width in the version font.
         const int target = static_cast<int>(width_ * 0.6 - 20);
-        const int nameWidth = QFontMetrics(versionFont_).horizontalAdvance(platform::ToScreenText(name));
+        const int nameWidth = QFontMetrics(versionFont_).horizontalAdvance(platform::Cp932ToQString(name));
         nameHeight = nameWidth > 0 ? height_ * target / (15 * nameWidth) : height_ / 8;
     }
     nameFont_ = CellHeightFont(arial, nameHeight, kNameWeight, true);
@@ -180,17 +180,17 @@ void TLogoDialogInDll::PlaceTexts(const VersionTexts& texts, const ProductNamePa
     const auto row = [&](double steps) { return static_cast<int>(bottom + steps * step_); };
     using Anchor = TStaticText::Anchor;
     auto& [name, subtitle, version, notice1, notice2, legal] = texts_;
-    name = {platform::ToScreenText(parts.name), true, Anchor::Left, nameFont_, topPanel_.left + 15,
+    name = {platform::Cp932ToQString(parts.name), true, Anchor::Left, nameFont_, topPanel_.left + 15,
             topPanel_.top + 5, Qt::white};
-    subtitle = {platform::ToScreenText(parts.subtitle), true, Anchor::Right, nameFont_, topPanel_.right - 15,
+    subtitle = {platform::Cp932ToQString(parts.subtitle), true, Anchor::Right, nameFont_, topPanel_.right - 15,
                 (topPanel_.top + topPanel_.bottom) / 2 + 5, Qt::white};
-    version = {platform::ToScreenText(texts.versionText), false, Anchor::Centre, versionFont_, centre, row(0.5),
+    version = {platform::Cp932ToQString(texts.versionText), false, Anchor::Centre, versionFont_, centre, row(0.5),
                Qt::black};
-    notice1 = {platform::ToScreenText(notice.first), false, Anchor::Left, noticeFont_, topPanel_.left + 10,
+    notice1 = {platform::Cp932ToQString(notice.first), false, Anchor::Left, noticeFont_, topPanel_.left + 10,
                row(2.2), Qt::black};
-    notice2 = {platform::ToScreenText(notice.second), false, Anchor::Left, noticeFont_, topPanel_.left + 10,
+    notice2 = {platform::Cp932ToQString(notice.second), false, Anchor::Left, noticeFont_, topPanel_.left + 10,
                row(3.4), Qt::black};
-    legal = {platform::ToScreenText(texts.legalText), false, Anchor::Centre, legalFont_, centre, row(5), Qt::black};
+    legal = {platform::Cp932ToQString(texts.legalText), false, Anchor::Centre, legalFont_, centre, row(5), Qt::black};
 }
 
 void TLogoDialogInDll::paintEvent(QPaintEvent*)

@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -548,7 +548,7 @@ Canvas::Point Canvas::Position() const
 
 void Canvas::TextOut(int x, int y, std::string_view text)
 {
-    const QString shown = ToScreenText(text);
+    const QString shown = Cp932ToQString(text);
     const QFontMetrics metrics(painter_.font());
     int baseline = y;
     if (textAlign_.vertical == VerticalAlign::Top)
@@ -589,7 +589,7 @@ void Canvas::DrawTextAt(QPoint baseline, const QString& text)
 Size Canvas::TextExtent(std::string_view text) const
 {
     const QFontMetrics metrics(painter_.font());
-    return {metrics.horizontalAdvance(ToScreenText(text)), metrics.ascent() + metrics.descent()};
+    return {metrics.horizontalAdvance(Cp932ToQString(text)), metrics.ascent() + metrics.descent()};
 }
 
 std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
@@ -601,7 +601,7 @@ std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
     }
     const QFontMetrics metrics(painter_.font());
     auto fits = [&](std::size_t bytes) {
-        return metrics.horizontalAdvance(ToScreenText(text.substr(0, bytes))) <= maxExtent;
+        return metrics.horizontalAdvance(Cp932ToQString(text.substr(0, bytes))) <= maxExtent;
     };
     // Widths grow with every character, so the fitting heads form a prefix of `ends`.
     const auto firstTooWide =

@@ -2,12 +2,11 @@
 
 #include "platform/system/FolderEntries.h"
 #include "platform/system/PathClean.h"
+#include "platform/system/PathLookup.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
-#include "platform/ui/ScreenPath.h"
-#include "platform/ui/ScreenText.h"
-#include "platform/system/PathLookup.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,12 +37,6 @@ std::vector<std::string> SubfoldersOf(const std::string& path)
         throw DriveNotReady(path);
     std::ranges::sort(*names, NameLessIgnoringCase);
     return std::move(*names);
-}
-
-// Folder names decode as file names do: names copied from Windows keep code page 932 bytes.
-QString Shown(const std::string& name)
-{
-    return FileNameScreenText(name);
 }
 
 // The process's current folder, as the class library's folder list starts; the root when it
@@ -123,12 +116,12 @@ void DirectoryListBox::Fill(const std::string& path)
     int depth = 0;
     for (const fs::path& part : fs::path(path).relative_path()) {
         ancestor += "/" + part.string();
-        add(open, Shown(part.string()), ++depth, ancestor);
+        add(open, PathToQString(part.string()), ++depth, ancestor);
     }
     setCurrentRow(count() - 1);
     const std::string prefix = path == "/" ? std::string() : path;
     for (const std::string& name : subfolders)
-        add(closed, Shown(name), depth + 1, prefix + "/" + name);
+        add(closed, PathToQString(name), depth + 1, prefix + "/" + name);
 }
 
 void DirectoryListBox::OpenEntry(QListWidgetItem* item)

@@ -1,7 +1,7 @@
 #include "platform/ui/DriveComboBox.h"
 
 #include "platform/system/Drives.h"
-#include "platform/ui/ScreenPath.h"
+#include "platform/ui/QtStrings.h"
 
 #include <algorithm>
 #include <array>
@@ -92,7 +92,7 @@ void DriveComboBox::SetDrives(const std::vector<std::string>& drives)
     QSignalBlocker blocker(this);
     clear();
     for (const std::string& drive : drives_)
-        addItem(PathScreenText(drive));
+        addItem(PathToQString(drive));
     SetDrive(selected);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/ui/FileListBox.h"
 
 #include "platform/system/FolderEntries.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/system/AsciiCase.h"
@@ -128,7 +128,7 @@ bool FileListBox::Fill()
     std::ranges::sort(names, NameLessIgnoringCase);
     QSignalBlocker blocker(this);
     for (const std::string& name : names) {
-        auto* entry = new QListWidgetItem(FileNameScreenText(name), this);
+        auto* entry = new QListWidgetItem(PathToQString(name), this);
         entry->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
     const auto kept = std::ranges::find(names, selected);

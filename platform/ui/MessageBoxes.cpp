@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBoxes.h"
 
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "platform/ui/StandardIcons.h"
 
 #include <QAbstractButton>

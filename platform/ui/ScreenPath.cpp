@@ -3,7 +3,7 @@
 #include "platform/system/AsciiCase.h"
 #include "platform/system/PathLookup.h"
 #include "platform/system/PathText.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QFile>
 
@@ -43,18 +43,13 @@ bool LiesOn(std::string_view path, std::string_view ancestor)
 
 }  // namespace
 
-QString PathScreenText(std::string_view path)
+std::string PathFromQString(const QString& path, std::string_view proposal)
 {
-    return ToQString(ScreenText::FromPath(path));
-}
-
-std::string PathFromScreenText(const QString& path, std::string_view proposal)
-{
-    if (!proposal.empty() && path == PathScreenText(proposal))
+    if (!proposal.empty() && path == PathToQString(proposal))
         return std::string(proposal);
     return ResolvePathBy(path.toStdString(), [proposal](std::string_view folder, std::string_view entry,
                                                         std::string_view typed) {
-        const QString shown = FileNameScreenText(entry);
+        const QString shown = PathToQString(entry);
         const QString wanted = FromUtf8(typed);
         if (!SameTextIgnoringAsciiCase(shown, wanted))
             return 0;

@@ -6,8 +6,8 @@
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/HelpFile.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/QtStrings.h"
 #include "platform/ui/ScreenPath.h"
-#include "platform/ui/ScreenText.h"
 #include "tests/support/MixedEncodingFolders.h"
 #include "tests/support/RecordingSink.h"
 
@@ -214,16 +214,16 @@ TEST_F(Folder, PathsShowCodePage932NamesDecodedAndMapBackToTheirBytes)
         {Root() + "/" + table, root + QString::fromUtf8("/表ソ")},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(PathScreenText(row.path), row.shown) << row.shown.toStdString();
-        EXPECT_EQ(PathFromScreenText(row.shown), row.path) << row.shown.toStdString();
+        EXPECT_EQ(PathToQString(row.path), row.shown) << row.shown.toStdString();
+        EXPECT_EQ(PathFromQString(row.shown), row.path) << row.shown.toStdString();
     }
     // Names that no entry shows keep their UTF-8 bytes, and so does the rest of the path.
-    EXPECT_EQ(PathFromScreenText(root + QString::fromUtf8("/表ソ/新規.MOX")), Root() + "/" + table + "/新規.MOX");
-    EXPECT_EQ(PathFromScreenText(root + QString::fromUtf8("/無い/ボーリング2.MOX")), Root() + "/無い/ボーリング2.MOX");
+    EXPECT_EQ(PathFromQString(root + QString::fromUtf8("/表ソ/新規.MOX")), Root() + "/" + table + "/新規.MOX");
+    EXPECT_EQ(PathFromQString(root + QString::fromUtf8("/無い/ボーリング2.MOX")), Root() + "/無い/ボーリング2.MOX");
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root));
-    const std::string relative = PathFromScreenText(QString::fromUtf8("表ソ/ボーリング2.MOX"));
+    const std::string relative = PathFromQString(QString::fromUtf8("表ソ/ボーリング2.MOX"));
     QDir::setCurrent(previous);
     EXPECT_EQ(relative, table + "/" + boring);
 }
@@ -257,7 +257,7 @@ TEST_F(Folder, PathsShowNameByNameAndTypedNamesMapBackToTheirOwnBytes)
         {second, folders.Shown("\uFFFDx.MOX")},
     };
     for (const auto& row : paths)
-        EXPECT_EQ(PathScreenText(row.path), row.shown) << row.path;
+        EXPECT_EQ(PathToQString(row.path), row.shown) << row.path;
 
     const struct {
         QString typed;
@@ -283,7 +283,7 @@ TEST_F(Folder, PathsShowNameByNameAndTypedNamesMapBackToTheirOwnBytes)
         {folders.Shown("\uFFFDx.mox"), {}, first},
     };
     for (const auto& row : typed)
-        EXPECT_EQ(PathFromScreenText(row.typed, row.proposal), row.found) << row.typed.toStdString();
+        EXPECT_EQ(PathFromQString(row.typed, row.proposal), row.found) << row.typed.toStdString();
 }
 
 TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)
@@ -378,6 +378,27 @@ TEST(ScreenPaths, AFolderThatCannotBeListedShowsNameByNameInTheExceptionBox)
     const std::string mixed = "/media/ダウンロード/\x95\x5c\x83\x5c";
     const ScreenText shown = ExceptionText(std::make_exception_ptr(DriveNotReady(mixed)));
     EXPECT_EQ(ToQString(shown), QString::fromUtf8("/media/ダウンロード/表ソ."));
+}
+
+// Qt's file functions reach a path only through the text they show for it. Its decoder takes
+// the bytes that are valid UTF-8 here, but drops a byte order mark that begins the text.
+TEST(ScreenPaths, QtReachesPathsWhoseTextComesBackAsTheSameBytes)
+{
+    const struct {
+        const char* path;
+        bool validUtf8;
+        bool reached;
+    } rows[] = {
+        {"/data/HOLE1.MOX", true, true},
+        {"/ダウンロード/穴.MOX", true, true},
+        {"/data/\x95\x5c\x83\x5c.MOX", false, false},
+        {"\xEF\xBB\xBFHOLE1.MOX", true, false},
+        {"/data/\xEF\xBB\xBFHOLE1.MOX", true, true},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(IsValidUtf8(row.path), row.validUtf8) << row.path;
+        EXPECT_EQ(QtShowsPath(row.path), row.reached) << row.path;
+    }
 }
 
 TEST(DriveComboBox, SelectingADriveByPathRaisesNoChange)

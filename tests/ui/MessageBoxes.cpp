@@ -4,7 +4,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/ExceptionBox.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "tests/support/MessageBoxLines.h"
 
 #include <QAbstractButton>

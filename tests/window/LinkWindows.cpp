@@ -5,7 +5,7 @@
 #include "viewer/window/MdaPly.h"
 
 #include "platform/ui/MediaPlayer.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "tests/support/MessageBoxLines.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/ClipSample.h"

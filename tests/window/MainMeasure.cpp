@@ -6,7 +6,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/JapaneseLocale.h"
 #include "tests/support/MixedEncodingFolders.h"
@@ -349,7 +349,7 @@ TEST_F(MainMeasureTest, FailedSaveShowsTheSystemsReasonInTheUsersLocale)
         }
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(platform::ToQString(messages.shown[0].text),
-                  platform::FileNameScreenText(path) + "\n" + QString::fromUtf8(row.reason))
+                  platform::PathToQString(path) + "\n" + QString::fromUtf8(row.reason))
             << platform::ToQString(messages.shown[0].text).toStdString();
     }
     EXPECT_EQ(form->Measure.Pairs().size(), 1u);

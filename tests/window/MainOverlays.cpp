@@ -5,7 +5,7 @@
 #include "MainFormFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/MediaPlayer.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "tests/support/MixedEncodingFolders.h"
 #include "tools/BoreholeDocument.h"
 #include "tools/DocumentSample.h"
@@ -368,7 +368,7 @@ TEST_F(MainOverlaysTest, LinksOfADocumentInAFolderNamedInCodePage932)
             button->click();
             QApplication::processEvents();
             ASSERT_FALSE(ImagePlayerForm.isNull());
-            EXPECT_EQ(ImagePlayerForm->windowTitle(), platform::FileNameScreenText(picture));
+            EXPECT_EQ(ImagePlayerForm->windowTitle(), platform::PathToQString(picture));
             EXPECT_EQ(ImagePlayerForm->size(), QSize(640, 480));
             ImagePlayerForm->close();
             continue;

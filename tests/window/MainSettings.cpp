@@ -4,7 +4,7 @@
 
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ExceptionBox.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "platform/ui/Settings.h"
 #include "tests/support/JapaneseLocale.h"
 #include "viewer/document/VirtualList.h"

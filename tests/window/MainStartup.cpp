@@ -7,7 +7,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tests/support/MixedEncodingFolders.h"
 #include "tools/DocumentSample.h"
@@ -718,7 +718,7 @@ TEST_F(MainFormTest, CommandLineImagesInFoldersNamedInCodePage932)
         EXPECT_EQ(form->Files.ImagePath, path) << row.argument;
         EXPECT_EQ(form->DirectoryTree->Directory(), folder) << row.argument;
         EXPECT_EQ(form->FileList->FileName(), path) << row.argument;
-        EXPECT_EQ(form->Locality->text(), platform::ToScreenText(options.locality)) << row.argument;
+        EXPECT_EQ(form->Locality->text(), platform::Cp932ToQString(options.locality)) << row.argument;
         EXPECT_TRUE(MxrqManager->DocumentLoaded) << row.argument;
         EXPECT_TRUE(messages.texts.empty()) << row.argument;
     }

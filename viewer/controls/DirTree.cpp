@@ -5,7 +5,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QItemSelectionModel>
 #include <QScopeGuard>
@@ -25,12 +25,6 @@ constexpr int kNameRole = Qt::UserRole;
 // expand button.
 const std::string kPlaceholder = ".";
 
-// Names copied from Windows keep code page 932 bytes; they show as the file browser shows them.
-QString Shown(const std::string& name)
-{
-    return platform::FileNameScreenText(name);
-}
-
 std::string NameOf(const QTreeWidgetItem& node)
 {
     return node.data(0, kNameRole).toByteArray().toStdString();
@@ -40,7 +34,7 @@ class FolderNode : public QTreeWidgetItem {
 public:
     explicit FolderNode(const std::string& name)
     {
-        setText(0, Shown(name));
+        setText(0, platform::PathToQString(name));
         setData(0, kNameRole, QByteArray::fromStdString(name));
     }
 
@@ -187,7 +181,7 @@ void TVnFileList::ReadFileName(const std::string& dir)
     for (const std::string& name : names.value_or(std::vector<std::string>{})) {
         if (!platform::FileListBox::MatchesMask(name, mask_))
             continue;
-        auto* shown = new QListWidgetItem(Shown(name), this);
+        auto* shown = new QListWidgetItem(platform::PathToQString(name), this);
         shown->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
 }

@@ -1,7 +1,7 @@
 #include "viewer/controls/NumEdit.h"
 
 #include "platform/system/Numbers.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QFocusEvent>
 
@@ -105,7 +105,7 @@ void TCustomNumEdit::SetTextEx()
     else if (cleared_)
         SetShownText(QString());
     else
-        SetShownText(platform::ToScreenText(prefix_) + number + platform::ToScreenText(suffix_));
+        SetShownText(platform::Cp932ToQString(prefix_) + number + platform::Cp932ToQString(suffix_));
 }
 
 void TCustomNumEdit::UpdateNum()
@@ -114,7 +114,7 @@ void TCustomNumEdit::UpdateNum()
         SetTextEx();
         return;
     }
-    double num = FiniteOrZero(platform::ReadLeadingDouble(platform::FromScreenText(text()).c_str()));
+    double num = FiniteOrZero(platform::ReadLeadingDouble(platform::QStringToCp932(text()).c_str()));
     if (num < min_ || num > max_) {
         const double bound = num < min_ ? min_ : max_;
         const enNumEdit_OutOfRange answer = OutOfRange(num);

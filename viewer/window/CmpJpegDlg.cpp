@@ -1,7 +1,7 @@
 #include "viewer/window/CmpJpegDlg.h"
 
 #include "platform/system/Language.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/window/DialogForm.h"
 
 #include <QLabel>
@@ -66,7 +66,7 @@ bool AskJpegQuality(QWidget* owner, int languageId, int& quality)
     TCmpJpegDlgForm dialog(owner);
     const CurrentDialog current(dialog);
     dialog.ImgCmpLabel->setText(platform::IsJapanese(languageId)
-                                    ? platform::ToScreenText("\x95\xdb\x91\xb6\x89\xe6\x8e\xbf")
+                                    ? platform::Cp932ToQString("\x95\xdb\x91\xb6\x89\xe6\x8e\xbf")
                                     : QStringLiteral("Image Quality"));
     dialog.ImgCmpLabel->adjustSize();
     dialog.CmpTrackBar->setValue(quality);

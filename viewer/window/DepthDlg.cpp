@@ -1,7 +1,7 @@
 #include "viewer/window/DepthDlg.h"
 
 #include "platform/system/Language.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/controls/NumEdit.h"
 #include "viewer/window/DialogForm.h"
 #include "viewer/window/model/FloatPicture.h"
@@ -50,7 +50,7 @@ void TDepthSetDlg::SetDepthRange(double max, double min, double value)
 void TDepthSetDlg::SetLanguage(int languageId)
 {
     CancelButton->setText(platform::IsJapanese(languageId)
-                              ? platform::ToScreenText("\xb7\xac\xdd\xbe\xd9(&C)")
+                              ? platform::Cp932ToQString("\xb7\xac\xdd\xbe\xd9(&C)")
                               : QStringLiteral("&Cancel"));
 }
 

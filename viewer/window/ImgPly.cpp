@@ -3,7 +3,7 @@
 #include "platform/system/Language.h"
 #include "platform/system/PathLookup.h"
 #include "platform/ui/PictureFile.h"
-#include "platform/ui/ScreenPath.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/LinkWindows.h"
 #include "viewer/window/model/LinkedPicture.h"
@@ -102,7 +102,7 @@ void TImagePlayerForm::FormShow()
         throw platform::ScreenError(error);
     TheImage->SetPicture(picture);
     PlaceForPicture(picture.size());
-    setWindowTitle(platform::PathScreenText(linkedPath));
+    setWindowTitle(platform::PathToQString(linkedPath));
 }
 
 TFrameMargins TImagePlayerForm::FrameMargins() const

@@ -11,7 +11,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/ItemHeight.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/controls/NumEdit.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
@@ -420,7 +420,7 @@ int TMainForm::PlacePanelTexts(const std::string& readingRoom)
         value->move(placed[1].Left, value->y());
         rightEdges.push_back(placed[1].Left + placed[1].Width);
     }
-    rightEdges.push_back(Loc1->x() + Loc1->fontMetrics().horizontalAdvance(platform::ToScreenText(readingRoom)));
+    rightEdges.push_back(Loc1->x() + Loc1->fontMetrics().horizontalAdvance(platform::Cp932ToQString(readingRoom)));
 
     QLabel* const colourRow[] = {RedLabel, Red, GreenLabel, Green, BlueLabel, Blue};
     std::vector<TRowControl> design;

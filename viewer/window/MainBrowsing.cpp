@@ -11,7 +11,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
 #include "viewer/window/FormControls.h"
@@ -126,8 +126,8 @@ void TMainForm::ClearInfoPanel()
 void TMainForm::ShowPanelHeader(const THeaderInfoTexts& texts, bool enabled)
 {
     const auto show = [](QLabel* label, const std::string& text, const std::string& hint = {}) {
-        label->setText(platform::ToScreenText(text));
-        label->setToolTip(platform::ToScreenText(hint));
+        label->setText(platform::Cp932ToQString(text));
+        label->setToolTip(platform::Cp932ToQString(hint));
         label->adjustSize();  // placed by hand, outside a layout: the label takes its text's width
     };
     show(Locality, texts.Locality, texts.LocalityHint);
@@ -155,8 +155,8 @@ void TMainForm::FillMoreList()
         if (!TDllHeader::ReadHeader(EntryPath(entry).c_str(), &header))
             continue;
         const TMoreListRow row = MoreListRow(FileList->Item(entry), header);
-        const QString cells[] = {platform::FileNameScreenText(row.FileName), platform::ToScreenText(row.Locality),
-                                 platform::ToScreenText(row.Boring), platform::ToScreenText(row.Depth)};
+        const QString cells[] = {platform::PathToQString(row.FileName), platform::Cp932ToQString(row.Locality),
+                                 platform::Cp932ToQString(row.Boring), platform::Cp932ToQString(row.Depth)};
         for (int column = 0; column < 4; ++column)
             MoxMoreList->setItem(entry, column, new QTableWidgetItem(cells[column]));
     }

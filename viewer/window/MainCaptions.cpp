@@ -3,7 +3,7 @@
 #include "viewer/window/Main.h"
 
 #include "platform/system/Language.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -130,7 +130,7 @@ void TMainForm::SetCaptions()
 {
     const bool japanese = platform::IsJapanese(Language.LanguageId);
     for (const CaptionRow& row : kCaptions) {
-        const QString text = platform::ToScreenText(japanese ? row.japanese : row.english);
+        const QString text = platform::Cp932ToQString(japanese ? row.japanese : row.english);
         if (QAction* item = FindMenuItem(row.name)) {
             item->setText(text);
         } else if (auto* label = findChild<QLabel*>(row.name)) {
@@ -141,7 +141,7 @@ void TMainForm::SetCaptions()
     }
     QStringList headings;
     for (const HeadingRow& row : kMoxMoreHeadings)
-        headings << platform::ToScreenText(japanese ? row.japanese : row.english);
+        headings << platform::Cp932ToQString(japanese ? row.japanese : row.english);
     MoxMoreList->setHorizontalHeaderLabels(headings);
     FitColumn();
 }

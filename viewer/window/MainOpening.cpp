@@ -6,8 +6,8 @@
 #include "platform/system/PathText.h"
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
+#include "platform/ui/QtStrings.h"
 #include "platform/ui/ScreenPath.h"
-#include "platform/ui/ScreenText.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
 
@@ -61,11 +61,11 @@ bool IsDirectory(const std::string& path)
 // dialog's. Qt's own default suffix would go to a folder it cannot show as well.
 std::string ChosenPath(const QString& chosen, const std::string& extension, const std::string& proposal)
 {
-    const std::string path = platform::PathFromScreenText(chosen, proposal);
+    const std::string path = platform::PathFromQString(chosen, proposal);
     const std::string name = platform::FileNameOf(path);
     if (extension.empty() || name.empty() || name.find('.') != std::string::npos || IsDirectory(path))
         return path;
-    return platform::PathFromScreenText(chosen + "." + QString::fromStdString(extension), proposal);
+    return platform::PathFromQString(chosen + "." + QString::fromStdString(extension), proposal);
 }
 
 std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
@@ -75,14 +75,14 @@ std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup&
     const std::string folder = directory.empty() || directory.back() == '/' ? directory : directory + "/";
     const std::string target = selection.empty() ? folder : selection;
     const TDialogStart start = DialogStart(directory, target);
-    QFileDialog dialog(owner, QString(), platform::PathScreenText(start.Folder));
+    QFileDialog dialog(owner, QString(), platform::PathToQString(start.Folder));
     dialog.setObjectName(setup.Name.c_str());
     dialog.setNameFilters(QtNameFilters(setup.Filter));
     // Any name is taken, as the open dialog of the form does: Qt would refuse a name copied from
     // Windows, which it cannot see; the caller reports a file that does not open.
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!start.Rest.empty())
-        dialog.selectFile(platform::PathScreenText(start.Rest));
+        dialog.selectFile(platform::PathToQString(start.Rest));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return platform::CleanPath(
@@ -104,7 +104,7 @@ QStringList QtNameFilters(const std::string& filter)
         }
         QString patterns = QString::fromStdString(parts[i + 1]);
         patterns.replace(';', ' ');
-        filters << platform::ToScreenText(description) + "(" + patterns + ")";
+        filters << platform::Cp932ToQString(description) + "(" + patterns + ")";
     }
     return filters;
 }

@@ -1,6 +1,6 @@
 #include "viewer/window/MonSet.h"
 
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/imaging/KnMonitorA.h"
 #include "viewer/window/DialogForm.h"
 #include "viewer/window/FormControls.h"
@@ -62,11 +62,11 @@ TMonsetForm::TMonsetForm(QWidget* owner) : QDialog(owner)
     GrayImage->setPalette(silver);
 
     SetButton =
-        MakeDialogButton(*this, this, "SetButton", platform::ToScreenText("\x90\xdd\x92\xe8(&S)"),
+        MakeDialogButton(*this, this, "SetButton", platform::Cp932ToQString("\x90\xdd\x92\xe8(&S)"),
                          QRect(152, 16, 73, 25), 0);
     connect(SetButton, &QPushButton::clicked, this, [this] { SetButtonClick(); });
     AbortButton =
-        MakeDialogButton(*this, this, "AbortButton", platform::ToScreenText("\x96\xdf\x82\xe9(&A)"),
+        MakeDialogButton(*this, this, "AbortButton", platform::Cp932ToQString("\x96\xdf\x82\xe9(&A)"),
                          QRect(152, 56, 73, 25), 0);
     connect(AbortButton, &QPushButton::clicked, this, [this] { AbortButtonClick(); });
 

@@ -1,6 +1,6 @@
 #include "viewer/window/PropDlg.h"
 
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/window/DialogForm.h"
 #include "viewer/window/FormControls.h"
 
@@ -113,10 +113,10 @@ TPropertyDlg::TPropertyDlg(QWidget* owner) : QDialog(owner)
 void TPropertyDlg::SetLanguage(int languageId)
 {
     keptLanguage = languageId;
-    setWindowTitle(platform::ToScreenText(PropertyWindowCaption(languageId)));
+    setWindowTitle(platform::Cp932ToQString(PropertyWindowCaption(languageId)));
     const TPropertyTexts captions = PropertyCaptions(languageId);
     for (std::size_t row = 0; row < kPropertyRowCount; ++row)
-        CaptionLabels[row]->setText(platform::ToScreenText(captions[row]));
+        CaptionLabels[row]->setText(platform::Cp932ToQString(captions[row]));
     FitCaptionColumn();
 }
 
@@ -140,7 +140,7 @@ void TPropertyDlg::SetProperty(const tagMoxImageHeader& header)
     const TPropertyTexts values = PropertyValues(header, keptLanguage);
     for (std::size_t row = 0; row < kPropertyRowCount; ++row) {
         QLabel* label = ValueLabels[row];
-        label->setText(platform::ToScreenText(values[row]));
+        label->setText(platform::Cp932ToQString(values[row]));
         if (SizesItself(row))
             label->adjustSize();
     }

@@ -13,7 +13,7 @@
 
 #include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "viewer/document/Length.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/document/Orientation.h"
