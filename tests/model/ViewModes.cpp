@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(ViewModes, PixelModeStartsAtTwoAndAHalfMillimetres)
@@ -150,10 +152,21 @@ TEST(ViewModes, ViewMenusFollowProjectionAndMode)
 
 TEST(ViewModes, WindowTitle)
 {
-    EXPECT_EQ(WindowTitle(0, true, "/data/HOLE1.MOX"), "[scale] - /data/HOLE1.MOX");
-    EXPECT_EQ(WindowTitle(1, true, "/data/HOLE1.MOX"), "[pixel] - /data/HOLE1.MOX");
-    EXPECT_EQ(WindowTitle(0, false, ""), "[scale]");
-    EXPECT_EQ(WindowTitle(1, false, "/old.MOX"), "[pixel]");
+    const struct {
+        int pixelMode;
+        bool imageOpen;
+        std::string path;
+        const char* shown;
+    } rows[] = {
+        {0, true, "/data/HOLE1.MOX", "[scale] - /data/HOLE1.MOX"},
+        {1, true, "/data/HOLE1.MOX", "[pixel] - /data/HOLE1.MOX"},
+        {0, false, "", "[scale]"},
+        {1, false, "/old.MOX", "[pixel]"},
+        // A UTF-8 folder above names copied from Windows: each name shows as what it is.
+        {0, true, "/ダウンロード/\x95\x5c\x83\x5c/HOLE1.MOX", "[scale] - /ダウンロード/表ソ/HOLE1.MOX"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WindowTitle(row.pixelMode, row.imageOpen, row.path).Utf8(), row.shown) << row.shown;
 }
 
 }  // namespace

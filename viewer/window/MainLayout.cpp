@@ -3,7 +3,7 @@
 // that follow them.
 #include "viewer/window/Main.h"
 
-#include "platform/system/ScreenText.h"
+#include "platform/ui/QtStrings.h"
 #include "platform/ui/Cursor.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
@@ -198,8 +198,7 @@ void TMainForm::UpdateViewMenus()
 
 void TMainForm::UpdateTitle()
 {
-    setWindowTitle(QString::fromStdString(
-        WindowTitle(View.Choices.PixelMode, Files.ImageOpen, platform::ScreenText::FromPath(Files.ImagePath).Utf8())));
+    setWindowTitle(platform::ToQString(WindowTitle(View.Choices.PixelMode, Files.ImageOpen, Files.ImagePath)));
 }
 
 void TMainForm::ApplyPixelOption()

@@ -109,8 +109,8 @@ TViewModeMenus ViewModeMenus(int viewMode, bool imageOpen)
     return menus;
 }
 
-std::string WindowTitle(int pixelMode, bool imageOpen, const std::string& shownImagePath)
+platform::ScreenText WindowTitle(int pixelMode, bool imageOpen, std::string_view imagePath)
 {
-    const std::string mode = pixelMode == 1 ? "[pixel]" : "[scale]";
-    return imageOpen ? mode + " - " + shownImagePath : mode;
+    const platform::ScreenText mode = platform::ScreenText::FromCp932(pixelMode == 1 ? "[pixel]" : "[scale]");
+    return imageOpen ? mode + platform::ScreenText::FromCp932(" - ") + platform::ScreenText::FromPath(imagePath) : mode;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "headerlib/MoxImageHeader.h"
+#include "platform/system/ScreenText.h"
 
 // The pixel mode after opening an image: a line step of 2.5 mm or more (line step / 50 > 4)
 // switches scale mode to pixel mode; pixel mode never switches back here.
@@ -77,6 +78,6 @@ struct TViewModeMenus {
 // The enabling that SetViewMode sets for a new mode.
 TViewModeMenus ViewModeMenus(int viewMode, bool imageOpen);
 
-// The main window's caption: "[pixel] - " or "[scale] - " and the path, or the bracket alone.
-// The path comes as the screen shows it (UTF-8, each name decoded), so the caption is UTF-8.
-std::string WindowTitle(int pixelMode, bool imageOpen, const std::string& shownImagePath);
+// The main window's caption: "[pixel] - " or "[scale] - " and the image's path, or the bracket
+// alone.
+platform::ScreenText WindowTitle(int pixelMode, bool imageOpen, std::string_view imagePath);
