@@ -7,6 +7,7 @@
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/QtStrings.h"
+#include "platform/ui/StandardIcons.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -103,8 +104,8 @@ void DirectoryListBox::Update()
 void DirectoryListBox::Fill(const std::string& path)
 {
     const std::vector<std::string> subfolders = SubfoldersOf(path);
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon open = StandardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = StandardIcon(QStyle::SP_DirClosedIcon);
     clear();
     auto add = [this](const QIcon& icon, const QString& text, int depth, const std::string& target) {
         auto* item = new QListWidgetItem(icon, QString(depth * 2, QLatin1Char(' ')) + text, this);

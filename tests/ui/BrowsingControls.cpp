@@ -8,11 +8,16 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/QtStrings.h"
 #include "platform/ui/ScreenPath.h"
+#include "tests/support/HeapInUse.h"
 #include "tests/support/MixedEncodingFolders.h"
 #include "tests/support/RecordingSink.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -324,6 +329,46 @@ TEST_F(Folder, DirectoryListKeepsItsFolderWhenTheNewOneCannotBeRead)
     EXPECT_EQ(folders.Directory(), Root());
     EXPECT_EQ(folders.count(), shown);
     EXPECT_THROW(folders.SetDrive(Root() + "/gone"), DriveNotReady);
+}
+
+// A desktop style draws its standard icons at each request, as pictures of their own that the
+// pixmap cache keeps at their first paint.
+class IconsDrawnAtEachRequest : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap kind, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (kind != SP_DirOpenIcon && kind != SP_DirClosedIcon)
+            return QProxyStyle::standardIcon(kind, option, widget);
+        QPixmap picture(64, 64);
+        picture.fill(kind == SP_DirOpenIcon ? Qt::yellow : Qt::darkYellow);
+        return QIcon(picture);
+    }
+};
+
+// Filling the folder list again and again, each fill painted, keeps the heap level: folder
+// icons made anew at every fill were cached anew at every paint.
+TEST_F(Folder, FillingTheFolderListAgainAndAgainKeepsTheHeapLevel)
+{
+    MakeFolder("a");
+    MakeFolder("b");
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconsDrawnAtEachRequest);
+    {
+        DirectoryListBox folders;
+        folders.resize(200, 300);
+        const auto fill = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                folders.SetDirectory(Root() + (i % 2 == 0 ? "/a" : "/b"));
+                folders.grab();
+            }
+        };
+        fill(20);
+        const std::ptrdiff_t settled = HeapInUse();
+        fill(200);
+        // About 6 KB a fill were kept before; Qt's own caches may still take some tens of KB once.
+        EXPECT_LT(HeapInUse() - settled, 256 * 1024) << "bytes kept after 200 more fills";
+    }
+    QApplication::setStyle(QStyleFactory::create(styleName));
 }
 
 TEST(DriveComboBox, DrivesAreRealMountsRootFirstEachOnce)
