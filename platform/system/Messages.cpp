@@ -15,6 +15,11 @@ MessageAnswer FirstButton(MessageButtons buttons)
 
 }  // namespace
 
+ScreenText FileCannotBeOpenedText(std::string_view path)
+{
+    return ScreenText::FromCp932("The file ") + ScreenText::FromPath(path) + ScreenText::FromCp932(" cannot be opened");
+}
+
 MessageSink* InstallMessageSink(MessageSink* sink)
 {
     return installedSink.exchange(sink);

@@ -4,6 +4,8 @@
 
 #include "platform/system/ScreenText.h"
 
+#include <string_view>
+
 namespace platform {
 
 enum class MessageButtons { Ok, YesNo, OkCancel, YesNoCancel };
@@ -27,6 +29,10 @@ public:
 
 // Installs the sink used by ShowMessage (nullptr removes it); returns the previous one.
 MessageSink* InstallMessageSink(MessageSink* sink);
+
+// What the window library says of a picture or clip it cannot open: "The file <path> cannot be
+// opened", in every language, as its other errors are.
+ScreenText FileCannotBeOpenedText(std::string_view path);
 
 // Shows the message through the installed sink. With none installed nothing is shown and the
 // answer is that of the first button (Ok or Yes).

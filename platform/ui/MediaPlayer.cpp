@@ -1,6 +1,7 @@
 #include "platform/ui/MediaPlayer.h"
 
 #include "platform/system/File.h"
+#include "platform/system/Messages.h"
 #include "platform/ui/PressOnEnter.h"
 
 #include <QAudioOutput>
@@ -71,10 +72,9 @@ void MediaPlayer::SetDisplay(QWidget* display)
 
 bool MediaPlayer::Open(const std::string& path, ScreenText& error)
 {
-    const ScreenText theFile = ScreenText::FromCp932("The file ") + ScreenText::FromPath(path);
     player_->setSource({});
     if (!clip_.Open(path, FileAccess::Read, FileDisposition::OpenExisting)) {
-        error = theFile + ScreenText::FromCp932(" cannot be opened");
+        error = FileCannotBeOpenedText(path);
         return false;
     }
     QEventLoop loop;
@@ -99,7 +99,7 @@ bool MediaPlayer::Open(const std::string& path, ScreenText& error)
     if (player_->mediaStatus() == QMediaPlayer::LoadedMedia && player_->error() == QMediaPlayer::NoError)
         return true;
     const QString reason = player_->errorString();
-    error = theFile + ScreenText::FromCp932(" cannot be played") +
+    error = ScreenText::FromCp932("The file ") + ScreenText::FromPath(path) + ScreenText::FromCp932(" cannot be played") +
             ScreenText::FromUtf8(reason.isEmpty() ? "" : ": " + reason.toStdString());
     player_->setSource({});
     clip_.Close();

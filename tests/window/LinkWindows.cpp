@@ -313,25 +313,18 @@ TEST_F(LinkWindows, PictureWithAPathLongerThanTheSystemAllowsCannotBeOpened)
         {"name over 255 bytes", folder.File(std::string(300, 'n') + ".TIF")},
         {"path over 4096 bytes", deep + "/photo.TIF"},
     };
-    const struct {
-        int language;
-        const char* before;
-        const char* after;
-    } languages[] = {
-        {9, "The file ", " cannot be opened."},
-        {17, "ファイル ", " を開けません."},
-    };
     for (const auto& link : links_) {
-        for (const auto& language : languages) {
-            SCOPED_TRACE(std::string(link.kind) + ", language " + std::to_string(language.language));
-            links.SetLanguageAndUnit(language.language, 0);
+        // The window library's texts, the same in every language.
+        for (const int language : {9, 17}) {
+            SCOPED_TRACE(std::string(link.kind) + ", language " + std::to_string(language));
+            links.SetLanguageAndUnit(language, 0);
             links.files[1] = link.path;
             errors.clear();
             QPointer<TImagePlayerForm> form = OpenPicture(1);
             QTest::qWait(20);
             ASSERT_TRUE(form);
             ASSERT_EQ(errors.size(), 1u);
-            EXPECT_EQ(errors[0].toStdString(), language.before + link.path + language.after);
+            EXPECT_EQ(errors[0].toStdString(), "The file " + link.path + " cannot be opened.");
             EXPECT_TRUE(form->TheImage->Picture().isNull());
             delete form;
         }

@@ -1,6 +1,6 @@
 #include "viewer/window/ImgPly.h"
 
-#include "platform/system/Language.h"
+#include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
 #include "platform/ui/PictureFile.h"
 #include "platform/ui/QtStrings.h"
@@ -28,17 +28,6 @@ bool LongerThanTheSystemAllows(const std::string& path)
     std::error_code error;
     static_cast<void>(std::filesystem::status(path, error));
     return error == std::errc::filename_too_long;
-}
-
-// As the clip window says of a clip it cannot open, in the program's language; the exception
-// box ends it with a full stop.
-platform::ScreenText CannotBeOpened(const std::string& path)
-{
-    using platform::ScreenText;
-    if (MxrqManager != nullptr && platform::IsJapanese(MxrqManager->GetLanguage()))
-        return ScreenText::FromCp932("\x83\x74\x83\x40\x83\x43\x83\x8b ") + ScreenText::FromPath(path) +
-               ScreenText::FromCp932(" \x82\xf0\x8a\x4a\x82\xaf\x82\xdc\x82\xb9\x82\xf1");
-    return ScreenText::FromCp932("The file ") + ScreenText::FromPath(path) + ScreenText::FromCp932(" cannot be opened");
 }
 
 }  // namespace
@@ -91,7 +80,7 @@ void TImagePlayerForm::FormShow()
     if (!found) {
         const std::string linkedFile = platform::ResolvePathIgnoringCase(linkedPath);
         if (LongerThanTheSystemAllows(linkedFile))
-            throw platform::ScreenError(CannotBeOpened(linkedFile));
+            throw platform::ScreenError(platform::FileCannotBeOpenedText(linkedFile));
         // Closed once the show has finished; WA_DeleteOnClose frees the window.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
