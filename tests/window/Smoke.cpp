@@ -94,6 +94,15 @@ std::optional<QRect> FindWindow(const QString& xwininfo, const QString& title,
     return rect;
 }
 
+// The X id of the top-level window titled `title`, from the tree that xwininfo prints; empty
+// when none is shown.
+QString FindWindowId(const QString& xwininfo, const QString& title, const QProcessEnvironment& environment)
+{
+    const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+    const QRegularExpression line("(0x[0-9a-f]+) \"" + QRegularExpression::escape(title) + "\":");
+    return line.match(tree).captured(1);
+}
+
 // Rows and columns of one colour on the screen, within `area`.
 struct Extent {
     int top = -1;
@@ -121,7 +130,9 @@ Extent FindColour(const QImage& screen, const QRect& area, QRgb colour)
 
 // Presses keys or clicks (of the left button, or with "rightclick" the right) through the X
 // server's test extension, from Python's ctypes. A click may be followed by keys typed one by
-// one, as a user walks a menu the click opened.
+// one, as a user walks a menu the click opened. "drag" x y dx moves the pointer dx pixels
+// across with the left button held; "resize" window width height resizes a top-level window,
+// as a window manager does for the user.
 const char* const kXTestScript = R"(
 import ctypes, sys, time
 xlib = ctypes.CDLL("libX11.so.6"); xtest = ctypes.CDLL("libXtst.so.6")
@@ -141,6 +152,14 @@ if sys.argv[1] in ("click", "rightclick"):
         xlib.XSync(d, 0); time.sleep(0.5)
         c = xlib.XKeysymToKeycode(d, xlib.XStringToKeysym(k.encode()))
         xtest.XTestFakeKeyEvent(d, c, 1, 0); xtest.XTestFakeKeyEvent(d, c, 0, 0)
+elif sys.argv[1] == "drag":
+    x, y, dx = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+    xtest.XTestFakeMotionEvent(d, -1, x, y, 0); xtest.XTestFakeButtonEvent(d, 1, 1, 50)
+    xtest.XTestFakeMotionEvent(d, -1, x + dx // 2, y, 50); xtest.XTestFakeMotionEvent(d, -1, x + dx, y, 50)
+    xtest.XTestFakeButtonEvent(d, 1, 0, 50)
+elif sys.argv[1] == "resize":
+    xlib.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+    xlib.XResizeWindow(d, int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
 else:
     codes = [xlib.XKeysymToKeycode(d, xlib.XStringToKeysym(k.encode())) for k in sys.argv[2:]]
     for c in codes: xtest.XTestFakeKeyEvent(d, c, 1, 30)
@@ -343,6 +362,9 @@ protected:
         return found;
     }
 
+    // The X id of the window found last; empty when it is gone.
+    QString WindowId() const { return FindWindowId(xwininfo_, title_, environment); }
+
     // Ends the viewer as a session manager would; call through ASSERT_NO_FATAL_FAILURE.
     void TerminateViewer()
     {
@@ -542,6 +564,65 @@ TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
     const int menuBar = magenta.top - window->top() - 30 - 200;
     EXPECT_GT(menuBar, 10);
     EXPECT_LT(menuBar, 50);
+
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
+// A window made narrow and wide again leaves the splitter between the column and the view where
+// a drag takes it: the picture follows a drag as it did before the narrow window.
+TEST_F(Smoke, SplitterFollowsTheDragAfterANarrowWindow)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_NO_FATAL_FAILURE(WriteImage("BANDS.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    const QRgb magenta = qRgb(250, 0, 250);
+    const Extent band = WaitForColours({magenta}, 15000)[0];
+    ASSERT_GE(band.top, 0) << "the band is not on the screen";
+    const QString id = WindowId();
+    ASSERT_FALSE(id.isEmpty());
+    const int wide = window->width();
+    const int row = (band.top + band.bottom) / 2;
+
+    // Where the band's left edge settles, looked for until it stands `expected` pixels from the
+    // window's left edge, for at most five seconds.
+    const auto bandLeftAt = [&](int expected) {
+        int left = -1;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            left = FindInWindow(Screen(), magenta).left - window->left();
+        } while (left != expected && clock.elapsed() < 5000);
+        return left;
+    };
+    // Drags the seam left of the view by `dx` pixels, the band's left edge standing `from`
+    // pixels from the window's.
+    const auto drag = [&](int from, int dx) {
+        const int seam = window->left() + from - ComputeLayout(TViewChoices{}, DefaultMoxImageHeader()).ImageLeft - 2;
+        EXPECT_TRUE(XTest({"drag", QString::number(seam), QString::number(row), QString::number(dx)}, environment));
+    };
+    const auto resize = [&](int width) {
+        ASSERT_TRUE(XTest({"resize", id, QString::number(width), QString::number(window->height())}, environment));
+        QElapsedTimer clock;
+        clock.start();
+        while (window->width() != width && clock.elapsed() < 5000) {
+            QThread::msleep(100);
+            Screen();
+        }
+        ASSERT_EQ(window->width(), width);
+    };
+
+    const int left = band.left - window->left();
+    drag(left, 150);
+    EXPECT_EQ(bandLeftAt(left + 150), left + 150) << "before a narrow window";
+    drag(left + 150, -150);
+    ASSERT_EQ(bandLeftAt(left), left);
+    ASSERT_NO_FATAL_FAILURE(resize(300));
+    ASSERT_NO_FATAL_FAILURE(resize(wide));
+    EXPECT_EQ(bandLeftAt(left), left) << "the column came back to its width";
+    drag(left, 150);
+    EXPECT_EQ(bandLeftAt(left + 150), left + 150) << "after a window 300 pixels wide";
 
     ASSERT_NO_FATAL_FAILURE(TerminateViewer());
     EXPECT_EQ(viewer.exitCode(), 0);

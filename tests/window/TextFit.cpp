@@ -46,6 +46,7 @@
 #include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -761,18 +762,30 @@ TEST_P(SweepTextFit, PointerOverEveryRowAtEachZoomAndModeLeavesTheImageWhereItWa
         }
 }
 
-// Drags the splitter between the column and the view by `dx` pixels.
+// Where the window shows the seam between the left column and the view: the middle of the three
+// pixels left of the view, halfway down.
+QPoint Seam(const TMainForm& form)
+{
+    return form.ImageBox->mapTo(&form, QPoint(-2, form.ImageBox->height() / 2));
+}
+
+// The name of the control at the seam, as a failure shows it.
+std::string AtSeam(const TMainForm& form)
+{
+    const QWidget* widget = form.childAt(Seam(form));
+    return widget == nullptr ? "nothing" : widget->metaObject()->className() + std::string(" ") + widget->objectName().toStdString();
+}
+
+// Drags the seam between the column and the view by `dx` pixels as a user does: the press goes
+// to whatever the window shows there.
 void DragSplitter(TMainForm& form, int dx)
 {
-    QWidget* splitter = form.Splitter2;
-    const QPoint from(1, splitter->height() / 2);
-    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, local, splitter->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(splitter, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::NoButton);
+    QWindow* window = form.windowHandle();
+    const QPoint from = Seam(form);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + QPoint(dx / 2, 0));
+    QTest::mouseMove(window, from + QPoint(dx, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
 }
@@ -840,6 +853,31 @@ TEST_P(DeepTextFit, ColumnGivesWayToTheView)
     Settle();
     EXPECT_EQ(form->Panel1->width(), given - 200);
     expectViewKept("the window made wide again");
+}
+
+// A window made narrow and wide again leaves the splitter at the column's edge: a drag there
+// takes the column along, as it did before.
+TEST_P(DeepTextFit, SplitterFollowsTheDragAfterANarrowWindow)
+{
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 3.0), "SHALLOW.MOX", {1000, 900});
+    const auto expectDragFollowed = [&](const std::string& where) {
+        EXPECT_EQ(AtSeam(*form), "TSplitter Splitter2") << LanguageName(Language()) << ", " << where;
+        const int width = form->Panel1->width();
+        DragSplitter(*form, 150);
+        EXPECT_EQ(form->Panel1->width(), width + 150) << LanguageName(Language()) << ", " << where;
+        DragSplitter(*form, -150);
+        EXPECT_EQ(form->Panel1->width(), width) << LanguageName(Language()) << ", " << where;
+    };
+    expectDragFollowed("before a narrow window");
+    for (const int narrow : {300, 480, 150}) {
+        form->resize(narrow, 900);
+        Settle();
+        const std::string where = "after a window " + std::to_string(narrow) + " pixels wide";
+        EXPECT_EQ(AtSeam(*form), "TSplitter Splitter2") << LanguageName(Language()) << ", " << where;
+        form->resize(1000, 900);
+        Settle();
+        expectDragFollowed(where);
+    }
 }
 
 // A window shorter than the left column's parts cuts the column at its foot: the tool bar, the

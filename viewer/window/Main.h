@@ -505,6 +505,8 @@ private:
     int overlayDocumentLoads_ = 0;
     // The column's width as the user gave it with the splitter.
     int columnUserWidth_ = 0;
+    // The row of the column and the view is placing the view: its pass is running.
+    bool viewResizing_ = false;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;
