@@ -27,6 +27,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -766,6 +767,106 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
         ASSERT_NO_FATAL_FAILURE(click(window->right() - 40, window->bottom() - 40));
         EXPECT_EQ(heightAfter({"KP_Add"}, 80), 80) << "keypad plus did not zoom in";
 
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        window.reset();
+    }
+}
+
+// Zooming moves the picture only along the hole: from 2/1 to 1/5 the picture's left edge stands
+// still, on an image at 10 m and on one reaching 9,999.999 m, in either language.
+TEST_F(Smoke, ZoomingMovesThePictureOnlyAlongTheHole)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    // A metre at 1 mm a line with a magenta band 0.10 to 0.12 m below its top: the band's rows
+    // tell the zoom, 80 at 2/1, 40 at 1/1, 20 at 1/2 and 8 at 1/5.
+    const QRgb magenta = qRgb(250, 0, 250);
+    const auto bandAfter = [&](const char* key, int rows) {
+        EXPECT_TRUE(XTest({"keys", key}, environment));
+        Extent band;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            band = FindInWindow(Screen(), magenta);
+        } while (band.bottom - band.top != rows && clock.elapsed() < 5000);
+        EXPECT_EQ(band.bottom - band.top, rows) << key;
+        return band.left;
+    };
+    for (const double top : {10.0, 9998.999}) {
+        for (const char* language : {"/US", "/JP"}) {
+            SCOPED_TRACE(std::to_string(top) + " m " + language);
+            samplegen::MoxSampleOptions options;
+            options.topDepth = top;
+            options.lineCount = 1001;
+            options.bands = {{top + 0.10, top + 0.12, {250, 0, 250}}};
+            image = work.filePath("METRE.MOX");
+            ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+            ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+            const int left = WaitForColours({magenta}, 15000)[0].left;
+            ASSERT_GE(left, 0) << "the band is not on the screen";
+            // The focus on the view's background, where the keys zoom.
+            ASSERT_TRUE(XTest({"click", QString::number(window->right() - 40), QString::number(window->bottom() - 40)},
+                              environment));
+            EXPECT_EQ(bandAfter("KP_Add", 80), left) << "2/1";
+            EXPECT_EQ(bandAfter("KP_Subtract", 40), left) << "1/1";
+            EXPECT_EQ(bandAfter("KP_Subtract", 20), left) << "1/2";
+            EXPECT_EQ(bandAfter("KP_Subtract", 8), left) << "1/5";
+            ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+            EXPECT_EQ(viewer.exitCode(), 0);
+            window.reset();
+        }
+    }
+}
+
+// A header shown and the same header opened fit the column alike: a click on a deep file in the
+// file list puts the view where opening that file leaves it, in either language.
+TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const QRgb selection = qRgb(0x30, 0x8c, 0xc6);
+    const QRgb silver = qRgb(192, 192, 192);
+    // Where the view's silver starts on the row, right of the column, from the window's left
+    // edge; looked for until `done` holds, for at most five seconds.
+    const auto viewLeftWhen = [&](int row, const std::function<bool(int)>& done) {
+        int left = -1;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QRect strip(window->left() + 100, row, window->width() - 100, 1);
+            left = FindColour(Screen(), strip, silver).left - window->left();
+        } while (!done(left) && clock.elapsed() < 5000);
+        return left;
+    };
+    for (const char* language : {"/US", "/JP"}) {
+        SCOPED_TRACE(language);
+        samplegen::MoxSampleOptions deep;
+        deep.topDepth = 9990.0;
+        deep.encPrec = 2.0;
+        deep.lineCount = 1001;
+        ASSERT_TRUE(samplegen::WriteMoxSample(work.filePath("DEEP.MOX").toStdString(), deep));
+        ASSERT_NO_FATAL_FAILURE(WriteImage("SHALLOW.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+        const int row = window->bottom() - 60;
+        const int opened = viewLeftWhen(row, [](int) { return true; });
+        // The list holds DEEP.MOX above the open SHALLOW.MOX, which it shows selected (as the
+        // folder tree below it shows its folder).
+        const QImage screen = Screen();
+        const int listTop = FindInWindow(screen, selection).top;
+        ASSERT_GE(listTop, 0) << "the file list shows no selection";
+        const Extent selected = FindColour(screen, QRect(window->left(), listTop, window->width(), 40), selection);
+        ASSERT_TRUE(XTest({"click", QString::number(selected.left + 20),
+                           QString::number(selected.top - (selected.bottom - selected.top) / 2)},
+                          environment));
+        const int clicked = viewLeftWhen(row, [&](int left) { return left != opened; });
+        EXPECT_GT(clicked, opened) << "the deep file's header did not widen the column";
+        ASSERT_TRUE(XTest({"keys", "Return"}, environment));
+        window.reset();
+        ASSERT_TRUE(WaitForWindow("[scale] - " + work.filePath("DEEP.MOX"), 15000));
+        EXPECT_EQ(viewLeftWhen(row, [&](int left) { return left == clicked; }), clicked)
+            << "opening the clicked file moved the view";
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
         window.reset();

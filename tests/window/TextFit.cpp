@@ -792,7 +792,7 @@ void DragSplitter(TMainForm& form, int dx)
 
 // The column is as wide as the user made it with its splitter or as its texts need, whichever
 // is wider: pointer moves and clicks leave a wider width alone, a drag cannot cut the texts,
-// and a widening made for the readings of 2/1 goes with them.
+// and the room made for the readings of 2/1 stays at 1/1, whose readings have a digit less.
 TEST_P(SweepTextFit, ColumnIsTheUsersWidthOrWhatItsTextsNeedWhicheverIsWider)
 {
     // A second file whose locality runs longer than the column.
@@ -816,10 +816,9 @@ TEST_P(SweepTextFit, ColumnIsTheUsersWidthOrWhatItsTextsNeedWhicheverIsWider)
     // Narrower than its texts, the column does not go.
     DragSplitter(*form, -1000);
     EXPECT_EQ(form->Panel1->width(), fitted) << LanguageName(Language());
-    // The readings of 1/1 have a digit less: the column gives that room back to the view.
     form->ZoomClick(1);
     Settle();
-    EXPECT_LT(form->Panel1->width(), fitted) << LanguageName(Language());
+    EXPECT_EQ(form->Panel1->width(), fitted) << LanguageName(Language());
     const ShownReading reading = SweepRows(*form);
     EXPECT_LE(reading.end, form->LocatePanel->width()) << reading.text;
 }
@@ -1077,6 +1076,57 @@ TEST_P(DeepTextFit, ZoomingFromTheBottomLeavesThePictureWhereZoomingFromTheTopPu
         }
         EXPECT_EQ(edges[true], edges[false]) << LanguageName(Language()) << " pixel mode " << zoom.pixelMode
                                              << " zoom " << zoom.from << " to " << zoom.to;
+    }
+}
+
+// Zooming moves the picture only along the hole: the column makes room for the readings of every
+// zoom at once, so the picture's left edge stands still from 2/1 to 1/5 in scale and in pixel
+// mode, on an image at 10 m and on one reaching 9,999.999 m, 1 mm a line.
+TEST_P(DeepTextFit, ZoomingMovesThePictureOnlyAlongTheHole)
+{
+    for (const double top : {10.0, 9998.999}) {
+        samplegen::MoxSampleOptions options;
+        options.topDepth = top;
+        options.lineCount = 1001;
+        const std::unique_ptr<TMainForm> form = FormOpenOnSample(options, "METRE.MOX");
+        for (const int pixelMode : {0, 1}) {
+            form->SetPixelMode(pixelMode);
+            std::map<int, int> edges;
+            for (const int zoomStep : {1, 0, 2, 3, 1}) {
+                form->ZoomClick(zoomStep);
+                Settle();
+                edges[zoomStep] = ImageEdge(*form);
+            }
+            for (const auto& [zoomStep, edge] : edges)
+                EXPECT_EQ(edge, edges[1]) << LanguageName(Language()) << ", " << top << " m, pixel mode " << pixelMode
+                                          << ", zoom step " << zoomStep;
+        }
+    }
+}
+
+// A header shown and the same header opened fit the column alike: a click on a file puts the
+// column where opening that file puts it, for deep files and for one whose line step turns pixel
+// mode on.
+TEST_P(DeepTextFit, ClickedFileFitsTheColumnAsOpeningItDoes)
+{
+    samplegen::MoxSampleOptions deep = Metres(9990.0, 2.0);
+    deep.boring = "BH-2024-0042-NORTH";
+    WriteSample(deep, "DEEP.MOX");
+    samplegen::MoxSampleOptions deepest;
+    deepest.topDepth = 9998.999;
+    deepest.lineCount = 1001;
+    WriteSample(deepest, "DEEPEST.MOX");
+    samplegen::MoxSampleOptions coarse = Metres(9990.0, 2.0);
+    coarse.encPrec = 2.5;
+    WriteSample(coarse, "COARSE.MOX");
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 2.0), "SHALLOW.MOX");
+    for (const std::string name : {"DEEP.MOX", "DEEPEST.MOX", "COARSE.MOX"}) {
+        ClickFile(*form, name);
+        const int clicked = form->Panel1->width();
+        OpenFile(*form, name);
+        ASSERT_EQ(form->Files.ImagePath, programFolder.path().toStdString() + "/" + name);
+        EXPECT_EQ(form->Panel1->width(), clicked) << LanguageName(Language()) << ", " << name;
+        OpenFile(*form, "SHALLOW.MOX");
     }
 }
 

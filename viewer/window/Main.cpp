@@ -442,8 +442,7 @@ int TMainForm::PlacePanelTexts(const std::string& readingRoom)
 
 void TMainForm::FitColumn()
 {
-    const std::string readingRoom = Files.ImageOpen ? WidestReadingOfImage() : std::string();
-    const int width = ColumnWidth({columnUserWidth_, PlacePanelTexts(readingRoom), ColumnRoom(), Splitter2->MinSize()});
+    const int width = ColumnWidth({columnUserWidth_, PlacePanelTexts(ReadingRoom()), ColumnRoom(), Splitter2->MinSize()});
     if (width == Panel1->width())
         return;
     Panel1->setFixedWidth(width);

@@ -8,9 +8,12 @@
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
+#include "viewer/window/model/PanelFit.h"
 #include "viewer/window/model/ViewModes.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QScrollBar>
 #include <QMenu>
 #include <QScrollArea>
@@ -47,6 +50,33 @@ int TMainForm::DepthScaleLabelWidth()
         scroll = TScrollReach{{Scrolling.ScrollOrigin, View.Layout.DepthStep}, DepthScroll->maximum()};
     platform::Bitmap measure(1, 1);
     return WidestDepthScaleLabel(measure.GetCanvas(), ViewState(), ScaleLabelSpan(View.Layout, Files.CurrentDepth, scroll));
+}
+
+std::string TMainForm::ReadingRoom()
+{
+    const TImageView view{View.Choices, View.Zoom21Enabled};
+    std::vector<TReadingsOf> images;
+    if (Files.ImageOpen)
+        images.push_back({view, Files.ImageHeader, Files.CurrentDepth});
+    // A clicked file's header is shown as it will stand once the file is opened, so that opening
+    // it moves nothing.
+    if (panelFile_ && !(Files.ImageOpen && *panelFile_ == Files.ImagePath))
+        images.push_back({ViewOnOpening(view, Files.ListHeader), Files.ListHeader, std::nullopt});
+    // Every row of every zoom is measured: not again for a click that changes none of them.
+    if (readingRoom_ && readingRoom_->MeasuredFor == images)
+        return readingRoom_->Reading;
+    const QFontMetrics metrics = Loc1->fontMetrics();
+    const auto textWidth = [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    };
+    std::string widest;
+    for (const TReadingsOf& image : images) {
+        const std::string reading = WidestReadingOverZooms(image, textWidth);
+        if (textWidth(reading) > textWidth(widest))
+            widest = reading;
+    }
+    readingRoom_ = TMeasuredReadingRoom{images, widest};
+    return widest;
 }
 
 void TMainForm::RefitDepthScale()
