@@ -774,7 +774,8 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
 }
 
 // Zooming moves the picture only along the hole: from 2/1 to 1/5 the picture's left edge stands
-// still, on an image at 10 m and on one reaching 9,999.999 m, in either language.
+// still, on an image at 10 m and on one ending at 9,999.95 m (whose depth scale reads past
+// 10,000 m at 1/5), in either language.
 TEST_F(Smoke, ZoomingMovesThePictureOnlyAlongTheHole)
 {
     if (!HasPython())
@@ -793,7 +794,7 @@ TEST_F(Smoke, ZoomingMovesThePictureOnlyAlongTheHole)
         EXPECT_EQ(band.bottom - band.top, rows) << key;
         return band.left;
     };
-    for (const double top : {10.0, 9998.999}) {
+    for (const double top : {10.0, 9998.95}) {
         for (const char* language : {"/US", "/JP"}) {
             SCOPED_TRACE(std::to_string(top) + " m " + language);
             samplegen::MoxSampleOptions options;

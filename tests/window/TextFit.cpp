@@ -1080,11 +1080,12 @@ TEST_P(DeepTextFit, ZoomingFromTheBottomLeavesThePictureWhereZoomingFromTheTopPu
 }
 
 // Zooming moves the picture only along the hole: the column makes room for the readings of every
-// zoom at once, so the picture's left edge stands still from 2/1 to 1/5 in scale and in pixel
-// mode, on an image at 10 m and on one reaching 9,999.999 m, 1 mm a line.
+// zoom at once, and the depth scale for its labels, so the picture's left edge stands still from
+// 2/1 to 1/5 in scale and in pixel mode. Metres at 1 mm a line: one at 10 m, one reaching
+// 9,999.999 m, and one ending at 9,999.95 m, whose scale reads past 10,000 m only at 1/5.
 TEST_P(DeepTextFit, ZoomingMovesThePictureOnlyAlongTheHole)
 {
-    for (const double top : {10.0, 9998.999}) {
+    for (const double top : {10.0, 9998.999, 9998.95}) {
         samplegen::MoxSampleOptions options;
         options.topDepth = top;
         options.lineCount = 1001;

@@ -9,6 +9,7 @@
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/PanelFit.h"
+#include "viewer/window/model/ZoomReach.h"
 #include "viewer/window/model/ViewModes.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <algorithm>
 
 void TMainForm::UpdateLayout()
 {
@@ -45,11 +48,22 @@ void TMainForm::UpdateLayout()
 
 int TMainForm::DepthScaleLabelWidth()
 {
-    std::optional<TScrollReach> scroll;
-    if (Files.ImageOpen && DepthScroll->isEnabled())
-        scroll = TScrollReach{{Scrolling.ScrollOrigin, View.Layout.DepthStep}, DepthScroll->maximum()};
     platform::Bitmap measure(1, 1);
-    return WidestDepthScaleLabel(measure.GetCanvas(), ViewState(), ScaleLabelSpan(View.Layout, Files.CurrentDepth, scroll));
+    TViewState state = ViewState();
+    if (!Files.ImageOpen)
+        return WidestDepthScaleLabel(measure.GetCanvas(), state, ScaleLabelSpan(View.Layout, Files.CurrentDepth, {}));
+    // The scale is as wide at every zoom step, so that zooming leaves the picture where it stands.
+    int widest = 0;
+    for (const TZoomViews& zoom : ViewsOverZooms({View.Choices, View.Zoom21Enabled}, Files.ImageHeader)) {
+        state.Layout = zoom.Layout;
+        TDepthSpan span = ScaleLabelSpan(zoom.Layout, zoom.FirstTop, zoom.Scroll);
+        if (zoom.ZoomStep == View.Choices.ZoomStep) {
+            const TDepthSpan current = ScaleLabelSpan(zoom.Layout, Files.CurrentDepth, {});
+            span = {std::min(span.First, current.First), std::max(span.Last, current.Last)};
+        }
+        widest = std::max(widest, WidestDepthScaleLabel(measure.GetCanvas(), state, span));
+    }
+    return widest;
 }
 
 std::string TMainForm::ReadingRoom()
