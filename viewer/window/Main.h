@@ -408,13 +408,13 @@ private:
     int PlacePanelTexts(const std::string& readingRoom = {});
     // The header texts of the information panel, its captions enabled or greyed.
     void ShowPanelHeader(const THeaderInfoTexts& texts, bool enabled);
-    // The left column as wide as the user's width or its texts with the widest reading of the
-    // open image need, within the room the window leaves it. Whatever changes one of these (the
+    // The left column as wide as the user's width or its texts with the reading room need,
+    // within the room the window leaves it. Whatever changes one of these (the
     // panel's header texts, the layout, the window's size, the language, the splitter) ends
     // here; a pointer move only places the texts.
     void FitColumn();
-    // The widest pointer reading Loc1 makes room for: those of the open image at every zoom, and
-    // those of the file whose header the panel shows as opening it will view it.
+    // The widest pointer reading Loc1 makes room for: those of the open image at every zoom step,
+    // and those of the file whose header the panel shows as opening it will view it.
     std::string ReadingRoom();
     // The most the window leaves the column beside the details grid, the splitter, the view's
     // depth scale with a least width of picture, and the scroll bar.

@@ -20,7 +20,7 @@ struct TImageView {
 
 // The view an image of `header` gets when it is opened from `current`: its line step may switch
 // pixel mode on, and its size may forbid 2/1 and the 3D views. (A document beside it may yet
-// choose pixel mode and fix the zoom.)
+// choose pixel mode, and fix the zoom or free it.)
 TImageView ViewOnOpening(const TImageView& current, const tagMoxImageHeader& header);
 
 // One zoom step of an image: its layout (the depth scale at its least width) and the views its
