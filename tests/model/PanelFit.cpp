@@ -62,4 +62,79 @@ TEST(PanelFit, ValueMovesClearOfALongCaption)
     EXPECT_EQ(FitRow({{8, 0}, {40, 0}}, {31, 140}, 4)[1].Left, 43);
 }
 
+// An image of a metre from `top`, 1 mm a line, 360 pixels a turn.
+tagMoxImageHeader Metre(double top)
+{
+    tagMoxImageHeader header = DefaultMoxImageHeader();
+    header.RecStart = top;
+    header.RecEnd = top + 1.0;
+    header.TagStep = 100;
+    header.PixelLine = 360;
+    return header;
+}
+
+TImageView View(int zoomStep, bool zoom21Enabled = true, int pixelMode = 0, int viewMode = 0, int lock = 0)
+{
+    TImageView view;
+    view.Choices.ZoomStep = zoomStep;
+    view.Choices.ViewMode = viewMode;
+    view.Choices.PixelMode = pixelMode;
+    view.Choices.PixelOptionLock = lock;
+    view.Choices.PaintBoxHeight = 880;
+    view.Choices.ImageOpen = true;
+    view.Zoom21Enabled = zoom21Enabled;
+    return view;
+}
+
+// A reading as wide as it has characters.
+int Characters(const std::string& text)
+{
+    return static_cast<int>(text.size());
+}
+
+std::string Widest(const TImageView& view, const tagMoxImageHeader& header)
+{
+    return WidestReadingOverZooms({view, header, std::nullopt}, Characters);
+}
+
+// The digits a reading shows after the point of its depth.
+int Decimals(const std::string& reading)
+{
+    return static_cast<int>(reading.find('m') - reading.find('.') - 1);
+}
+
+// The room for the readings is the same at every zoom step: at 2/1 a pixel is 0.25 mm, and
+// the last view of a metre to 9,999.999 m reads on past 10,000 m.
+TEST(ReadingRoom, IsTheSameAtEveryZoomStep)
+{
+    for (const double top : {10.0, 9998.999}) {
+        const tagMoxImageHeader header = Metre(top);
+        const std::string room = Widest(View(1), header);
+        EXPECT_EQ(Decimals(room), 5) << room;
+        EXPECT_EQ(room.substr(0, 6), top < 100 ? "10.000" : "10000.") << room;
+        for (const int zoomStep : {0, 2, 3})
+            EXPECT_EQ(Widest(View(zoomStep), header), room) << top << " m, zoom step " << zoomStep;
+    }
+}
+
+// Only the zoom steps the commands reach count: without 2/1 the widest reading is that of 1/1 or
+// 1/5 (0.5 and 2.5 mm a pixel), a document's zoom of 1/2 reads whole millimetres, and the 3D
+// views read nothing.
+TEST(ReadingRoom, CoversTheZoomStepsTheCommandsReach)
+{
+    struct Case {
+        const char* name;
+        TImageView view;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"every step", View(1), 5},
+        {"2/1 forbidden", View(1, false), 4},
+        {"fixed at 1/2", View(2, true, 0, 0, 2), 3},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(Decimals(Widest(row.view, Metre(10.0))), row.decimals) << row.name;
+    EXPECT_EQ(Widest(View(1, true, 0, 1), Metre(10.0)), "");
+}
+
 }  // namespace

@@ -33,6 +33,7 @@
 #include <iterator>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -120,6 +121,15 @@ std::optional<QRect> FindViewableWindow(const QString& xwininfo, const QString& 
     return std::nullopt;
 }
 
+// The X id of the top-level window titled `title`, from the tree that xwininfo prints; empty
+// when none is shown.
+QString FindWindowId(const QString& xwininfo, const QString& title, const QProcessEnvironment& environment)
+{
+    const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+    const QRegularExpression line("(0x[0-9a-f]+) \"" + QRegularExpression::escape(title) + "\":");
+    return line.match(tree).captured(1);
+}
+
 // Rows and columns of one colour on the screen, within `area`.
 struct Extent {
     int top = -1;
@@ -147,7 +157,9 @@ Extent FindColour(const QImage& screen, const QRect& area, QRgb colour)
 
 // Presses keys or clicks (of the left button, or with "rightclick" the right) through the X
 // server's test extension, from Python's ctypes. A click may be followed by keys typed one by
-// one, as a user walks a menu the click opened.
+// one, as a user walks a menu the click opened. "drag" x y dx moves the pointer dx pixels
+// across with the left button held; "resize" window width height resizes a top-level window,
+// as a window manager does for the user.
 const char* const kXTestScript = R"(
 import ctypes, sys, time
 xlib = ctypes.CDLL("libX11.so.6"); xtest = ctypes.CDLL("libXtst.so.6")
@@ -167,6 +179,14 @@ if sys.argv[1] in ("click", "rightclick"):
         xlib.XSync(d, 0); time.sleep(0.5)
         c = xlib.XKeysymToKeycode(d, xlib.XStringToKeysym(k.encode()))
         xtest.XTestFakeKeyEvent(d, c, 1, 0); xtest.XTestFakeKeyEvent(d, c, 0, 0)
+elif sys.argv[1] == "drag":
+    x, y, dx = int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+    xtest.XTestFakeMotionEvent(d, -1, x, y, 0); xtest.XTestFakeButtonEvent(d, 1, 1, 50)
+    xtest.XTestFakeMotionEvent(d, -1, x + dx // 2, y, 50); xtest.XTestFakeMotionEvent(d, -1, x + dx, y, 50)
+    xtest.XTestFakeButtonEvent(d, 1, 0, 50)
+elif sys.argv[1] == "resize":
+    xlib.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+    xlib.XResizeWindow(d, int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
 else:
     codes = [xlib.XKeysymToKeycode(d, xlib.XStringToKeysym(k.encode())) for k in sys.argv[2:]]
     for c in codes: xtest.XTestFakeKeyEvent(d, c, 1, 30)
@@ -397,6 +417,9 @@ protected:
                 std::signal(signal, SIG_DFL);
         });
     }
+
+    // The X id of the window found last; empty when it is gone.
+    QString WindowId() const { return FindWindowId(xwininfo_, title_, environment); }
 
     // Ends the viewer as a session manager would; call through ASSERT_NO_FATAL_FAILURE.
     void TerminateViewer()
@@ -822,6 +845,65 @@ TEST_F(Smoke, ProgramShowsTheBandsOfAnImageWhereTheLayoutPutsThem)
     EXPECT_EQ(viewer.exitCode(), 0);
 }
 
+// A window made narrow and wide again leaves the splitter between the column and the view where
+// a drag takes it: the picture follows a drag as it did before the narrow window.
+TEST_F(Smoke, SplitterFollowsTheDragAfterANarrowWindow)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_NO_FATAL_FAILURE(WriteImage("BANDS.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    ASSERT_NO_FATAL_FAILURE(OpenImage());
+    const QRgb magenta = qRgb(250, 0, 250);
+    const Extent band = WaitForColours({magenta}, 15000)[0];
+    ASSERT_GE(band.top, 0) << "the band is not on the screen";
+    const QString id = WindowId();
+    ASSERT_FALSE(id.isEmpty());
+    const int wide = window->width();
+    const int row = (band.top + band.bottom) / 2;
+
+    // Where the band's left edge settles, looked for until it stands `expected` pixels from the
+    // window's left edge, for at most five seconds.
+    const auto bandLeftAt = [&](int expected) {
+        int left = -1;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            left = FindInWindow(Screen(), magenta).left - window->left();
+        } while (left != expected && clock.elapsed() < 5000);
+        return left;
+    };
+    // Drags the seam left of the view by `dx` pixels, the band's left edge standing `from`
+    // pixels from the window's.
+    const auto drag = [&](int from, int dx) {
+        const int seam = window->left() + from - ComputeLayout(TViewChoices{}, DefaultMoxImageHeader()).ImageLeft - 2;
+        EXPECT_TRUE(XTest({"drag", QString::number(seam), QString::number(row), QString::number(dx)}, environment));
+    };
+    const auto resize = [&](int width) {
+        ASSERT_TRUE(XTest({"resize", id, QString::number(width), QString::number(window->height())}, environment));
+        QElapsedTimer clock;
+        clock.start();
+        while (window->width() != width && clock.elapsed() < 5000) {
+            QThread::msleep(100);
+            Screen();
+        }
+        ASSERT_EQ(window->width(), width);
+    };
+
+    const int left = band.left - window->left();
+    drag(left, 150);
+    EXPECT_EQ(bandLeftAt(left + 150), left + 150) << "before a narrow window";
+    drag(left + 150, -150);
+    ASSERT_EQ(bandLeftAt(left), left);
+    ASSERT_NO_FATAL_FAILURE(resize(300));
+    ASSERT_NO_FATAL_FAILURE(resize(wide));
+    EXPECT_EQ(bandLeftAt(left), left) << "the column came back to its width";
+    drag(left, 150);
+    EXPECT_EQ(bandLeftAt(left + 150), left + 150) << "after a window 300 pixels wide";
+
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
 TEST_F(Smoke, CuttingLinesShowTheDocumentsTraceWhereTheDrawerPutsIt)
 {
     if (!HasPython())
@@ -960,6 +1042,107 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
         ASSERT_NO_FATAL_FAILURE(click(window->right() - 40, window->bottom() - 40));
         EXPECT_EQ(heightAfter({"KP_Add"}, 80), 80) << "keypad plus did not zoom in";
 
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        window.reset();
+    }
+}
+
+// Zooming moves the picture only along the hole: from 2/1 to 1/5 the picture's left edge stands
+// still, on an image at 10 m and on one ending at 9,999.95 m (whose depth scale reads past
+// 10,000 m at 1/5), in either language.
+TEST_F(Smoke, ZoomingMovesThePictureOnlyAlongTheHole)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    // A metre at 1 mm a line with a magenta band 0.10 to 0.12 m below its top: the band's rows
+    // tell the zoom, 80 at 2/1, 40 at 1/1, 20 at 1/2 and 8 at 1/5.
+    const QRgb magenta = qRgb(250, 0, 250);
+    const auto bandAfter = [&](const char* key, int rows) {
+        EXPECT_TRUE(XTest({"keys", key}, environment));
+        Extent band;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            band = FindInWindow(Screen(), magenta);
+        } while (band.bottom - band.top != rows && clock.elapsed() < 5000);
+        EXPECT_EQ(band.bottom - band.top, rows) << key;
+        return band.left;
+    };
+    for (const double top : {10.0, 9998.95}) {
+        for (const char* language : {"/US", "/JP"}) {
+            SCOPED_TRACE(std::to_string(top) + " m " + language);
+            samplegen::MoxSampleOptions options;
+            options.topDepth = top;
+            options.lineCount = 1001;
+            options.bands = {{top + 0.10, top + 0.12, {250, 0, 250}}};
+            image = work.filePath("METRE.MOX");
+            ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+            ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+            const int left = WaitForColours({magenta}, 15000)[0].left;
+            ASSERT_GE(left, 0) << "the band is not on the screen";
+            // The focus on the view's background, where the keys zoom.
+            ASSERT_TRUE(XTest({"click", QString::number(window->right() - 40), QString::number(window->bottom() - 40)},
+                              environment));
+            EXPECT_EQ(bandAfter("KP_Add", 80), left) << "2/1";
+            EXPECT_EQ(bandAfter("KP_Subtract", 40), left) << "1/1";
+            EXPECT_EQ(bandAfter("KP_Subtract", 20), left) << "1/2";
+            EXPECT_EQ(bandAfter("KP_Subtract", 8), left) << "1/5";
+            ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+            EXPECT_EQ(viewer.exitCode(), 0);
+            window.reset();
+        }
+    }
+}
+
+// A header shown and the same header opened fit the column alike: a click on a deep file in the
+// file list puts the view where opening that file leaves it, in either language.
+TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const QRgb selection = qRgb(0x30, 0x8c, 0xc6);
+    const QRgb silver = qRgb(192, 192, 192);
+    // Where the view's silver starts on the row, right of the column, from the window's left
+    // edge; looked for until `done` holds, for at most five seconds.
+    const auto viewLeftWhen = [&](int row, const std::function<bool(int)>& done) {
+        int left = -1;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            const QRect strip(window->left() + 100, row, window->width() - 100, 1);
+            left = FindColour(Screen(), strip, silver).left - window->left();
+        } while (!done(left) && clock.elapsed() < 5000);
+        return left;
+    };
+    for (const char* language : {"/US", "/JP"}) {
+        SCOPED_TRACE(language);
+        samplegen::MoxSampleOptions deep;
+        deep.topDepth = 9990.0;
+        deep.encPrec = 2.0;
+        deep.lineCount = 1001;
+        ASSERT_TRUE(samplegen::WriteMoxSample(work.filePath("DEEP.MOX").toStdString(), deep));
+        ASSERT_NO_FATAL_FAILURE(WriteImage("SHALLOW.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+        const int row = window->bottom() - 60;
+        const int opened = viewLeftWhen(row, [](int) { return true; });
+        // The list holds DEEP.MOX above the open SHALLOW.MOX, which it shows selected (as the
+        // folder tree below it shows its folder).
+        const QImage screen = Screen();
+        const int listTop = FindInWindow(screen, selection).top;
+        ASSERT_GE(listTop, 0) << "the file list shows no selection";
+        const Extent selected = FindColour(screen, QRect(window->left(), listTop, window->width(), 40), selection);
+        ASSERT_TRUE(XTest({"click", QString::number(selected.left + 20),
+                           QString::number(selected.top - (selected.bottom - selected.top) / 2)},
+                          environment));
+        const int clicked = viewLeftWhen(row, [&](int left) { return left != opened; });
+        EXPECT_GT(clicked, opened) << "the deep file's header did not widen the column";
+        ASSERT_TRUE(XTest({"keys", "Return"}, environment));
+        window.reset();
+        ASSERT_TRUE(WaitForWindow("[scale] - " + work.filePath("DEEP.MOX"), 15000));
+        EXPECT_EQ(viewLeftWhen(row, [&](int left) { return left == clicked; }), clicked)
+            << "opening the clicked file moved the view";
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
         window.reset();

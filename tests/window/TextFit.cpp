@@ -46,6 +46,7 @@
 #include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -761,25 +762,37 @@ TEST_P(SweepTextFit, PointerOverEveryRowAtEachZoomAndModeLeavesTheImageWhereItWa
         }
 }
 
-// Drags the splitter between the column and the view by `dx` pixels.
+// Where the window shows the seam between the left column and the view: the middle of the three
+// pixels left of the view, halfway down.
+QPoint Seam(const TMainForm& form)
+{
+    return form.ImageBox->mapTo(&form, QPoint(-2, form.ImageBox->height() / 2));
+}
+
+// The name of the control at the seam, as a failure shows it.
+std::string AtSeam(const TMainForm& form)
+{
+    const QWidget* widget = form.childAt(Seam(form));
+    return widget == nullptr ? "nothing" : widget->metaObject()->className() + std::string(" ") + widget->objectName().toStdString();
+}
+
+// Drags the seam between the column and the view by `dx` pixels as a user does: the press goes
+// to whatever the window shows there.
 void DragSplitter(TMainForm& form, int dx)
 {
-    QWidget* splitter = form.Splitter2;
-    const QPoint from(1, splitter->height() / 2);
-    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, local, splitter->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(splitter, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, from + QPoint(dx, 0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::NoButton);
+    QWindow* window = form.windowHandle();
+    const QPoint from = Seam(form);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + QPoint(dx / 2, 0));
+    QTest::mouseMove(window, from + QPoint(dx, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, 0));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
 }
 
 // The column is as wide as the user made it with its splitter or as its texts need, whichever
 // is wider: pointer moves and clicks leave a wider width alone, a drag cannot cut the texts,
-// and a widening made for the readings of 2/1 goes with them.
+// and the room made for the readings of 2/1 stays at 1/1, whose readings have a digit less.
 TEST_P(SweepTextFit, ColumnIsTheUsersWidthOrWhatItsTextsNeedWhicheverIsWider)
 {
     // A second file whose locality runs longer than the column.
@@ -803,10 +816,9 @@ TEST_P(SweepTextFit, ColumnIsTheUsersWidthOrWhatItsTextsNeedWhicheverIsWider)
     // Narrower than its texts, the column does not go.
     DragSplitter(*form, -1000);
     EXPECT_EQ(form->Panel1->width(), fitted) << LanguageName(Language());
-    // The readings of 1/1 have a digit less: the column gives that room back to the view.
     form->ZoomClick(1);
     Settle();
-    EXPECT_LT(form->Panel1->width(), fitted) << LanguageName(Language());
+    EXPECT_EQ(form->Panel1->width(), fitted) << LanguageName(Language());
     const ShownReading reading = SweepRows(*form);
     EXPECT_LE(reading.end, form->LocatePanel->width()) << reading.text;
 }
@@ -840,6 +852,31 @@ TEST_P(DeepTextFit, ColumnGivesWayToTheView)
     Settle();
     EXPECT_EQ(form->Panel1->width(), given - 200);
     expectViewKept("the window made wide again");
+}
+
+// A window made narrow and wide again leaves the splitter at the column's edge: a drag there
+// takes the column along, as it did before.
+TEST_P(DeepTextFit, SplitterFollowsTheDragAfterANarrowWindow)
+{
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 3.0), "SHALLOW.MOX", {1000, 900});
+    const auto expectDragFollowed = [&](const std::string& where) {
+        EXPECT_EQ(AtSeam(*form), "TSplitter Splitter2") << LanguageName(Language()) << ", " << where;
+        const int width = form->Panel1->width();
+        DragSplitter(*form, 150);
+        EXPECT_EQ(form->Panel1->width(), width + 150) << LanguageName(Language()) << ", " << where;
+        DragSplitter(*form, -150);
+        EXPECT_EQ(form->Panel1->width(), width) << LanguageName(Language()) << ", " << where;
+    };
+    expectDragFollowed("before a narrow window");
+    for (const int narrow : {300, 480, 150}) {
+        form->resize(narrow, 900);
+        Settle();
+        const std::string where = "after a window " + std::to_string(narrow) + " pixels wide";
+        EXPECT_EQ(AtSeam(*form), "TSplitter Splitter2") << LanguageName(Language()) << ", " << where;
+        form->resize(1000, 900);
+        Settle();
+        expectDragFollowed(where);
+    }
 }
 
 // A window shorter than the left column's parts cuts the column at its foot: the tool bar, the
@@ -1039,6 +1076,58 @@ TEST_P(DeepTextFit, ZoomingFromTheBottomLeavesThePictureWhereZoomingFromTheTopPu
         }
         EXPECT_EQ(edges[true], edges[false]) << LanguageName(Language()) << " pixel mode " << zoom.pixelMode
                                              << " zoom " << zoom.from << " to " << zoom.to;
+    }
+}
+
+// Zooming moves the picture only along the hole: the column makes room for the readings of every
+// zoom at once, and the depth scale for its labels, so the picture's left edge stands still from
+// 2/1 to 1/5 in scale and in pixel mode. Metres at 1 mm a line: one at 10 m, one reaching
+// 9,999.999 m, and one ending at 9,999.95 m, whose scale reads past 10,000 m only at 1/5.
+TEST_P(DeepTextFit, ZoomingMovesThePictureOnlyAlongTheHole)
+{
+    for (const double top : {10.0, 9998.999, 9998.95}) {
+        samplegen::MoxSampleOptions options;
+        options.topDepth = top;
+        options.lineCount = 1001;
+        const std::unique_ptr<TMainForm> form = FormOpenOnSample(options, "METRE.MOX");
+        for (const int pixelMode : {0, 1}) {
+            form->SetPixelMode(pixelMode);
+            std::map<int, int> edges;
+            for (const int zoomStep : {1, 0, 2, 3, 1}) {
+                form->ZoomClick(zoomStep);
+                Settle();
+                edges[zoomStep] = ImageEdge(*form);
+            }
+            for (const auto& [zoomStep, edge] : edges)
+                EXPECT_EQ(edge, edges[1]) << LanguageName(Language()) << ", " << top << " m, pixel mode " << pixelMode
+                                          << ", zoom step " << zoomStep;
+        }
+    }
+}
+
+// A header shown and the same header opened fit the column alike: a click on a file puts the
+// column where opening that file puts it, for deep files and for one whose line step turns pixel
+// mode on.
+TEST_P(DeepTextFit, ClickedFileFitsTheColumnAsOpeningItDoes)
+{
+    samplegen::MoxSampleOptions deep = Metres(9990.0, 2.0);
+    deep.boring = "BH-2024-0042-NORTH";
+    WriteSample(deep, "DEEP.MOX");
+    samplegen::MoxSampleOptions deepest;
+    deepest.topDepth = 9998.999;
+    deepest.lineCount = 1001;
+    WriteSample(deepest, "DEEPEST.MOX");
+    samplegen::MoxSampleOptions coarse = Metres(9990.0, 2.0);
+    coarse.encPrec = 2.5;
+    WriteSample(coarse, "COARSE.MOX");
+    const std::unique_ptr<TMainForm> form = FormOpenOnSample(Metres(5.0, 2.0), "SHALLOW.MOX");
+    for (const std::string name : {"DEEP.MOX", "DEEPEST.MOX", "COARSE.MOX"}) {
+        ClickFile(*form, name);
+        const int clicked = form->Panel1->width();
+        OpenFile(*form, name);
+        ASSERT_EQ(form->Files.ImagePath, programFolder.path().toStdString() + "/" + name);
+        EXPECT_EQ(form->Panel1->width(), clicked) << LanguageName(Language()) << ", " << name;
+        OpenFile(*form, "SHALLOW.MOX");
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -441,13 +442,17 @@ int TMainForm::PlacePanelTexts(const std::string& readingRoom)
 
 void TMainForm::FitColumn()
 {
-    const std::string readingRoom = Files.ImageOpen ? WidestReadingOfImage() : std::string();
-    const int width = ColumnWidth({columnUserWidth_, PlacePanelTexts(readingRoom), ColumnRoom(), Splitter2->MinSize()});
+    const int width = ColumnWidth({columnUserWidth_, PlacePanelTexts(ReadingRoom()), ColumnRoom(), Splitter2->MinSize()});
     if (width == Panel1->width())
         return;
     Panel1->setFixedWidth(width);
     // The view narrows now rather than at the next turn of the event loop, so that what the
-    // caller lays out and paints next already has the view's new size.
+    // caller lays out and paints next already has the view's new size. Within the row's own
+    // pass (the view being resized) a nested pass would be undone by the rest of the outer one,
+    // which places the splitter where the old width put it; the new width asks the row for
+    // another pass instead, which follows before the next paint.
+    if (viewResizing_)
+        return;
     if (QLayout* row = centralWidget() != nullptr ? centralWidget()->layout() : nullptr)
         row->activate();
 }
@@ -551,6 +556,9 @@ void TMainForm::CreateView()
     ImageBox->setObjectName("ImageBox");
     ImageBox->setFrameShape(QFrame::NoFrame);
     ImageBox->setWidgetResizable(false);
+    // A window narrower than the column and the scroll area's own least width narrows the view
+    // rather than pushing it over the column and its splitter.
+    ImageBox->setMinimumWidth(1);
     SetBackgroundColour(ImageBox->viewport(), kSilver);
     Image = new TPaintBox;
     Image->setObjectName("Image");
@@ -639,6 +647,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ImageBox && event->type() == QEvent::Resize) {
         // The layout follows the view's height; its width changes only the column's room.
+        const QScopedValueRollback resizing(viewResizing_, true);
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().height() != resize->oldSize().height())
             ImageBoxResize();

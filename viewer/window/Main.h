@@ -23,6 +23,7 @@
 #include "viewer/window/render/LinkButtonReach.h"
 #include "viewer/window/model/Measurement.h"
 #include "viewer/window/model/Motion.h"
+#include "viewer/window/model/PanelFit.h"
 #include "viewer/window/render/ViewPainter.h"
 
 class QAction;
@@ -403,11 +404,14 @@ private:
     int PlacePanelTexts(const std::string& readingRoom = {});
     // The header texts of the information panel, its captions enabled or greyed.
     void ShowPanelHeader(const THeaderInfoTexts& texts, bool enabled);
-    // The left column as wide as the user's width or its texts with the widest reading of the
-    // open image need, within the room the window leaves it. Whatever changes one of these (the
+    // The left column as wide as the user's width or its texts with the reading room need,
+    // within the room the window leaves it. Whatever changes one of these (the
     // panel's header texts, the layout, the window's size, the language, the splitter) ends
     // here; a pointer move only places the texts.
     void FitColumn();
+    // The widest pointer reading Loc1 makes room for: those of the open image at every zoom step,
+    // and those of the file whose header the panel shows as opening it will view it.
+    std::string ReadingRoom();
     // The most the window leaves the column beside the details grid, the splitter, the view's
     // depth scale with a least width of picture, and the scroll bar.
     int ColumnRoom() const;
@@ -464,8 +468,6 @@ private:
     // The reading where the pointer stands on the paint box, read in the layout as it stands
     // now; none off the picture or off the paint box.
     std::optional<TPointerReading> PointUnderPointer() const;
-    // The widest pointer reading the image can give in this layout, which Loc1 makes room for.
-    std::string WidestReadingOfImage() const;
     // Rotation and auto scroll off, the worker ended and the scroll images gone; true when auto
     // scroll was running.
     bool EndMotion();
@@ -501,6 +503,16 @@ private:
     int overlayDocumentLoads_ = 0;
     // The column's width as the user gave it with the splitter.
     int columnUserWidth_ = 0;
+    // The row of the column and the view is placing the view: its pass is running.
+    bool viewResizing_ = false;
+    // The file whose header the information panel shows; none while it shows none.
+    std::optional<std::string> panelFile_;
+    // The widest reading as measured last, and the images it was measured for.
+    struct TMeasuredReadingRoom {
+        std::vector<TReadingsOf> MeasuredFor;
+        std::string Reading;
+    };
+    std::optional<TMeasuredReadingRoom> readingRoom_;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

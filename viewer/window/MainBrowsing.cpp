@@ -109,17 +109,21 @@ int TMainForm::ReadImageHeader(const std::string& path)
         ClearInfoPanel();
         return 0;
     }
+    panelFile_ = path;
     ShowHeaderInfo(Files.ListHeader);
     return 1;
 }
 
 void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
 {
+    if (&header == &Files.ImageHeader)
+        panelFile_ = Files.ImagePath;
     ShowPanelHeader(HeaderInfoTexts(header), true);
 }
 
 void TMainForm::ClearInfoPanel()
 {
+    panelFile_.reset();
     ShowPanelHeader(THeaderInfoTexts{}, false);
 }
 

@@ -8,13 +8,19 @@
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/DepthNavigation.h"
+#include "viewer/window/model/PanelFit.h"
+#include "viewer/window/model/ZoomReach.h"
 #include "viewer/window/model/ViewModes.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QScrollBar>
 #include <QMenu>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <algorithm>
 
 void TMainForm::UpdateLayout()
 {
@@ -42,11 +48,49 @@ void TMainForm::UpdateLayout()
 
 int TMainForm::DepthScaleLabelWidth()
 {
-    std::optional<TScrollReach> scroll;
-    if (Files.ImageOpen && DepthScroll->isEnabled())
-        scroll = TScrollReach{{Scrolling.ScrollOrigin, View.Layout.DepthStep}, DepthScroll->maximum()};
     platform::Bitmap measure(1, 1);
-    return WidestDepthScaleLabel(measure.GetCanvas(), ViewState(), ScaleLabelSpan(View.Layout, Files.CurrentDepth, scroll));
+    TViewState state = ViewState();
+    if (!Files.ImageOpen)
+        return WidestDepthScaleLabel(measure.GetCanvas(), state, ScaleLabelSpan(View.Layout, Files.CurrentDepth, {}));
+    // The scale is as wide at every zoom step, so that zooming leaves the picture where it stands.
+    int widest = 0;
+    for (const TZoomViews& zoom : ViewsOverZooms({View.Choices, View.Zoom21Enabled}, Files.ImageHeader)) {
+        state.Layout = zoom.Layout;
+        TDepthSpan span = ScaleLabelSpan(zoom.Layout, zoom.FirstTop, zoom.Scroll);
+        if (zoom.ZoomStep == View.Choices.ZoomStep) {
+            const TDepthSpan current = ScaleLabelSpan(zoom.Layout, Files.CurrentDepth, {});
+            span = {std::min(span.First, current.First), std::max(span.Last, current.Last)};
+        }
+        widest = std::max(widest, WidestDepthScaleLabel(measure.GetCanvas(), state, span));
+    }
+    return widest;
+}
+
+std::string TMainForm::ReadingRoom()
+{
+    const TImageView view{View.Choices, View.Zoom21Enabled};
+    std::vector<TReadingsOf> images;
+    if (Files.ImageOpen)
+        images.push_back({view, Files.ImageHeader, Files.CurrentDepth});
+    // A clicked file's header is shown as it will stand once the file is opened, so that opening
+    // it moves nothing.
+    if (panelFile_ && !(Files.ImageOpen && *panelFile_ == Files.ImagePath))
+        images.push_back({ViewOnOpening(view, Files.ListHeader), Files.ListHeader, std::nullopt});
+    // Every row of every zoom is measured: not again for a click that changes none of them.
+    if (readingRoom_ && readingRoom_->MeasuredFor == images)
+        return readingRoom_->Reading;
+    const QFontMetrics metrics = Loc1->fontMetrics();
+    const auto textWidth = [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    };
+    std::string widest;
+    for (const TReadingsOf& image : images) {
+        const std::string reading = WidestReadingOverZooms(image, textWidth);
+        if (textWidth(reading) > textWidth(widest))
+            widest = reading;
+    }
+    readingRoom_ = TMeasuredReadingRoom{images, widest};
+    return widest;
 }
 
 void TMainForm::RefitDepthScale()

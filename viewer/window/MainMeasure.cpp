@@ -113,20 +113,6 @@ TPointerGeometry TMainForm::PointerGeometry() const
             layout.PixelsPerStep,  Files.CurrentDepth,  Files.ImageHeader.ExpandMode};
 }
 
-std::string TMainForm::WidestReadingOfImage() const
-{
-    // The first and the last view hold the readings of the most digits; the current one may lie
-    // off their grid.
-    const TDepthGrid grid{Scrolling.ScrollOrigin, View.Layout.DepthStep};
-    std::vector<double> viewTops{Files.CurrentDepth};
-    if (DepthScroll->isEnabled())
-        viewTops.insert(viewTops.end(), {grid.DepthAt(0), grid.DepthAt(DepthScroll->maximum())});
-    const QFontMetrics metrics = Loc1->fontMetrics();
-    return WidestPointerReading(PointerGeometry(), viewTops, [&metrics](const std::string& text) {
-        return metrics.horizontalAdvance(QString::fromStdString(text));
-    });
-}
-
 std::optional<TPointerReading> TMainForm::PointUnderPointer() const
 {
     if (!pointerOnPaintBox_)

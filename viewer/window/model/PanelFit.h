@@ -1,8 +1,15 @@
 #pragma once
 // The left column's texts are placed by hand for a font that sets Latin text narrower than the
 // one used here. A control keeps its place and width wherever its text fits; where it does not,
-// the control grows and the controls after it in its row move right by just that.
+// the control grows and the controls after it in its row move right by just that. The column
+// makes room beforehand for the widest reading the pointer can show.
 
+#include "headerlib/MoxImageHeader.h"
+#include "viewer/window/model/ZoomReach.h"
+
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct TRowControl {
@@ -29,3 +36,19 @@ struct TColumnFit {
 // As wide as the user's width or what its texts need, whichever is wider; where the window
 // leaves less, the column gives way, down to its minimum, so that the view keeps its least.
 int ColumnWidth(const TColumnFit& fit);
+
+// An image as the room for its readings is measured: viewed as `View`, its current view
+// starting at `CurrentTop` when it is open.
+struct TReadingsOf {
+    TImageView View;
+    tagMoxImageHeader Header;
+    std::optional<double> CurrentTop;
+    bool operator==(const TReadingsOf& other) const;
+};
+
+// The widest pointer reading the image gives, over every zoom step the zoom commands reach and,
+// at each, the first and last views the scroll bar reaches (those hold the readings of the most
+// digits), and the view starting at its current top at the zoom step it is viewed at: room made
+// for it holds at every zoom, so zooming leaves the picture where it stands. `textWidth`
+// measures a reading as Loc1 shows it. Empty in the 3D views.
+std::string WidestReadingOverZooms(const TReadingsOf& image, const std::function<int(const std::string&)>& textWidth);

@@ -13,6 +13,7 @@ struct TViewChoices {
     int PixelOptionLock = 0;  // digit of the document's "PIXEL_PIXEL" option, 0 when none
     bool ImageOpen = false;
     int PaintBoxHeight = 0;   // height of the paint box `Image`
+    bool operator==(const TViewChoices&) const = default;
 };
 
 struct TViewLayout {
