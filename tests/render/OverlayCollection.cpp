@@ -196,6 +196,7 @@ TEST_F(OverlayCollectionTest, SameOverlaysInTheSameOrderAsAWalkOverEveryRecord)
         walked.SetGeometry(0, 0, 2.0, 100.0, view.CurrentDepth, 5, 80, view.ViewHeight, kImageWidth);
         Paint();
         CollectByWalking(walked, document.front, view.CurrentDepth, view.CurrentDepth + view.ViewHeight / 100.0);
+        walked.Draw();
         ASSERT_EQ(drawer.Count(), walked.Count()) << round;
         if (round % 5 == 0)
             ASSERT_EQ(drawer.Count(), TDrawLines::kMaxItems);
@@ -208,6 +209,7 @@ TEST_F(OverlayCollectionTest, SameOverlaysInTheSameOrderAsAWalkOverEveryRecord)
             ASSERT_EQ(a.Partner, b.Partner) << round << " " << i;
             ASSERT_EQ(a.LinkedComment, b.LinkedComment) << round << " " << i;
             ASSERT_EQ(a.LineCount, b.LineCount) << round << " " << i;
+            ASSERT_EQ(a.LabelRow, b.LabelRow) << round << " " << i;
         }
     }
 }
