@@ -601,13 +601,11 @@ std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
     }
     const QFontMetrics metrics(painter_.font());
     // Every character, an undecodable one too, becomes one UTF-16 unit, so the heads are cut from
-    // one conversion of the whole text; were that not so, each head would be converted by itself.
+    // one conversion of the whole text.
     const QString shown = ToScreenText(text);
-    const bool unitPerCharacter = static_cast<std::size_t>(shown.size()) == ends.size();
     auto fits = [&](std::size_t bytes) {
         const auto characters = std::lower_bound(ends.begin(), ends.end(), bytes) - ends.begin() + 1;
-        const QString head = unitPerCharacter ? shown.left(characters) : ToScreenText(text.substr(0, bytes));
-        return metrics.horizontalAdvance(head) <= maxExtent;
+        return metrics.horizontalAdvance(shown.left(characters)) <= maxExtent;
     };
     // Widths grow with every character, so the fitting heads form a prefix of `ends`.
     const auto firstTooWide =
