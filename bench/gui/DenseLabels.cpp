@@ -2,7 +2,8 @@
 // paired with a width, and 32,000 comments; about 800 of each in the first view) in the main
 // window: its paint against the same paint without overlays, the overlays of a view holding four
 // times the records against those of the first view, and opening the image to its first paint
-// against loading the document alone.
+// against loading the document alone. The paints are measured with the widths shown, which fill
+// the drawer, and hidden, which leaves it to the traces and their wrapped comments.
 
 #include <benchmark/benchmark.h>
 
@@ -154,6 +155,7 @@ public:
         view_.Notation = form.Overlays.Notation;
         view_.WidthDecimals = front_.DocWidthDecimals;
     }
+    void ShowWidths(bool show) { view_.ShowWidth = show; }
     void Draw()
     {
         bool stripReread = false;
@@ -212,10 +214,17 @@ void BM_DenseLabels(benchmark::State& state)
         front.LoadDocument(boreholes.Document("dense"));
     };
 
-    double paint = 0, records = 0, open = 0;
+    // With the widths shown, then hidden.
+    double paint[2] = {}, records[2] = {}, open = 0;
     for (auto _ : state) {
-        paint = FastestRatio([&] { window.Paint(); }, paintWithout, 30);
-        records = FastestRatio([&] { fourTimes.Draw(); }, [&] { first.Draw(); }, 30);
+        for (const bool widths : {true, false}) {
+            if (form.Overlays.Switches.ShowWidth() != widths)
+                form.Overlays.Switches.ToggleShowWidth();
+            first.ShowWidths(widths);
+            fourTimes.ShowWidths(widths);
+            paint[!widths] = FastestRatio([&] { window.Paint(); }, paintWithout, 30);
+            records[!widths] = FastestRatio([&] { fourTimes.Draw(); }, [&] { first.Draw(); }, 30);
+        }
         open = FastestRatio(openAndPaint, loadAlone, 5);
     }
     const InView counted = first.Counted();
@@ -225,8 +234,10 @@ void BM_DenseLabels(benchmark::State& state)
                 form.View.Layout.ViewHeight, form.View.Layout.ViewHeight / form.View.Layout.PixelsPerMetre,
                 counted.discontinuities, counted.widths, counted.comments, counted4.discontinuities,
                 counted4.widths, counted4.comments);
-    Report(state, "paint_to_paint_without_overlays", paint, kPaintGoal);
-    Report(state, "four_times_the_records_in_view", records, kFourTimesGoal);
+    Report(state, "paint_to_paint_without_overlays", paint[0], kPaintGoal);
+    Report(state, "four_times_the_records_in_view", records[0], kFourTimesGoal);
+    Report(state, "paint_without_widths_to_paint_without_overlays", paint[1], kPaintGoal);
+    Report(state, "four_times_the_records_in_view_without_widths", records[1], kFourTimesGoal);
     Report(state, "open_to_loading_the_document", open, kOpenGoal);
 }
 
