@@ -238,23 +238,58 @@ void AddFurtherDown(Interpretation& overlays, const DepthRange& range)
     }
 }
 
-std::string DataRegion(const std::string& imageFileName, const tagMoxImageHeader& image)
+DepthRange ImageRange(const tagMoxImageHeader& image)
 {
-    const DepthRange range{std::min(image.RecStart, image.RecEnd), std::max(image.RecStart, image.RecEnd)};
+    return {std::min(image.RecStart, image.RecEnd), std::max(image.RecStart, image.RecEnd)};
+}
+
+// `count` traces spread evenly over the range, each paired with a width of its own; every other
+// one carries a comment, and a free comment of each type in turn lies beside the others, so that
+// every list holds `count` records. Every 40th trace links the picture.
+void AddDense(Interpretation& overlays, const DepthRange& range, int count)
+{
+    static const double dips[] = {30, 50, 65, 20, 45};
+    static const int colours[] = {kRed, kCyan, kYellow, kMagenta, kGreen};
+    // Code page 932: "割れ目 粘土 充填" (joint, clay, filling).
+    static const char* const notes[] = {"Open joint", "Broken zone with clay filling along both walls",
+                                        "\x8a\x84\x82\xea\x96\xda \x94\x53\x93\x79 \x8f\x5b\x93\x55",
+                                        "Calcite vein, 2 mm"};
+    const double pitch = (range.bottom - range.top) / (count + 1);
+    for (int i = 0; i < count; ++i) {
+        const double depth = range.top + pitch * (i + 1);
+        const int style = i % 5;
+        const std::string note = platform::FormatC("%s %d", notes[i % 4], i + 1);
+        const Link link = i % 40 == 0 ? Link::Picture : Link::None;
+        const double dipDirection = (i * 67 + 40) % 360;
+        overlays.Add(Trace{depth, dipDirection, dips[style], style, colours[style], 1 + i % 3, 0.5 + 0.25 * (i % 8),
+                           i % 2 == 0 ? note : std::string(), link});
+        if (i % 2 == 1) {
+            const auto type = static_cast<CommentType>((i / 2) % 4);
+            overlays.Add(Comment{type, depth + pitch / 2, type == kRange ? 4 * pitch : 0.0, -60, kWhite, note,
+                                 Link::None});
+        }
+    }
+}
+
+// `mxwEntry`: the picture also stands in the image list as an "Mxw" entry, which adds a comment.
+std::string DataRegion(const std::string& imageFileName, const tagMoxImageHeader& image,
+                       const Interpretation& overlays, bool mxwEntry)
+{
+    const DepthRange range = ImageRange(image);
     const double scale = std::clamp((range.bottom - range.top) / 3.0, 0.0, 1.0);
-    Interpretation overlays(WallRadius(image));
-    AddFirstScreens(overlays, range.top, scale);
-    AddFurtherDown(overlays, range);
     const std::string start = Depth(image.RecStart);
     const std::string end = Depth(image.RecEnd);
 
     std::string data = DataRegionStart(kBoreholeDocumentName, "2024/05/17", "16:20:00");
-    // The picture's "Mxw" entry (a point comment linked to it) is entry 2, the clip entry 3.
+    // The picture is entry 2 (its "Mxw" entry a point comment linked to it), the clip entry 3.
     data += Line("[ImageList]");
     data += Line("Mox, %MXEDIR%\\" + imageFileName + platform::FormatC(", xV%.2f, 0, MOX, ", image.Version) + start +
                  ", " + end);
-    data += Line(std::string("Mxw, %MXEDIR%\\") + kBoreholePictureName + ", 0, " + Depth(range.top + 0.62 * scale) +
-                 ", 0, 0");
+    if (mxwEntry)
+        data += Line(std::string("Mxw, %MXEDIR%\\") + kBoreholePictureName + ", 0, " +
+                     Depth(range.top + 0.62 * scale) + ", 0, 0");
+    else
+        data += Line(std::string("Img, %MXEDIR%\\") + kBoreholePictureName);
     data += Line(std::string("Mov, %MXEDIR%\\") + kBoreholeClipName);
     data += Line("End");
     data += Line("[Boring]");
@@ -299,7 +334,18 @@ std::string InFolder(const std::string& directory, const char* name)
 
 std::string MakeBoreholeDocument(const std::string& imageFileName, const tagMoxImageHeader& image)
 {
-    return DataRegion(imageFileName, image) + SampleTemplateText();
+    const DepthRange range = ImageRange(image);
+    Interpretation overlays(WallRadius(image));
+    AddFirstScreens(overlays, range.top, std::clamp((range.bottom - range.top) / 3.0, 0.0, 1.0));
+    AddFurtherDown(overlays, range);
+    return DataRegion(imageFileName, image, overlays, true) + SampleTemplateText();
+}
+
+std::string MakeDenseBoreholeDocument(const std::string& imageFileName, const tagMoxImageHeader& image, int count)
+{
+    Interpretation overlays(WallRadius(image));
+    AddDense(overlays, ImageRange(image), count);
+    return DataRegion(imageFileName, image, overlays, false) + SampleTemplateText();
 }
 
 bool WriteBoreholeDocumentFiles(const std::string& directory, const std::string& imageFileName,

@@ -19,6 +19,12 @@ inline constexpr const char* kBoreholeClipName = "CLIP1.AVI";
 // its pixels a line, from which the traces' amplitudes follow.
 std::string MakeBoreholeDocument(const std::string& imageFileName, const tagMoxImageHeader& image);
 
+// A document as dense as the record lists allow, for `imageFileName` like the one above:
+// `count` discontinuities spread evenly over the image's depths, each paired with a width of its
+// own, and `count` comments, half attached to them and half free ones of every type; every 40th
+// discontinuity links the picture. No "Mxw" entry, which would add a comment of its own.
+std::string MakeDenseBoreholeDocument(const std::string& imageFileName, const tagMoxImageHeader& image, int count);
+
 // Writes the document, the picture and the clip into `directory`; false on any failure.
 bool WriteBoreholeDocumentFiles(const std::string& directory, const std::string& imageFileName,
                                 const tagMoxImageHeader& image);

@@ -4,19 +4,63 @@
 #include <cerrno>
 #include <iconv.h>
 #include <langinfo.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
 
-// Converts with iconv; a byte sequence that cannot be converted is replaced and skipped
-// (`invalidWidth` bytes of input: one byte, or a whole double-byte character when the lead
-// byte has a follower).
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// An iconv converter from one encoding to another, open for the life of the object.
+class Converter {
+public:
+    Converter(std::string to, std::string from)
+        : to_(std::move(to)), from_(std::move(from)), handle_(::iconv_open(to_.c_str(), from_.c_str()))
+    {
+    }
+    ~Converter()
+    {
+        if (handle_ != kNoConverter)
+            ::iconv_close(handle_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool Converts(std::string_view to, std::string_view from) const { return to == to_ && from == from_; }
+    // kNoConverter when the pair cannot be converted.
+    iconv_t Handle() const { return handle_; }
+
+private:
+    std::string to_;
+    std::string from_;
+    iconv_t handle_;
+};
+
+// The calling thread's converter for the pair, opened at its first use and kept: opening one
+// loads its tables, which costs far more than converting a label, and labels are converted by
+// the thousand. A converter keeps state and must not be shared between threads.
+iconv_t ThreadConverter(const char* to, const char* from)
+{
+    thread_local std::vector<std::unique_ptr<Converter>> converters;
+    for (const std::unique_ptr<Converter>& converter : converters)
+        if (converter->Converts(to, from))
+            return converter->Handle();
+    return converters.emplace_back(std::make_unique<Converter>(to, from))->Handle();
+}
+
+// Converts with iconv; a byte sequence that cannot be converted is replaced and skipped (one
+// byte, or a whole double-byte character when the lead byte has a follower).
 std::string Convert(const char* to, const char* from, std::string_view text,
                     std::string_view replacement, bool fromCp932)
 {
-    iconv_t converter = ::iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    iconv_t converter = ThreadConverter(to, from);
+    if (converter == kNoConverter)
         return std::string(text);
+    // A conversion left unfinished (by a failed allocation) may have left its state behind.
+    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
     std::string result;
     result.reserve(text.size() * 2);
     char* in = const_cast<char*>(text.data());
@@ -44,7 +88,6 @@ std::string Convert(const char* to, const char* from, std::string_view text,
     std::size_t outLeft = sizeof chunk;
     ::iconv(converter, nullptr, nullptr, &out, &outLeft);
     result.append(chunk, static_cast<std::size_t>(out - chunk));
-    ::iconv_close(converter);
     return result;
 }
 

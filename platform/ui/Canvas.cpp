@@ -600,8 +600,12 @@ std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
         ends.push_back(index);
     }
     const QFontMetrics metrics(painter_.font());
+    // Every character, an undecodable one too, becomes one UTF-16 unit, so the heads are cut from
+    // one conversion of the whole text.
+    const QString shown = Cp932ToQString(text);
     auto fits = [&](std::size_t bytes) {
-        return metrics.horizontalAdvance(Cp932ToQString(text.substr(0, bytes))) <= maxExtent;
+        const auto characters = std::lower_bound(ends.begin(), ends.end(), bytes) - ends.begin() + 1;
+        return metrics.horizontalAdvance(shown.left(characters)) <= maxExtent;
     };
     // Widths grow with every character, so the fitting heads form a prefix of `ends`.
     const auto firstTooWide =

@@ -494,8 +494,9 @@ TEST_F(DrawLinesTest, TextIsCutIntoColumnRowsTheSameWayForCountingAndDrawing)
         const std::size_t fit = canvas->TextFit(std::string_view(longText).substr(from), 77);
         ASSERT_GT(fit, 0u);
         from += fit;
-        if (from >= longText.size())
+        if (from >= longText.size()) {
             EXPECT_EQ(static_cast<int>(row) + 1, rows);
+        }
     }
     EXPECT_EQ(drawer->CountTextLines(""), 0);
     // Shift-JIS characters are never split: each row is whole double-byte characters.

@@ -6,9 +6,20 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "tests/render/OverlayDocument.h"
+#include "tests/support/BlockWatchdog.h"
+#include "tools/BoreholeDocument.h"
+#include "tools/MoxSample.h"
 #include "viewer/window/render/DrawLines.h"
 
 namespace {
@@ -74,6 +85,174 @@ TEST(LinkButtonReach, ReachesTheFarthestButtonOfTheImageAndLeavesTheDepthWindow)
     EXPECT_EQ(LinkButtonReach(document.front, view, layout, TDepthSpan{0.0, 1000.0}), deepDown - layout.LabelLeft);
     EXPECT_EQ(document.front.LoadedData()->WindowTop, 40.0);
     EXPECT_EQ(document.front.LoadedData()->WindowBottom, 40.3);
+}
+
+// The left edge of each link's button, the farthest right where it was made more than once.
+class ButtonPlaces : public TLinkButtonHost {
+public:
+    void CreateLinkButton(int left, int, const std::string&, int link) override
+    {
+        int& place = lefts[link];
+        place = std::max(place, left);
+    }
+    void DeleteLinkButtons() override {}
+    std::map<int, int> lefts;
+};
+
+// A drawer as the measuring one, on a surface of one pixel.
+class MeasuringDrawer {
+public:
+    MeasuringDrawer(const TViewLayout& layout, const TOverlayView& view, double top) : drawer(nullptr, &places)
+    {
+        drawer.SetCanvas(&measure.GetCanvas());
+        drawer.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, top, 5,
+                           layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
+        drawer.SetNotation(view.Notation);
+        drawer.SetWidthDecimals(view.WidthDecimals);
+        drawer.SetShowTraces(false);
+    }
+    void DrawWithButtons()
+    {
+        drawer.SetMakeButtons(true);
+        drawer.Draw();
+    }
+    platform::Bitmap measure{1, 1};
+    ButtonPlaces places;
+    TDrawLines drawer;
+};
+
+// The buttons as paints make them: the depths in windows, each halved until the drawer takes
+// all its overlays, every window drawn with its buttons.
+std::map<int, int> ButtonsOfWindowPaints(TMxrqManager& front, const TOverlayView& view, const TViewLayout& layout,
+                                         double top, double bottom)
+{
+    MeasuringDrawer measuring(layout, view, top);
+    TOverlayCollection collection(measuring.drawer, front);
+    std::vector<std::pair<double, double>> windows{{top, bottom}};
+    while (!windows.empty()) {
+        const auto [from, to] = windows.back();
+        windows.pop_back();
+        TOverlayView window = view;
+        window.CurrentDepth = from;
+        window.ViewHeight = 1;
+        window.DepthStep = to - from;
+        window.PixelsPerStep = 1;
+        measuring.drawer.SetTopDepth(from);
+        collection.Collect(window);
+        if (measuring.drawer.Count() >= TDrawLines::kMaxItems) {
+            const double middle = from + (to - from) / 2;
+            windows.insert(windows.end(), {{middle, to}, {from, middle}});
+            continue;
+        }
+        measuring.DrawWithButtons();
+    }
+    return measuring.places.lefts;
+}
+
+// Linked overlays of every kind among many more without links, each window of the paints
+// above holding some hundred: widths paired and alone with values of every length, comments
+// of each type with long first rows in both scripts, traces of every direction.
+TEST(LinkButtonReach, LinkedOverlaysGetTheButtonsThatThePaintsOfEveryWindowGiveThem)
+{
+    OverlayDocument document;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> depth(1.0, 999.0), angle(0.0, 360.0), value(0.0, 99999.0);
+    std::uniform_int_distribution<int> type(0, 3), pick(0, 9);
+    const std::string texts[] = {"WWWWWWWWWWWWWWWW", "note",
+                                 "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67",
+                                 "iiiiiiiiiiiiiiiiiiiiiiii"};
+    for (int i = 0; i < 1500; ++i) {
+        const double at = depth(random);
+        auto width = OverlayDocument::Width(at, at + 0.002, angle(random), angle(random));
+        width.WidthValue = value(random) / std::pow(10.0, pick(random) % 5);
+        const int widthIndex = static_cast<int>(document.Add(width));
+        auto plane = OverlayDocument::Discontinuity(at, 0.01 * pick(random), angle(random));
+        plane.DipDir = angle(random);
+        plane.Dip = angle(random) / 4;
+        plane.WidthIndex = pick(random) < 5 ? widthIndex : 0;
+        const int planeIndex = static_cast<int>(document.Add(plane));
+        const int comment = static_cast<int>(
+            document.Add(OverlayDocument::Comment(depth(random), depth(random), type(random), texts[pick(random) % 4])));
+        if (pick(random) == 0)
+            document.AddLink(kLinkPicture, kTargetWidth, widthIndex);
+        if (pick(random) == 0)
+            document.AddLink(kLinkPicture, kTargetDiscontinuity, planeIndex);
+        if (pick(random) == 0)
+            document.AddLink(kLinkPicture, kTargetComment, comment);
+    }
+    const TViewLayout layout = FlatLayout();
+    for (const auto& [showWidth, showComment, notation] :
+         {std::tuple{true, true, 5}, std::tuple{true, false, 6}, std::tuple{false, true, 7}}) {
+        TOverlayView view;
+        view.ShowWidth = showWidth;
+        view.ShowComment = showComment;
+        view.Notation = notation;
+        view.WidthDecimals = 3;
+        view.CurrentDepth = -1.0;
+        view.ViewHeight = 1;
+        view.DepthStep = 1002.0;
+        view.PixelsPerStep = 1;
+        MeasuringDrawer measuring(layout, view, view.CurrentDepth);
+        TOverlayCollection collection(measuring.drawer, document.front);
+        collection.CollectLinked(view, [&] { measuring.DrawWithButtons(); });
+        const std::map<int, int> painted = ButtonsOfWindowPaints(document.front, view, layout, -1.0, 1001.0);
+        EXPECT_GT(painted.size(), 100u);
+        EXPECT_EQ(measuring.places.lefts, painted) << notation;
+
+        const int farthest = std::max_element(painted.begin(), painted.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->second;
+        EXPECT_EQ(LinkButtonReach(document.front, view, layout, TDepthSpan{0.0, 1000.0}),
+                  farthest + kLinkButtonSize - layout.LabelLeft);
+    }
+}
+
+// Where the drawer puts the button of each linked discontinuity of the document, drawn alone.
+int WidestButtonOfLinkedDiscontinuities(TMxrqManager& front, const TViewLayout& layout)
+{
+    ButtonEdges edges;
+    TDrawLines drawer(nullptr, &edges);
+    platform::Bitmap measure(1, 1);
+    drawer.SetCanvas(&measure.GetCanvas());
+    drawer.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, 0.0, 5,
+                       layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
+    const TDataManager& data = *front.LoadedData();
+    for (std::size_t i = 1; i <= data.Links->GetCount(); ++i) {
+        tagImageLink link;
+        tagImageDiscontinuity record;
+        data.Links->GetLink(i, link);
+        EXPECT_EQ(link.TargetKind, kTargetDiscontinuity);
+        data.Discontinuities->GetDiscontinuityRecord(static_cast<std::size_t>(link.TargetIndex), record);
+        drawer.Clear();
+        drawer.AddDiscontinuity(link.TargetIndex, record, static_cast<int>(i - 1));
+        drawer.SetMakeButtons(true);
+        drawer.Draw();
+    }
+    return edges.right - layout.LabelLeft;
+}
+
+// A document at the record lists' limits whose traces reach so far that every window of a
+// millimetre holds more overlays than a paint takes, every 40th of them linked: measured at
+// once, counting every linked overlay.
+TEST(LinkButtonReach, ADocumentAtTheListsLimitsIsMeasuredAtOnce)
+{
+    const samplegen::NamedMoxSample sample = samplegen::BoreholeSample();
+    const tagMoxImageHeader header = samplegen::SampleHeaderRecord(sample.options);
+    samplegen::TempFolder folder;
+    const std::string path = folder.File("HOLE1.MXE");
+    ASSERT_TRUE(samplegen::WriteSampleFile(path, samplegen::MakeDenseBoreholeDocument(sample.fileName, header, 32000)));
+    TMxrqManager front(nullptr);
+    front.SetImage(folder.File(sample.fileName), header);
+    front.LoadDocument(path);
+    ASSERT_EQ(front.LoadedData()->Discontinuities->GetCount(), 32000u);
+    ASSERT_EQ(front.LoadedData()->Links->GetCount(), 800u);
+    const TViewLayout layout = FlatLayout();
+    int reach = 0;
+    {
+        const BlockWatchdog watchdog("measuring the link buttons of a dense document", std::chrono::seconds(120));
+        reach = LinkButtonReach(front, TOverlayView{}, layout, TDepthSpan{header.RecStart, header.RecEnd});
+    }
+    EXPECT_EQ(reach, WidestButtonOfLinkedDiscontinuities(front, layout));
 }
 
 TEST(LinkButtonReach, NoneWithoutLinks)

@@ -187,11 +187,19 @@ TEST_F(OverlayCollectionTest, SameOverlaysInTheSameOrderAsAWalkOverEveryRecord)
     for (int round = 0; round < 60; ++round) {
         view.CurrentDepth = top(random);
         view.ViewHeight = static_cast<int>(height(random) * 100);
+        // Every few rounds a window with more overlays than the drawer takes.
+        if (round % 5 == 0) {
+            view.CurrentDepth = -2.0;
+            view.ViewHeight = 6400;
+        }
         drawer.SetGeometry(0, 0, 2.0, 100.0, view.CurrentDepth, 5, 80, view.ViewHeight, kImageWidth);
         walked.SetGeometry(0, 0, 2.0, 100.0, view.CurrentDepth, 5, 80, view.ViewHeight, kImageWidth);
         Paint();
         CollectByWalking(walked, document.front, view.CurrentDepth, view.CurrentDepth + view.ViewHeight / 100.0);
+        walked.Draw();
         ASSERT_EQ(drawer.Count(), walked.Count()) << round;
+        if (round % 5 == 0)
+            ASSERT_EQ(drawer.Count(), TDrawLines::kMaxItems);
         for (int i = 1; i <= drawer.Count(); ++i) {
             const TDrawItem& a = drawer.Item(i);
             const TDrawItem& b = walked.Item(i);
@@ -201,6 +209,7 @@ TEST_F(OverlayCollectionTest, SameOverlaysInTheSameOrderAsAWalkOverEveryRecord)
             ASSERT_EQ(a.Partner, b.Partner) << round << " " << i;
             ASSERT_EQ(a.LinkedComment, b.LinkedComment) << round << " " << i;
             ASSERT_EQ(a.LineCount, b.LineCount) << round << " " << i;
+            ASSERT_EQ(a.LabelRow, b.LabelRow) << round << " " << i;
         }
     }
 }

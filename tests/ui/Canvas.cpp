@@ -1,5 +1,6 @@
 // Pixel checks of the canvas: the semantics the paint code relies on.
 #include "platform/ui/Canvas.h"
+#include "platform/ui/QtStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,31 @@ TEST(Canvas, TextFitCountsWholeCharactersOfMixedText)
     EXPECT_EQ(canvas.TextFit(text, 10000), text.size());
     // A lead byte without its second byte counts as one character.
     EXPECT_EQ(canvas.TextFit("A\x82", 10000), 2u);
+}
+
+// Fitting cuts its heads from one conversion of the whole text: that holds because every
+// character, byte or pair, and every undecodable one, shows as one unit of the screen text.
+TEST(Canvas, EveryCharacterShowsAsOneUnitOfScreenText)
+{
+    int wrong = 0;
+    for (int lead = 0; lead < 256; ++lead) {
+        const std::string single(1, static_cast<char>(lead));
+        wrong += platform::Cp932ToQString(single).size() != 1;
+        if (!platform::IsCp932LeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            wrong += platform::Cp932ToQString(pair).size() != 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Undecodable characters among others: each head fits as it is measured alone.
+    QImage image = BlankImage(10, 10);
+    Canvas canvas(image);
+    const std::string text = "A\xFD\x81\x20" "B\x85\x40\x82\xA0" "C\x82";
+    const std::array<std::size_t, 8> ends{1, 2, 4, 5, 7, 9, 10, 11};
+    for (const std::size_t end : ends)
+        EXPECT_EQ(canvas.TextFit(text, canvas.TextWidth(text.substr(0, end))), end) << "up to byte " << end;
 }
 
 namespace {

@@ -33,18 +33,23 @@ void TOverlayIndex::SpanList::Finish()
 {
     std::stable_sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
     blockDeepest.clear();
+    deepestSoFar.clear();
     for (std::size_t start = 0; start < spans.size(); start += kBlockSize) {
         const std::size_t end = std::min(spans.size(), start + kBlockSize);
         double deepest = spans[start].hi;
         for (std::size_t i = start + 1; i < end; ++i)
             deepest = std::max(deepest, spans[i].hi);
         blockDeepest.push_back(deepest);
+        deepestSoFar.push_back(deepestSoFar.empty() ? deepest : std::max(deepestSoFar.back(), deepest));
     }
 }
 
 void TOverlayIndex::SpanList::Query(double top, double bottom, std::vector<std::size_t>& out) const
 {
-    for (std::size_t block = 0; block < blockDeepest.size(); ++block) {
+    // The blocks before the first that reaches the top hold nothing of the window.
+    const auto first = std::partition_point(deepestSoFar.begin(), deepestSoFar.end(),
+                                            [top](double deepest) { return !(deepest >= top); });
+    for (auto block = static_cast<std::size_t>(first - deepestSoFar.begin()); block < blockDeepest.size(); ++block) {
         const std::size_t start = block * kBlockSize;
         if (!(spans[start].lo < bottom))
             break;

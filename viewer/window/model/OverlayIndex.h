@@ -26,10 +26,12 @@ private:
         double hi = 0.0;
         std::uint32_t index = 0;
     };
-    // Spans sorted by their shallow end, with the deepest end of each block of them.
+    // Spans sorted by their shallow end, with the deepest end of each block of them and of all
+    // the blocks up to each.
     struct SpanList {
         std::vector<Span> spans;
         std::vector<double> blockDeepest;
+        std::vector<double> deepestSoFar;
         void Add(double a, double b, std::size_t index);
         void Finish();
         void Query(double top, double bottom, std::vector<std::size_t>& out) const;

@@ -416,8 +416,14 @@ void TDrawLines::RenewLinkButtons()
 void TDrawLines::Clear()
 {
     items_.clear();
+    firstItems_.clear();
     highestRecordIndex_.fill(std::numeric_limits<int>::min());
     assignedRows_ = 0;
+}
+
+std::int64_t TDrawLines::RecordKey(int kind, int recordIndex)
+{
+    return static_cast<std::int64_t>(kind) << 32 | static_cast<std::uint32_t>(recordIndex);
 }
 
 // Made in place: an item is large and every paint adds them all again.
@@ -428,6 +434,7 @@ TDrawItem& TDrawLines::NewItem(int kind, int recordIndex)
     item.RecordIndex = recordIndex;
     int& highest = highestRecordIndex_[static_cast<std::size_t>(kind)];
     highest = std::max(highest, recordIndex);
+    firstItems_.emplace(RecordKey(kind, recordIndex), Count());
     return item;
 }
 
@@ -441,6 +448,9 @@ void TDrawLines::ShiftRecordIndices(int kind, int recordIndex)
     for (TDrawItem& item : items_)
         if (item.Kind == kind && item.RecordIndex >= recordIndex)
             ++item.RecordIndex;
+    firstItems_.clear();
+    for (int number = 1; number <= Count(); ++number)
+        firstItems_.emplace(RecordKey(items_[number - 1].Kind, items_[number - 1].RecordIndex), number);
 }
 
 void TDrawLines::AssignRow(int number)
@@ -490,7 +500,8 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
     ShiftRecordIndices(TDrawItem::kComment, recordIndex);
     TDrawItem& item = NewItem(TDrawItem::kComment, recordIndex);
     SetRecord(item, record, link);
-    item.LineCount = CountTextLines(CommentText(record));
+    item.TextRowEnds = CutTextLines(CommentText(record));
+    item.LineCount = static_cast<int>(item.TextRowEnds.size());
     bool placed = true;
     switch (record.CommentType) {
     case 0:
@@ -525,7 +536,8 @@ int TDrawLines::AddLinkedComment(int owner, int commentIndex, const tagImageComm
         return Count();
     TDrawItem& item = NewItem(TDrawItem::kComment, commentIndex);
     SetRecord(item, comment, -1);
-    item.LineCount = CountTextLines(CommentText(comment));
+    item.TextRowEnds = CutTextLines(CommentText(comment));
+    item.LineCount = static_cast<int>(item.TextRowEnds.size());
     item.Partner = -owner;
     const int lines = item.LineCount;
     const int number = Count();
@@ -544,10 +556,8 @@ int TDrawLines::AddLinkedComment(int owner, int commentIndex, const tagImageComm
 int TDrawLines::PairWidth(int discontinuityIndex, int widthIndex)
 {
     auto find = [&](int kind, int recordIndex) {
-        const auto found = std::find_if(items_.begin(), items_.end(), [&](const TDrawItem& item) {
-            return item.Kind == kind && item.RecordIndex == recordIndex;
-        });
-        return found == items_.end() ? 0 : static_cast<int>(found - items_.begin()) + 1;
+        const auto found = firstItems_.find(RecordKey(kind, recordIndex));
+        return found == firstItems_.end() ? 0 : found->second;
     };
     const int discontinuity = find(TDrawItem::kDiscontinuity, discontinuityIndex);
     const int width = find(TDrawItem::kWidth, widthIndex);
@@ -565,19 +575,34 @@ int TDrawLines::PairWidth(int discontinuityIndex, int widthIndex)
     return previous;
 }
 
-std::vector<std::string_view> TDrawLines::CutTextLines(std::string_view text) const
+std::vector<std::size_t> TDrawLines::CutTextLines(std::string_view text) const
 {
-    std::vector<std::string_view> pieces;
+    std::vector<std::size_t> ends;
     for (std::size_t start = 0; start < text.size();) {
         const std::string_view rest = text.substr(start);
         std::size_t fitted = canvas_ != nullptr ? canvas_->TextFit(rest, kTextCutWidth) : rest.size();
         // A character wider than the column still takes a row of its own.
         if (fitted == 0)
             fitted = platform::Cp932CharLength(rest, 0);
-        pieces.push_back(rest.substr(0, fitted));
         start += fitted;
+        ends.push_back(start);
     }
-    return pieces;
+    return ends;
+}
+
+std::vector<std::string_view> TDrawLines::TextRows(const TDrawItem& item) const
+{
+    std::vector<std::string_view> rows;
+    const auto* comment = std::get_if<tagImageComment>(&item.Record);
+    if (comment == nullptr)
+        return rows;
+    const std::string_view text = CommentText(*comment);
+    std::size_t start = 0;
+    for (const std::size_t end : item.TextRowEnds) {
+        rows.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return rows;
 }
 
 int TDrawLines::CountTextLines(std::string_view text) const
@@ -839,11 +864,8 @@ void TDrawLines::DrawTextLines(int number, int firstRow)
 {
     if (number < 1 || number > Count())
         return;
-    const auto* comment = std::get_if<tagImageComment>(&items_[number - 1].Record);
-    if (comment == nullptr)
-        return;
     int row = firstRow;
-    for (std::string_view piece : CutTextLines(CommentText(*comment)))
+    for (std::string_view piece : TextRows(items_[number - 1]))
         TextAt(imageWidth_ + gap_, row++ * rowHeight_, piece);
 }
 
@@ -863,7 +885,7 @@ int TDrawLines::RowTextEnd(const TDrawItem& item, std::string_view text) const
     const auto* comment = std::get_if<tagImageComment>(&item.Record);
     // Comments of these types start their own text in the label's row.
     if (comment != nullptr && comment->CommentType >= 0 && comment->CommentType <= 2) {
-        const std::vector<std::string_view> pieces = CutTextLines(CommentText(*comment));
+        const std::vector<std::string_view> pieces = TextRows(item);
         if (!pieces.empty())
             end = std::max(end, canvas_->TextWidth(pieces.front()));
     }

@@ -6,9 +6,11 @@
 // document; the overlay collection fills it at every paint.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -49,6 +51,9 @@ struct TDrawItem {
     int RecordIndex = 0;
     std::variant<tagImageDiscontinuity, tagImageWidth, tagImageComment> Record;
     int Link = -1;  // 0-based link position, -1 none
+    // A comment's text cut into the rows of the label column, as the byte ends of the rows; cut
+    // once, when the comment is added, and drawn from there.
+    std::vector<std::size_t> TextRowEnds;
 };
 
 class TDrawLines {
@@ -113,7 +118,10 @@ public:
     int CountTextLines(std::string_view text) const;
 
 private:
-    std::vector<std::string_view> CutTextLines(std::string_view text) const;
+    std::vector<std::size_t> CutTextLines(std::string_view text) const;
+    // The rows of the item's comment text, as they were cut; none for an item without one.
+    std::vector<std::string_view> TextRows(const TDrawItem& item) const;
+    static std::int64_t RecordKey(int kind, int recordIndex);
     TDrawItem& NewItem(int kind, int recordIndex);
     void ShiftRecordIndices(int kind, int recordIndex);
     void AssignRow(int number);
@@ -158,6 +166,8 @@ private:
     int gap_ = 5;
     int rowHeight_ = 14;
     std::vector<TDrawItem> items_;
+    // The first item of each record held, by RecordKey.
+    std::unordered_map<std::int64_t, int> firstItems_;
     // The highest record index held, by kind.
     std::array<int, TDrawItem::kComment + 1> highestRecordIndex_;
     int rows_ = 0;

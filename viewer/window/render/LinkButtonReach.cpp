@@ -1,11 +1,8 @@
 #include "viewer/window/render/LinkButtonReach.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "platform/ui/Canvas.h"
-#include "viewer/document/DataManager.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/window/render/DrawLines.h"
 
@@ -22,23 +19,6 @@ public:
     int Right = 0;
 };
 
-// The document's depth window as it stood, set again when the measuring ends in any way.
-class DepthWindowKept {
-public:
-    explicit DepthWindowKept(TMxrqManager& document) : document_(document)
-    {
-        if (const TDataManager* data = document.LoadedData())
-            window_ = {data->WindowTop, data->WindowBottom};
-    }
-    ~DepthWindowKept() { document_.SetDepthWindow(window_.first, window_.second); }
-    DepthWindowKept(const DepthWindowKept&) = delete;
-    DepthWindowKept& operator=(const DepthWindowKept&) = delete;
-
-private:
-    TMxrqManager& document_;
-    std::pair<double, double> window_{0.0, 0.0};
-};
-
 }  // namespace
 
 TLinkButtonReachKey TLinkButtonReachKey::Of(int documentLoads, const TOverlayView& view)
@@ -49,7 +29,6 @@ TLinkButtonReachKey TLinkButtonReachKey::Of(int documentLoads, const TOverlayVie
 int LinkButtonReach(TMxrqManager& document, const TOverlayView& view, const TViewLayout& layout,
                     const TDepthSpan& image)
 {
-    const DepthWindowKept kept(document);
     const double top = image.First - 1;
     const double bottom = image.Last + 1;
     ButtonExtent reach;
@@ -63,27 +42,16 @@ int LinkButtonReach(TMxrqManager& document, const TOverlayView& view, const TVie
     drawer.SetNotation(view.Notation);
     drawer.SetWidthDecimals(view.WidthDecimals);
     drawer.SetShowTraces(false);
-    // The buttons' places do not depend on the depth window they are drawn in, so the image's
-    // depths go through in windows; one holding more overlays than the drawer takes is halved.
-    constexpr double kNarrowestWindow = 0.001;
+    // The buttons' places do not depend on the depth window they are drawn in, so every linked
+    // overlay of the image's depths is drawn once, in as many draws as the drawer needs.
     TOverlayView window = view;
-    std::vector<std::pair<double, double>> windows{{top, bottom}};
-    while (!windows.empty()) {
-        const auto [from, to] = windows.back();
-        windows.pop_back();
-        window.CurrentDepth = from;
-        window.ViewHeight = 1;
-        window.DepthStep = to - from;
-        window.PixelsPerStep = 1;
-        drawer.SetTopDepth(from);
-        collection.Collect(window);
-        if (drawer.Count() >= TDrawLines::kMaxItems && to - from > kNarrowestWindow) {
-            const double middle = from + (to - from) / 2;
-            windows.insert(windows.end(), {{middle, to}, {from, middle}});
-            continue;
-        }
+    window.CurrentDepth = top;
+    window.ViewHeight = 1;
+    window.DepthStep = bottom - top;
+    window.PixelsPerStep = 1;
+    collection.CollectLinked(window, [&] {
         drawer.SetMakeButtons(true);
         drawer.Draw();
-    }
+    });
     return reach.Right > 0 ? reach.Right - layout.LabelLeft : 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // How far right the link buttons of a document can stand: the overlay drawer lays out every
-// overlay of the image's depths as a paint would and notes where it would put each button, so
-// that the view can be made wide enough for all of them before any is shown.
+// linked overlay of the image's depths as a paint would and notes where it would put each
+// button, so that the view can be made wide enough for all of them before any is shown.
 
 #include "viewer/window/model/PictureGeometry.h"
 #include "viewer/window/model/ViewLayout.h"
@@ -28,6 +28,7 @@ struct TLinkButtonReachKey {
 
 // How far right of the label column's left edge the link buttons reach that `document`'s
 // overlays over `image` would place in `layout` with the labels `view` chooses; 0 when none
-// would. The document's depth window is as it was before, also when a call throws.
+// would. The document's depth window is left as it is. A paint labels the overlays of its
+// window only up to the drawer's limit; a linked one beyond it counts all the same.
 int LinkButtonReach(TMxrqManager& document, const TOverlayView& view, const TViewLayout& layout,
                     const TDepthSpan& image);

@@ -3,6 +3,10 @@
 // drawer: widths first (so that a discontinuity's paired width already has its item), then
 // discontinuities with their comments and pairs, then the free comments.
 
+#include <functional>
+#include <unordered_map>
+
+#include "viewer/document/OverlayRecords.h"
 #include "viewer/window/model/OverlayIndex.h"
 
 namespace platform {
@@ -48,9 +52,25 @@ public:
     void CollectDiscontinuities(double bottom);
     void CollectComments(double bottom);
 
+    // Every overlay of the view's depth window that carries a link goes into the drawer as a
+    // paint adds it (a linked width with the discontinuity that pairs it), however many the
+    // window holds: whenever the drawer has no room left, `drawBatch` is called and the drawer
+    // emptied, and once more at the end. Where any paint can put a link button follows from it.
+    void CollectLinked(const TOverlayView& view, const std::function<void()>& drawBatch);
+
 private:
     int LinkOf(int targetKind, std::size_t index);
     std::vector<std::size_t> Candidates(int kind, double bottom);
+    bool DrawerFull() const;
+    // Reads record `index` into `record`; false when it is not drawn in the window.
+    bool ReadWidth(std::size_t index, double bottom, tagImageWidth& record);
+    bool ReadDiscontinuity(std::size_t index, double bottom, tagImageDiscontinuity& record);
+    bool ReadComment(std::size_t index, double bottom, tagImageComment& record);
+    // The adds of a paint, with the comments and the pair that the records name.
+    int AddWidth(std::size_t index, const tagImageWidth& record, int link);
+    int AddDiscontinuity(std::size_t index, const tagImageDiscontinuity& record, int link);
+    // The first discontinuity that pairs each width, by the width's index.
+    std::unordered_map<int, std::size_t> PairingDiscontinuities();
 
     TDrawLines& drawer_;
     TMxrqManager& front_;
