@@ -5,6 +5,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,16 +40,62 @@ private:
     iconv_t handle_;
 };
 
-// The calling thread's converter for the pair, opened at its first use and kept: opening one
-// loads its tables, which costs far more than converting a label, and labels are converted by
-// the thousand. A converter keeps state and must not be shared between threads.
-iconv_t ThreadConverter(const char* to, const char* from)
+// Converters kept open for reuse: opening one loads its tables, which costs far more than
+// converting a label, and labels are converted by the thousand. A converter keeps state, so
+// each serves one conversion at a time. Not thread-local: a thread-local object with a
+// destructor keeps a shared library loaded (the about library converts too) until its thread
+// ends, so the library would no longer be freed after each call.
+class ConverterPool {
+public:
+    // A converter for the pair, given back to the pool when the loan ends.
+    class Loan {
+    public:
+        Loan(ConverterPool& pool, std::unique_ptr<Converter> converter)
+            : pool_(pool), converter_(std::move(converter))
+        {
+        }
+        ~Loan() { pool_.GiveBack(std::move(converter_)); }
+        Loan(const Loan&) = delete;
+        Loan& operator=(const Loan&) = delete;
+
+        // kNoConverter when the pair cannot be converted.
+        iconv_t Handle() const { return converter_->Handle(); }
+
+    private:
+        ConverterPool& pool_;
+        std::unique_ptr<Converter> converter_;
+    };
+
+    Loan Lend(const char* to, const char* from)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            const auto idle = std::ranges::find_if(
+                idle_, [&](const std::unique_ptr<Converter>& converter) { return converter->Converts(to, from); });
+            if (idle != idle_.end()) {
+                std::unique_ptr<Converter> lent = std::move(*idle);
+                idle_.erase(idle);
+                return Loan(*this, std::move(lent));
+            }
+        }
+        return Loan(*this, std::make_unique<Converter>(to, from));
+    }
+
+private:
+    void GiveBack(std::unique_ptr<Converter> converter)
+    {
+        const std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(converter));
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Converter>> idle_;
+};
+
+ConverterPool& Converters()
 {
-    thread_local std::vector<std::unique_ptr<Converter>> converters;
-    for (const std::unique_ptr<Converter>& converter : converters)
-        if (converter->Converts(to, from))
-            return converter->Handle();
-    return converters.emplace_back(std::make_unique<Converter>(to, from))->Handle();
+    static ConverterPool pool;
+    return pool;
 }
 
 // Converts with iconv; a byte sequence that cannot be converted is replaced and skipped (one
@@ -56,7 +103,8 @@ iconv_t ThreadConverter(const char* to, const char* from)
 std::string Convert(const char* to, const char* from, std::string_view text,
                     std::string_view replacement, bool fromCp932)
 {
-    iconv_t converter = ThreadConverter(to, from);
+    const ConverterPool::Loan loan = Converters().Lend(to, from);
+    iconv_t converter = loan.Handle();
     if (converter == kNoConverter)
         return std::string(text);
     // A conversion left unfinished (by a failed allocation) may have left its state behind.
