@@ -1,6 +1,7 @@
 #pragma once
 // A temporary folder for document files, removed with the fixture.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,13 @@ public:
 
     std::string Path(const std::string& name) const { return (root_ / name).string(); }
     std::string Root() const { return root_.string() + "/"; }
+    // The root as a document written on Windows names it: "C:\...\".
+    std::string WindowsRoot() const
+    {
+        std::string root = "C:" + Root();
+        std::ranges::replace(root, '/', '\\');
+        return root;
+    }
     std::string Write(const std::string& name, const std::string& bytes) const
     {
         std::filesystem::create_directories((root_ / name).parent_path());

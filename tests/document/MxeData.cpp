@@ -165,10 +165,7 @@ TEST(MxePaths, NamesWhoseCharactersEndInTheByteOfABackslash)
     folder.Write(survey + "/" + cover, "x");
     folder.Write(survey + "/" + able + "/" + ten, "x");
     folder.Write(front + "/" + so + ".MOX", "x");
-    std::string windowsRoot = "C:" + folder.Root();
-    for (char& c : windowsRoot)
-        if (c == '/')
-            c = '\\';
+    const std::string windowsRoot = folder.WindowsRoot();
     const struct {
         std::string document;
         std::string reference;
@@ -202,10 +199,7 @@ TEST(MxePaths, ReferencesFindNamesThatArrivedInUtf8)
     folder.Write("ボーリング/写真/現場.JPG", "x");
     folder.Write("ボーリング/表ソ/能.MOX", "x");
     folder.Write(survey + "/写真/十.AVI", "x");
-    std::string windowsRoot = "C:" + folder.Root();
-    for (char& c : windowsRoot)
-        if (c == '/')
-            c = '\\';
+    const std::string windowsRoot = folder.WindowsRoot();
     const struct {
         std::string document;
         std::string reference;

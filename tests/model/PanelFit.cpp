@@ -2,6 +2,8 @@
 // what follows moves right, and the column widens to its rightmost text.
 #include "viewer/window/model/PanelFit.h"
 
+#include "MetreViews.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,30 +62,6 @@ TEST(PanelFit, ValueMovesClearOfALongCaption)
     // "Depth" at 8 with its value designed at 40.
     EXPECT_EQ(FitRow({{8, 0}, {40, 0}}, {28, 140}, 4)[1].Left, 40);
     EXPECT_EQ(FitRow({{8, 0}, {40, 0}}, {31, 140}, 4)[1].Left, 43);
-}
-
-// An image of a metre from `top`, 1 mm a line, 360 pixels a turn.
-tagMoxImageHeader Metre(double top)
-{
-    tagMoxImageHeader header = DefaultMoxImageHeader();
-    header.RecStart = top;
-    header.RecEnd = top + 1.0;
-    header.TagStep = 100;
-    header.PixelLine = 360;
-    return header;
-}
-
-TImageView View(int zoomStep, bool zoom21Enabled = true, int pixelMode = 0, int viewMode = 0, int lock = 0)
-{
-    TImageView view;
-    view.Choices.ZoomStep = zoomStep;
-    view.Choices.ViewMode = viewMode;
-    view.Choices.PixelMode = pixelMode;
-    view.Choices.PixelOptionLock = lock;
-    view.Choices.PaintBoxHeight = 880;
-    view.Choices.ImageOpen = true;
-    view.Zoom21Enabled = zoom21Enabled;
-    return view;
 }
 
 // A reading as wide as it has characters.

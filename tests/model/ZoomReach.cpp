@@ -2,33 +2,11 @@
 // when it is opened.
 #include "viewer/window/model/ZoomReach.h"
 
+#include "MetreViews.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// A metre from 10 m, `lineStep` hundredths of a millimetre a line, `pixelsPerTurn` pixels a turn.
-tagMoxImageHeader Metre(int lineStep = 100, int pixelsPerTurn = 360)
-{
-    tagMoxImageHeader header = DefaultMoxImageHeader();
-    header.RecStart = 10.0;
-    header.RecEnd = 11.0;
-    header.TagStep = lineStep;
-    header.PixelLine = pixelsPerTurn;
-    return header;
-}
-
-TImageView View(int zoomStep, bool zoom21Enabled = true, int pixelMode = 0, int viewMode = 0, int lock = 0)
-{
-    TImageView view;
-    view.Choices.ZoomStep = zoomStep;
-    view.Choices.ViewMode = viewMode;
-    view.Choices.PixelMode = pixelMode;
-    view.Choices.PixelOptionLock = lock;
-    view.Choices.PaintBoxHeight = 880;
-    view.Choices.ImageOpen = true;
-    view.Zoom21Enabled = zoom21Enabled;
-    return view;
-}
 
 std::vector<int> Steps(const std::vector<TZoomViews>& zooms)
 {
@@ -81,9 +59,9 @@ TEST(ZoomReach, FileOpenedNextIsViewedAsOpeningWillViewIt)
     };
     const Case cases[] = {
         {"fine line step", View(0, true, 0, 1), Metre(), 0, 0, 1, true},
-        {"coarse line step", View(1), Metre(250), 1, 1, 0, true},
-        {"1441 pixels a turn", View(0, true, 1), Metre(100, 1441), 1, 1, 0, false},
-        {"1440 pixels a turn in a 3D view", View(0, true, 1, 1), Metre(100, 1440), 1, 0, 0, true},
+        {"coarse line step", View(1), Metre(10.0, 250), 1, 1, 0, true},
+        {"1441 pixels a turn", View(0, true, 1), Metre(10.0, 100, 1441), 1, 1, 0, false},
+        {"1440 pixels a turn in a 3D view", View(0, true, 1, 1), Metre(10.0, 100, 1440), 1, 0, 0, true},
     };
     for (const Case& row : cases) {
         const TImageView opened = ViewOnOpening(row.current, row.header);

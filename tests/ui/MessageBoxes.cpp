@@ -235,6 +235,16 @@ protected:
     }
 };
 
+// The layout requests `widget` gets while it sits open for `milliseconds`.
+int LayoutRequestsWhileOpen(QWidget& widget, int milliseconds)
+{
+    LayoutRequestCounter counter;
+    widget.installEventFilter(&counter);
+    QTest::qWait(milliseconds);
+    widget.removeEventFilter(&counter);
+    return counter.count;
+}
+
 // Texts from a little over Qt's wrap width to twice the screen's width: no box grows past its
 // screen, every text shows whole, and once a text is too wide for one line every wider one
 // wraps too.
@@ -302,11 +312,7 @@ TEST_P(MessageBoxAtRest, TakesNoLayoutRequestsAndKeepsItsLines)
     ShowAndAct(message, [&](QMessageBox& box) {
         QTest::qWait(100);
         before = LinesOf(box);
-        LayoutRequestCounter counter;
-        box.installEventFilter(&counter);
-        QTest::qWait(1000);
-        box.removeEventFilter(&counter);
-        requests = counter.count;
+        requests = LayoutRequestsWhileOpen(box, 1000);
         after = LinesOf(box);
         box.button(QMessageBox::Ok)->click();
     });
@@ -501,11 +507,7 @@ TEST_P(TallTextInABox, StaysOnTheScreenWithItsTextReachableAndItsButtonOnIt)
         button = QRect(ok->mapTo(&shown, QPoint(0, 0)), ok->size());
         buttonShown = ok->isVisible() && shown.rect().contains(button);
         reachable = TextReachable(shown);
-        LayoutRequestCounter counter;
-        shown.installEventFilter(&counter);
-        QTest::qWait(500);
-        shown.removeEventFilter(&counter);
-        requests = counter.count;
+        requests = LayoutRequestsWhileOpen(shown, 500);
         auto* label = shown.findChild<QLabel*>("qt_msgbox_label");
         label->setSelection(0, static_cast<int>(label->text().size()));
         QTest::keySequence(label, QKeySequence::Copy);

@@ -408,6 +408,20 @@ protected:
         return found;
     }
 
+    // Presses the keys, then looks until the band of `colour` is `rows` high, for at most
+    // `timeout` ms; the band of the last capture (top -1 when it is not on the screen).
+    Extent BandAfterKeys(const QStringList& keys, QRgb colour, int rows, int timeout = 5000)
+    {
+        EXPECT_TRUE(XTest(QStringList{"keys"} + keys, environment));
+        Extent band;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            band = FindInWindow(Screen(), colour);
+        } while ((band.top < 0 || band.bottom - band.top != rows) && clock.elapsed() < timeout);
+        return band;
+    }
+
     // The viewer's next starts get the termination signals at their default action, as from a
     // terminal, whatever this test program was started with (nohup, a script's background job).
     void StartLikeATerminal()
@@ -1011,15 +1025,8 @@ TEST_F(Smoke, KeypadPlusAndMinusZoomInEitherLanguage)
     // Looks until the band shows `expected` rows, for at most `timeout` ms; a key that must not
     // zoom is given a shorter look, as a zoom shows at once.
     const auto heightAfter = [&](const QStringList& keys, int expected, int timeout = 5000) {
-        EXPECT_TRUE(XTest(QStringList{"keys"} + keys, environment));
-        int height = -1;
-        QElapsedTimer clock;
-        clock.start();
-        while (height != expected && clock.elapsed() < timeout) {
-            const Extent band = FindInWindow(Screen(), magenta);
-            height = band.top < 0 ? -1 : band.bottom - band.top;
-        }
-        return height;
+        const Extent band = BandAfterKeys(keys, magenta, expected, timeout);
+        return band.top < 0 ? -1 : band.bottom - band.top;
     };
     const auto click = [&](int x, int y) {
         ASSERT_TRUE(XTest({"click", QString::number(x), QString::number(y)}, environment));
@@ -1059,13 +1066,7 @@ TEST_F(Smoke, ZoomingMovesThePictureOnlyAlongTheHole)
     // tell the zoom, 80 at 2/1, 40 at 1/1, 20 at 1/2 and 8 at 1/5.
     const QRgb magenta = qRgb(250, 0, 250);
     const auto bandAfter = [&](const char* key, int rows) {
-        EXPECT_TRUE(XTest({"keys", key}, environment));
-        Extent band;
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            band = FindInWindow(Screen(), magenta);
-        } while (band.bottom - band.top != rows && clock.elapsed() < 5000);
+        const Extent band = BandAfterKeys({key}, magenta, rows);
         EXPECT_EQ(band.bottom - band.top, rows) << key;
         return band.left;
     };
