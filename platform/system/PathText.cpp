@@ -38,7 +38,7 @@ std::string SlashSeparatedWindowsPath(std::string_view windowsPath)
     return path;
 }
 
-std::string FileNameText(std::string_view name)
+std::string FileNameToCp932(std::string_view name)
 {
     return IsValidUtf8(name) ? Utf8ToCp932(name) : std::string(name);
 }

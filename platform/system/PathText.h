@@ -21,7 +21,7 @@ std::string FileNameOf(std::string_view path);
 // A name on disk as a text of the system (code page 932), as the file lists show it: a name that
 // is valid UTF-8 (copied with its names converted) becomes the same name in code page 932, any
 // other keeps its bytes.
-std::string FileNameText(std::string_view name);
+std::string FileNameToCp932(std::string_view name);
 
 // A path written by Windows (a document's file reference, a "X:\..." command-line path) with
 // each of its separators made '/': every '\' but the second byte of a code page 932 double-byte

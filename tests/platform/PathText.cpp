@@ -83,10 +83,10 @@ TEST(AsciiCase, OnlyAsciiLettersChange)
 // page 932, names copied from Windows as they are.
 TEST(PathText, FileNamesAsTexts)
 {
-    EXPECT_EQ(platform::FileNameText("HOLE1.MOX"), "HOLE1.MOX");
-    EXPECT_EQ(platform::FileNameText("現場.JPG"), "\x8c\xbb\x8f\xea.JPG");
-    EXPECT_EQ(platform::FileNameText("表ソ.BMP"), "\x95\x5c\x83\x5c.BMP");
-    EXPECT_EQ(platform::FileNameText("\x95\x5c\x83\x5c.BMP"), "\x95\x5c\x83\x5c.BMP");
+    EXPECT_EQ(platform::FileNameToCp932("HOLE1.MOX"), "HOLE1.MOX");
+    EXPECT_EQ(platform::FileNameToCp932("現場.JPG"), "\x8c\xbb\x8f\xea.JPG");
+    EXPECT_EQ(platform::FileNameToCp932("表ソ.BMP"), "\x95\x5c\x83\x5c.BMP");
+    EXPECT_EQ(platform::FileNameToCp932("\x95\x5c\x83\x5c.BMP"), "\x95\x5c\x83\x5c.BMP");
 }
 
 }  // namespace

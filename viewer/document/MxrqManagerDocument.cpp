@@ -55,7 +55,7 @@ tagImageComment MxwComment(const tagImageEntry& entry)
     comment.Angle1 = -90.0;
     comment.Angle2 = 90.0;
     CopyTextBounded(comment.CommentText, tagImageComment::kTextLength,
-                    std::string("MXW:") + platform::FileNameText(entry.FileName));
+                    std::string("MXW:") + platform::FileNameToCp932(entry.FileName));
     return comment;
 }
 
