@@ -308,6 +308,14 @@ protected:
         return found;
     }
 
+    // Opens the top-level menu of `letter` from the keyboard and waits until it shows (its popup
+    // bears the program's title): a key pressed before it shows goes to the window instead.
+    bool OpenMenu(const char* letter)
+    {
+        return XTest({"keys", "Alt_L", letter}, environment) &&
+               WaitForViewableWindow("Moxs Image Viewer for Windows", true, 5000).has_value();
+    }
+
     void StorePlacement(const Placement& placement) const
     {
         QSettings settings(SettingsPath(), QSettings::IniFormat);
@@ -727,7 +735,7 @@ TEST_F(Smoke, OpeningANameInAFolderThatDoesNotExistShowsOneBox)
         ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
         ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
                           environment));
-        ASSERT_TRUE(keys({"Alt_L", "f"}));
+        ASSERT_TRUE(OpenMenu("f")) << "the menu did not open";
         ASSERT_TRUE(keys({openItem}));
         QThread::msleep(1500);
         // none/bhole.mox, in the dialog's folder, which holds no folder "none".
@@ -986,7 +994,7 @@ TEST_F(Smoke, AutoScrollMovesTheViewDownTheBoreholeUntilAClick)
     // View > Automatic Scroll from the keyboard, the pointer (and so the focus) on the window.
     ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
                       environment));
-    ASSERT_TRUE(XTest({"keys", "Alt_L", "v"}, environment));
+    ASSERT_TRUE(OpenMenu("v")) << "the menu did not open";
     // "S" first reaches Automatic Scroll (Speed shares the letter), Return runs it.
     ASSERT_TRUE(XTest({"keys", "s"}, environment));
     ASSERT_TRUE(XTest({"keys", "Return"}, environment));
@@ -1174,7 +1182,7 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
         // View > Depth, 10.05 typed into the field, then Tab to a button and Return.
         auto depthDialog = [&](int tabs) {
             ASSERT_TRUE(focusWindow());
-            ASSERT_TRUE(keys({"Alt_L", "v"}));
+            ASSERT_TRUE(OpenMenu("v")) << "the menu did not open";
             ASSERT_TRUE(keys({"d"}));
             const std::optional<QRect> dialog = WaitForDialog("Depth...", true, 10000);
             ASSERT_TRUE(dialog.has_value()) << "the depth dialog did not appear";
@@ -1207,7 +1215,7 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
         // button and Return.
         auto gammaDialog = [&](int rights, int tabs) {
             ASSERT_TRUE(focusWindow());
-            ASSERT_TRUE(keys({"Alt_L", "o"}));
+            ASSERT_TRUE(OpenMenu("o")) << "the menu did not open";
             ASSERT_TRUE(keys({"m"}));
             // The submenu opens on its first item, Gamma.
             ASSERT_TRUE(keys({"Return"}));
@@ -1232,7 +1240,7 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
         const QString saved = work.filePath("view.jpg");
         auto jpegDialog = [&](int tabs) {
             ASSERT_TRUE(focusWindow());
-            ASSERT_TRUE(keys({"Alt_L", "f"}));
+            ASSERT_TRUE(OpenMenu("f")) << "the menu did not open";
             ASSERT_TRUE(keys({saveImageKey}));
             QThread::msleep(1500);
             for (const char* key : {"v", "i", "e", "w", "period", "j", "p", "g", "Return"})
@@ -1309,7 +1317,7 @@ TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
     const auto openFileMenu = [&] {
         ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
                           environment));
-        ASSERT_TRUE(keys({"Alt_L", "f"}));
+        ASSERT_TRUE(OpenMenu("f")) << "the menu did not open";
     };
 
     // Two clicks on the picture fix a pair, the image's pop-up records it.
