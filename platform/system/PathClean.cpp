@@ -1,11 +1,12 @@
 #include "platform/system/PathClean.h"
 
-#include <cerrno>
+#include <filesystem>
 #include <optional>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -27,29 +28,16 @@ std::string Joined(const Names& names)
 
 std::optional<std::string> CurrentFolder()
 {
-    std::string buffer(4096, '\0');
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE)
-            return std::nullopt;
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(buffer.find('\0'));
-    return buffer;
+    std::error_code failed;
+    std::string current = std::filesystem::current_path(failed).string();
+    return failed ? std::nullopt : std::optional(std::move(current));
 }
 
 std::optional<std::string> LinkTarget(const std::string& path)
 {
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0)
-            return std::nullopt;
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(length));
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    std::error_code failed;
+    std::string target = std::filesystem::read_symlink(path, failed).string();
+    return failed ? std::nullopt : std::optional(std::move(target));
 }
 
 bool IsFolder(const std::string& path)

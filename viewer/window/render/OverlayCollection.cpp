@@ -186,41 +186,42 @@ void TOverlayCollection::CollectLinked(const TOverlayView& view, const std::func
             drawer_.Clear();
         }
     };
+    // Each record of a kind that is drawn in the window and carries a link, added with its link.
+    const auto eachLinked = [&]<typename Record>(int kind, int target,
+                                                 bool (TOverlayCollection::*read)(std::size_t, double, Record&),
+                                                 const auto& add) {
+        for (std::size_t index : Candidates(kind, bottom)) {
+            Record record;
+            const int link = (this->*read)(index, bottom, record) ? LinkOf(target, index) : -1;
+            if (link < 0)
+                continue;
+            makeRoom();
+            add(index, record, link);
+        }
+    };
     if (view.ShowWidth) {
         const std::unordered_map<int, std::size_t> pairs = PairingDiscontinuities();
-        for (std::size_t index : Candidates(kRecordWidths, bottom)) {
-            tagImageWidth width;
-            const int link = ReadWidth(index, bottom, width) ? LinkOf(kTargetWidth, index) : -1;
-            if (link < 0)
-                continue;
-            makeRoom();
-            // Paired, its label moves further into the column, and so does its button.
-            const auto pair = pairs.find(AsInt(index));
-            tagImageDiscontinuity pairing;
-            if (AddWidth(index, width, link) != 0 && pair != pairs.end() &&
-                front_.LoadedData()->Discontinuities->GetDiscontinuityRecord(pair->second, pairing) != 0) {
-                drawer_.AddDiscontinuity(AsInt(pair->second), pairing, -1);
-                drawer_.PairWidth(AsInt(pair->second), AsInt(index));
-            }
-        }
+        eachLinked(kRecordWidths, kTargetWidth, &TOverlayCollection::ReadWidth,
+                   [&](std::size_t index, const tagImageWidth& width, int link) {
+                       // Paired, its label moves further into the column, and so does its button.
+                       const auto pair = pairs.find(AsInt(index));
+                       tagImageDiscontinuity pairing;
+                       if (AddWidth(index, width, link) != 0 && pair != pairs.end() &&
+                           front_.LoadedData()->Discontinuities->GetDiscontinuityRecord(pair->second, pairing) != 0) {
+                           drawer_.AddDiscontinuity(AsInt(pair->second), pairing, -1);
+                           drawer_.PairWidth(AsInt(pair->second), AsInt(index));
+                       }
+                   });
     }
-    for (std::size_t index : Candidates(kRecordDiscontinuities, bottom)) {
-        tagImageDiscontinuity record;
-        const int link = ReadDiscontinuity(index, bottom, record) ? LinkOf(kTargetDiscontinuity, index) : -1;
-        if (link < 0)
-            continue;
-        makeRoom();
-        AddDiscontinuity(index, record, link);
-    }
+    eachLinked(kRecordDiscontinuities, kTargetDiscontinuity, &TOverlayCollection::ReadDiscontinuity,
+               [&](std::size_t index, const tagImageDiscontinuity& record, int link) {
+                   AddDiscontinuity(index, record, link);
+               });
     if (view.ShowComment) {
-        for (std::size_t index : Candidates(kRecordComments, bottom)) {
-            tagImageComment comment;
-            const int link = ReadComment(index, bottom, comment) ? LinkOf(kTargetComment, index) : -1;
-            if (link < 0)
-                continue;
-            makeRoom();
-            drawer_.AddComment(AsInt(index), comment, link);
-        }
+        eachLinked(kRecordComments, kTargetComment, &TOverlayCollection::ReadComment,
+                   [&](std::size_t index, const tagImageComment& comment, int link) {
+                       drawer_.AddComment(AsInt(index), comment, link);
+                   });
     }
     drawBatch();
     drawer_.Clear();
