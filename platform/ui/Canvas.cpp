@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <array>
@@ -157,6 +158,33 @@ private:
     bool xMajor_;
 };
 
+// The pixels around a point that a pen of `width` covers: those whose centres lie within half
+// the width of the pen's centre, which is the point's pixel centre for odd widths and its
+// top-left corner for even ones (a pen of 2 covers the pixel and those left, above and
+// above-left of it).
+std::vector<QPoint> MakePenDisc(int width)
+{
+    std::vector<QPoint> disc;
+    const double centre = width % 2 == 0 ? -0.5 : 0.0;
+    const double radius = width / 2.0;
+    for (int dy = -width; dy <= width; ++dy)
+        for (int dx = -width; dx <= width; ++dx)
+            if ((dx - centre) * (dx - centre) + (dy - centre) * (dy - centre) <= radius * radius)
+                disc.emplace_back(dx, dy);
+    return disc;
+}
+
+const std::vector<QPoint>& PenDisc(int width)
+{
+    static const std::array<std::vector<QPoint>, Canvas::kMaxStampedPenWidth + 1> discs = [] {
+        std::array<std::vector<QPoint>, Canvas::kMaxStampedPenWidth + 1> made;
+        for (int width = 0; width <= Canvas::kMaxStampedPenWidth; ++width)
+            made[static_cast<std::size_t>(width)] = MakePenDisc(width);
+        return made;
+    }();
+    return discs[static_cast<std::size_t>(std::clamp(width, 0, Canvas::kMaxStampedPenWidth))];
+}
+
 int PixelSizeForHeight(const QString& face, int height)
 {
     if (height < 0)
@@ -227,6 +255,7 @@ Span EllipseSpan(const Rect& bounds, int y)
 Canvas::Canvas(QPaintDevice& device)
 {
     painter_.begin(&device);
+    FindStraightPixels();
     ApplyPen();
     ApplyFont();
 }
@@ -234,8 +263,36 @@ Canvas::Canvas(QPaintDevice& device)
 Canvas::Canvas(QImage& image) : image_(&image)
 {
     painter_.begin(&image);
+    straight_ = {&image, QPoint(0, 0), image.rect()};
     ApplyPen();
     ApplyFont();
+}
+
+// A widget paints into its window's backing store, an image on the raster engine, moved to the
+// widget's place and clipped to the part that is shown. Where that part is one rectangle the
+// pixels can be written straight, as on a picture; otherwise the painter draws them.
+void Canvas::FindStraightPixels()
+{
+    QPaintEngine* engine = painter_.paintEngine();
+    if (!painter_.isActive() || engine == nullptr || engine->type() != QPaintEngine::Raster)
+        return;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    const QTransform placement = painter_.deviceTransform();
+    const auto dx = static_cast<int>(placement.dx());
+    const auto dy = static_cast<int>(placement.dy());
+    if (placement.type() > QTransform::TxTranslate || dx != placement.dx() || dy != placement.dy() ||
+        image->devicePixelRatio() != 1.0)
+        return;
+    const QRegion shown = engine->systemClip();
+    if (shown.rectCount() > 1)
+        return;
+    QRect bounds = shown.isEmpty() ? image->rect() : shown.boundingRect() & image->rect();
+    bounds.translate(-dx, -dy);
+    bounds &= QRect(0, 0, painter_.device()->width(), painter_.device()->height());
+    straight_ = {image, QPoint(dx, dy), bounds};
 }
 
 Canvas::~Canvas()
@@ -341,11 +398,14 @@ Canvas::ThinPenTarget Canvas::ThinTarget() const
 {
     ThinPenTarget target;
     target.on = &DashCycle(penStyle_);
-    target.size = image_ != nullptr ? image_->size() : QSize(Extent().width, Extent().height);
+    target.bounds = QRect(0, 0, Extent().width, Extent().height);
     if (WritesStraight()) {
+        const QImage& image = *straight_.image;
+        target.bounds = straight_.bounds;
         // The painter writes into the same buffer; bits() could detach a shared image from it.
-        target.bits = const_cast<uchar*>(image_->constBits());
-        target.stride = image_->bytesPerLine();
+        target.pixels = reinterpret_cast<QRgb*>(const_cast<uchar*>(image.constBits()));
+        target.stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        target.origin = static_cast<qsizetype>(straight_.origin.y()) * target.stride + straight_.origin.x();
         target.colour = qRgb(penColor_.red, penColor_.green, penColor_.blue);
     }
     return target;
@@ -362,7 +422,7 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
     const bool xMajor = dx >= dy;
     const long long major = xMajor ? dx : dy;
     const long long minor = xMajor ? dy : dx;
-    const qsizetype rowStep = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype rowStep = target.stride;
     const qsizetype stepX = x1 >= x0 ? 1 : -1;
     const qsizetype stepY = y1 >= y0 ? rowStep : -rowStep;
     const qsizetype along = xMajor ? stepX : stepY;
@@ -374,7 +434,7 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
     long long rest = first == 0 ? major : numerator % (2 * major);
     const long long x = x0 + (x1 >= x0 ? 1 : -1) * (xMajor ? first : offset);
     const long long y = y0 + (y1 >= y0 ? 1 : -1) * (xMajor ? offset : first);
-    QRgb* pixel = reinterpret_cast<QRgb*>(target.bits + static_cast<qsizetype>(y) * target.stride) + x;
+    QRgb* pixel = target.pixels + (target.origin + static_cast<qsizetype>(y) * target.stride + x);
     std::size_t dash = static_cast<std::size_t>((phase + first) % kDashCycle);
     // Without branches on the dash and on the minor steps: both change from pixel to pixel.
     const QRgb colour = target.colour;
@@ -412,8 +472,10 @@ void Canvas::LineTo(int x, int y)
 {
     if (penStyle_ != PenStyle::Null) {
         const Point from = Position();
-        if (penWidth_ > 1)
+        if (penWidth_ > kMaxStampedPenWidth)
             painter_.drawLine(from.x, from.y, x, y);
+        else if (penWidth_ > 1)
+            DrawWideLine(from.x, from.y, x, y);
         else
             DrawThinLine(ThinTarget(), from.x, from.y, x, y);
     }
@@ -431,17 +493,14 @@ void Canvas::DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, i
     dashPhase_ = static_cast<int>(next < kDashPhaseWrap ? next : next % kDashPhaseWrap);
     if (steps == 0)
         return;
-    auto inside = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < target.size.width() && y < target.size.height();
-    };
     // Most overlay lines are short and inside: no search for their visible part.
-    const bool wholly = inside(x0, y0) && inside(x1, y1);
+    const bool wholly = target.bounds.contains(x0, y0) && target.bounds.contains(x1, y1);
     const LinePixels line(x0, y0, x1, y1);
-    const auto [first, last] = wholly ? std::pair<long long, long long>{0, steps - 1}
-                                      : line.VisibleSteps(QRect(QPoint(0, 0), target.size));
+    const auto [first, last] =
+        wholly ? std::pair<long long, long long>{0, steps - 1} : line.VisibleSteps(target.bounds);
     if (first > last)
         return;
-    if (target.bits != nullptr) {
+    if (target.pixels != nullptr) {
         PlotSteps(target, x0, y0, x1, y1, first, last, phase);
         return;
     }
@@ -453,6 +512,43 @@ void Canvas::DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, i
             pixels.emplace_back(x, y);
     });
     PlotPixels(pixels);
+}
+
+// A wide pen's line is the pen's disc stamped on every pixel of the thin line and on its end:
+// a pen of a few pixels drawn along a trace's many short steps costs a few pixels a step, where
+// the painter's stroke would round both ends of every step.
+void Canvas::DrawWideLine(int x0, int y0, int x1, int y1)
+{
+    if (x0 == x1 && y0 == y1)
+        return;
+    const std::vector<QPoint>& disc = PenDisc(penWidth_);
+    const int reach = penWidth_ / 2;
+    const ThinPenTarget target = ThinTarget();
+    const QRect reached = target.bounds.adjusted(-reach, -reach, reach, reach);
+    const LinePixels line(x0, y0, x1, y1);
+    // The steps whose disc may reach the surface, and the end.
+    auto [first, last] = reached.contains(x0, y0) && reached.contains(x1, y1)
+                             ? std::pair<long long, long long>{0, line.Steps() - 1}
+                             : line.VisibleSteps(reached);
+    std::vector<QPoint> covered;
+    auto stamp = [&](int x, int y) {
+        const bool whole = target.bounds.contains(x - reach, y - reach) && target.bounds.contains(x + reach, y + reach);
+        for (const QPoint offset : disc) {
+            const int px = x + offset.x();
+            const int py = y + offset.y();
+            if (!whole && !target.bounds.contains(px, py))
+                continue;
+            if (target.pixels != nullptr)
+                target.pixels[target.origin + static_cast<qsizetype>(py) * target.stride + px] = target.colour;
+            else
+                covered.emplace_back(px, py);
+        }
+    };
+    if (first <= last)
+        line.ForEach(first, last, [&](long long, int x, int y) { stamp(x, y); });
+    if (reached.contains(x1, y1))
+        stamp(x1, y1);
+    PlotPixels(covered);
 }
 
 void Canvas::PlotPixels(const std::vector<QPoint>& points)
@@ -625,27 +721,30 @@ bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect&
         return false;
     if (source.left < 0 || source.top < 0 || source.right > dib.width || source.bottom > dib.height)
         return false;
-    // Only the part inside the surface is worked out.
+    // Only the part inside the surface is worked out; straight into the target image when
+    // nothing lies between (no transform, no clip of the paint's own), only the part it shows.
+    const bool direct = WritesStraight();
     const Size extent = Extent();
-    const int fromX = std::max(destination.left, 0);
-    const int toX = std::min(destination.right, extent.width);
-    const int fromY = std::max(destination.top, 0);
-    const int toY = std::min(destination.bottom, extent.height);
+    const QRect surface = direct ? straight_.bounds : QRect(0, 0, extent.width, extent.height);
+    const int fromX = std::max(destination.left, surface.left());
+    const int toX = std::min(destination.right, surface.right() + 1);
+    const int fromY = std::max(destination.top, surface.top());
+    const int toY = std::min(destination.bottom, surface.bottom() + 1);
     if (fromX >= toX || fromY >= toY)
         return true;
     std::vector<int> sourceColumns;
     sourceColumns.reserve(static_cast<std::size_t>(toX - fromX));
     for (int x = fromX; x < toX; ++x)
         sourceColumns.push_back(StretchSourceIndex(source.left, sourceWidth, x - destination.left, destinationWidth));
-    // Straight into the target image when nothing lies between (no transform, no clip);
-    // otherwise through a block drawn by the painter.
-    const bool direct = WritesStraight();
+    // Otherwise through a block drawn by the painter.
     QImage block;
     if (!direct)
         block = QImage(toX - fromX, toY - fromY, QImage::Format_RGB32);
     // The painter writes into the same buffer; scanLine() could detach a shared image from it.
     auto outputRow = [&](int y) {
-        return direct ? reinterpret_cast<QRgb*>(const_cast<uchar*>(image_->constScanLine(y))) + fromX
+        const QPoint origin = straight_.origin;
+        return direct ? reinterpret_cast<QRgb*>(const_cast<uchar*>(straight_.image->constScanLine(y + origin.y()))) +
+                            (fromX + origin.x())
                       : reinterpret_cast<QRgb*>(block.scanLine(y - fromY));
     };
     const std::size_t rowBytes = sourceColumns.size() * sizeof(QRgb);
@@ -696,14 +795,15 @@ bool Canvas::CopyFrom(int x, int y, int width, int height, const Canvas& source,
 
 bool Canvas::WritesStraight() const
 {
-    return image_ != nullptr && !painter_.hasClipping() && painter_.worldTransform().isIdentity() &&
+    const QImage* image = straight_.image;
+    return image != nullptr && !painter_.hasClipping() && painter_.worldTransform().isIdentity() &&
            painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32_Premultiplied);
+           (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage* Canvas::DirectImage()
 {
-    return WritesStraight() ? image_ : nullptr;
+    return image_ != nullptr && WritesStraight() ? image_ : nullptr;
 }
 
 Bitmap::Bitmap(int width, int height, Color fill)

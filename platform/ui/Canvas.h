@@ -37,7 +37,8 @@ QColor ToQColor(Color color);
 
 class Canvas {
 public:
-    // Paints on a widget (inside its paint event) or any other paint device.
+    // Paints on a widget (inside its paint event) or any other paint device; pixels go straight
+    // into the image behind it where the painter paints into one.
     explicit Canvas(QPaintDevice& device);
     // Paints on an image; such a canvas can also be the source of CopyFrom.
     explicit Canvas(QImage& image);
@@ -71,8 +72,12 @@ public:
     TextAlign GetTextAlign() const { return textAlign_; }
 
     void MoveTo(int x, int y);
-    // Draws from the pen position to (x, y) without (x, y) itself; the pen moves there.
+    // Draws from the pen position to (x, y) without (x, y) itself; the pen moves there. A pen
+    // wider than one pixel (up to kMaxStampedPenWidth) covers the disc of its width around
+    // every pixel of the line, both ends included.
     void LineTo(int x, int y);
+    // Wider pens are stroked by the painter with round ends.
+    static constexpr int kMaxStampedPenWidth = 8;
     struct Point {
         int x = 0;
         int y = 0;
@@ -119,13 +124,26 @@ private:
     // What a run of thin-pen lines needs to know of the surface, worked out once per run.
     struct ThinPenTarget {
         const std::array<bool, kDashCycle>* on = nullptr;
-        QSize size;
-        // Set when pixels are written straight into the image.
-        uchar* bits = nullptr;
-        qsizetype stride = 0;
+        // The part of the canvas that is drawn on, in canvas coordinates.
+        QRect bounds;
+        // Set when pixels are written straight into the image: its first pixel, and the index
+        // there of the canvas's origin.
+        QRgb* pixels = nullptr;
+        qsizetype stride = 0;  // pixels a row
+        qsizetype origin = 0;
         QRgb colour = 0;
     };
+    // Where pixels may be written straight: the image the painter paints into (the picture
+    // itself, or the window's backing store behind a widget), where the canvas's origin lies in
+    // it and the part of the canvas that the paint may change (canvas coordinates).
+    struct StraightPixels {
+        QImage* image = nullptr;
+        QPoint origin;
+        QRect bounds;
+    };
 
+    // The backing image of a widget's paint, when its pixels can be written straight.
+    void FindStraightPixels();
     // True when pixels may be written straight into the image: no clip, no transform, plain
     // drawing onto 32-bit pixels.
     bool WritesStraight() const;
@@ -133,6 +151,7 @@ private:
     void ApplyFont();
     ThinPenTarget ThinTarget() const;
     void DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1);
+    void DrawWideLine(int x0, int y0, int x1, int y1);
     static void PlotSteps(const ThinPenTarget& target, int x0, int y0, int x1, int y1, long long first,
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
@@ -146,6 +165,7 @@ private:
     }
 
     QImage* image_ = nullptr;
+    StraightPixels straight_;
     QPainter painter_;
     Color penColor_ = colors::Black;
     int penWidth_ = 1;
@@ -240,10 +260,13 @@ public:
         // Copied into the pen's own fields: a pen whose address is never taken stays in registers.
         const ThinPenTarget target = canvas_->ThinTarget();
         const bool thin = canvas_->penWidth_ == 1 && canvas_->penStyle_ != PenStyle::Null;
-        pixels_ = thin ? reinterpret_cast<QRgb*>(target.bits) : nullptr;
-        rowPixels_ = target.stride / static_cast<qsizetype>(sizeof(QRgb));
-        width_ = static_cast<unsigned>(target.size.width());
-        height_ = static_cast<unsigned>(target.size.height());
+        pixels_ = thin ? target.pixels : nullptr;
+        rowPixels_ = target.stride;
+        origin_ = target.origin;
+        left_ = target.bounds.left();
+        top_ = target.bounds.top();
+        width_ = static_cast<unsigned>(std::max(target.bounds.width(), 0));
+        height_ = static_cast<unsigned>(std::max(target.bounds.height(), 0));
         on_ = target.on;
         colour_ = target.colour;
         const Point position = canvas_->Position();
@@ -257,7 +280,7 @@ private:
     void PlotStart()
     {
         if ((*on_)[static_cast<std::size_t>(phase_)])
-            pixels_[y_ * rowPixels_ + x_] = colour_;
+            pixels_[origin_ + y_ * rowPixels_ + x_] = colour_;
         phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
     }
     // The canvas's line pixels (LinePixels of Canvas.cpp) from the pen to (x, y), in int
@@ -273,7 +296,7 @@ private:
         const qsizetype stepY = y >= y_ ? rowPixels_ : -rowPixels_;
         const qsizetype along = xMajor ? stepX : stepY;
         const qsizetype across = xMajor ? stepY : stepX;
-        QRgb* pixel = pixels_ + static_cast<qsizetype>(y_) * rowPixels_ + x_;
+        QRgb* pixel = pixels_ + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
         int rest = major;
         for (int k = 0; k < major; ++k) {
             if ((*on_)[static_cast<std::size_t>(phase_)])
@@ -287,7 +310,7 @@ private:
     }
     bool Inside(int x, int y) const
     {
-        return static_cast<unsigned>(x) < width_ && static_cast<unsigned>(y) < height_;
+        return static_cast<unsigned>(x - left_) < width_ && static_cast<unsigned>(y - top_) < height_;
     }
     void LineThroughCanvas(int x, int y)
     {
@@ -302,6 +325,10 @@ private:
     // Null when the steps cannot be plotted here (no image to write into, a wide or null pen).
     QRgb* pixels_ = nullptr;
     qsizetype rowPixels_ = 0;
+    // The index of the canvas's origin in pixels_, and the part of the canvas plotted here.
+    qsizetype origin_ = 0;
+    int left_ = 0;
+    int top_ = 0;
     unsigned width_ = 0;
     unsigned height_ = 0;
     const std::array<bool, kDashCycle>* on_ = nullptr;

@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -595,4 +603,141 @@ TEST(Canvas, CopyFromACanvasOnAnotherKindOfDeviceFails)
     QImage other = BlankImage(4, 4);
     Canvas widgetLike(static_cast<QPaintDevice&>(other));
     EXPECT_FALSE(target.CopyFrom(0, 0, 4, 4, widgetLike, 0, 0));
+}
+
+namespace {
+
+// A widget that paints through a canvas on itself and keeps the pixels its paint left in the
+// window's backing store, within its own rectangle.
+class CanvasWidget : public QWidget {
+public:
+    std::function<void(Canvas&)> paint;
+    QImage painted;
+    bool straight = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!paint)
+            return;
+        {
+            Canvas canvas(static_cast<QPaintDevice&>(*this));
+            paint(canvas);
+        }
+        QPainter reader(this);
+        QPaintDevice* store = reader.paintEngine()->paintDevice();
+        straight = store->devType() == QInternal::Image;
+        if (!straight)
+            return;
+        const QPoint origin(static_cast<int>(reader.deviceTransform().dx()),
+                            static_cast<int>(reader.deviceTransform().dy()));
+        painted = static_cast<QImage*>(store)->copy(QRect(origin, size())).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The window around a scroll box that shows part of a widget, the rest of it scrolled away.
+struct ScrolledWidget {
+    ScrolledWidget()
+    {
+        window.resize(300, 220);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(kSentinel));
+        window.setPalette(palette);
+        box = new QScrollArea(&window);
+        box->setGeometry(40, 30, 200, 150);
+        box->setFrameShape(QFrame::NoFrame);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        widget = new CanvasWidget;
+        widget->resize(420, 380);
+        box->setWidget(widget);
+        box->horizontalScrollBar()->setValue(90);
+        box->verticalScrollBar()->setValue(70);
+        window.show();
+        QApplication::processEvents();
+    }
+    // The part of the widget that the box shows, in the widget's coordinates.
+    QRect Shown() const { return QRect(90, 70, 200, 150); }
+
+    static constexpr QRgb kSentinel = 0xFF123456;
+    QWidget window;
+    QScrollArea* box = nullptr;
+    CanvasWidget* widget = nullptr;
+};
+
+}  // namespace
+
+// A widget's canvas writes its pixels straight into the window's backing store, moved to the
+// widget's place and kept to the part the box shows: thin lines of every style, wide pens, a
+// stretch and lines that reach far out leave there what they leave on a picture of the widget,
+// and nothing around it.
+TEST(Canvas, OnAScrolledWidgetDrawsWhatItDrawsOnAPicture)
+{
+    Dib24 dib;
+    std::mt19937 random(99);
+    auto coordinate = [&] { return static_cast<int>(random() % 1400) - 500; };
+    std::vector<std::array<int, 6>> lines;  // x0, y0, x1, y1, width, style
+    for (int i = 0; i < 200; ++i)
+        lines.push_back({coordinate(), coordinate(), coordinate(), coordinate(), 1 + static_cast<int>(random() % 4),
+                         static_cast<int>(random() % 5)});
+    const auto paint = [&](Canvas& canvas) {
+        canvas.SetBrushColor(colors::White);
+        canvas.FillRect({0, 0, 420, 380});
+        EXPECT_TRUE(canvas.StretchDib({60, 50, 260, 250}, dib.View(), {0, 0, 2, 2}));
+        canvas.SetPenColor(colors::Red);
+        for (const auto& [x0, y0, x1, y1, width, style] : lines) {
+            canvas.SetPenWidth(width);
+            canvas.SetPenStyle(static_cast<PenStyle>(style));
+            canvas.MoveTo(x0, y0);
+            canvas.LineTo(x1, y1);
+        }
+        Canvas::StepPen pen(canvas);
+        pen.MoveTo(95, 75);
+        for (int x = 96; x < 280; ++x)
+            pen.LineTo(x, 75 + (x * 7) % 60);
+        pen.Finish();
+    };
+    QImage picture = BlankImage(420, 380);
+    {
+        Canvas canvas(picture);
+        paint(canvas);
+    }
+    ScrolledWidget scrolled;
+    scrolled.widget->paint = paint;
+    scrolled.widget->repaint();
+    ASSERT_TRUE(scrolled.widget->straight) << "the paint went into no image";
+    const QRect shown = scrolled.Shown();
+    EXPECT_EQ(scrolled.widget->painted.copy(shown), picture.copy(shown));
+    // Around the box the window keeps its own colour.
+    const QImage window = scrolled.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint point : {QPoint(39, 100), QPoint(241, 100), QPoint(120, 29), QPoint(120, 181)})
+        EXPECT_EQ(window.pixel(point), ScrolledWidget::kSentinel) << point.x() << "," << point.y();
+}
+
+// A pen wider than one pixel covers its disc around every pixel of the line, both ends included.
+TEST(Canvas, WidePensCoverTheirDiscAlongTheLine)
+{
+    struct Case {
+        int width;
+        std::vector<std::string> rows;  // rows 1 to 6 around a line from (3, 4) to (8, 4)
+    } cases[] = {
+        // The disc of an even width is centred on the pixels' top-left corner.
+        {2, {"............", "............", "..#######...", "..#######...", "............", "............"}},
+        {3, {"............", "............", "..########..", "..########..", "..########..", "............"}},
+        {4, {"............", "..#######...", ".#########..", ".#########..", "..#######...", "............"}},
+    };
+    for (const Case& c : cases) {
+        QImage image = BlankImage(12, 9);
+        {
+            Canvas canvas(image);
+            canvas.SetPenWidth(c.width);
+            canvas.MoveTo(3, 4);
+            canvas.LineTo(8, 4);
+        }
+        std::vector<std::string> rows;
+        for (int y = 1; y < 7; ++y)
+            rows.push_back(RowPattern(image, y, 0, 12));
+        EXPECT_EQ(rows, c.rows) << "width " << c.width;
+    }
 }
