@@ -349,6 +349,10 @@ struct TDrawLines::TraceCache {
     };
     Geometry geometry;
     std::vector<double> angles;
+    // The sine and cosine of each column's angle: a trace's sines follow from them and its
+    // phase's without a sine for every column.
+    std::vector<double> angleSines;
+    std::vector<double> angleCosines;
     std::vector<int> xs;
     // 1 or -1 when the columns' x lie one pixel apart, else 0.
     int columnStep = 0;
@@ -738,12 +742,17 @@ const TDrawLines::TraceCache& TDrawLines::TraceColumns()
     cache.sines.clear();
     const int width = std::max(imageWidth_, 0);
     cache.angles.resize(static_cast<std::size_t>(width));
+    cache.angleSines.resize(static_cast<std::size_t>(width));
+    cache.angleCosines.resize(static_cast<std::size_t>(width));
     cache.xs.resize(static_cast<std::size_t>(width));
     const double step = (rightAngle_ - leftAngle_) / imageWidth_;
     for (int i = 0; i < width; ++i) {
         const double angle = i * step + leftAngle_;
-        cache.angles[static_cast<std::size_t>(i)] = angle;
-        cache.xs[static_cast<std::size_t>(i)] = ProjectX(angle);
+        const auto column = static_cast<std::size_t>(i);
+        cache.angles[column] = angle;
+        cache.angleSines[column] = std::sin(angle * kRadiansPerDegree);
+        cache.angleCosines[column] = std::cos(angle * kRadiansPerDegree);
+        cache.xs[column] = ProjectX(angle);
     }
     for (int style = 0; style < static_cast<int>(cache.draws.size()); ++style) {
         const std::span<const std::uint8_t> pattern = TracePattern(style);
@@ -770,9 +779,15 @@ const std::vector<double>& TDrawLines::TraceSines(double phase)
     TraceCache::Sines& sines = traceCache_->sines[std::bit_cast<std::uint64_t>(phase)];
     sines.lastDraw = drawCount_;
     if (sines.values.size() != cache.angles.size()) {
+        // sin(a - p) = sin a cos p - cos a sin p: two products a column instead of a sine, equal
+        // to the sine of the difference but for the last bits, and kept within -1..1, which the
+        // drawing relies on.
+        const double phaseSine = std::sin(phase * kRadiansPerDegree);
+        const double phaseCosine = std::cos(phase * kRadiansPerDegree);
         sines.values.resize(cache.angles.size());
         for (std::size_t i = 0; i < cache.angles.size(); ++i)
-            sines.values[i] = std::sin((cache.angles[i] - phase) * kRadiansPerDegree);
+            sines.values[i] =
+                std::clamp(cache.angleSines[i] * phaseCosine - cache.angleCosines[i] * phaseSine, -1.0, 1.0);
     }
     return sines.values;
 }
