@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/system/CodePage932.h"
 #include "platform/ui/QtStrings.h"
 
 #include <QFontMetrics>
@@ -386,6 +387,7 @@ void Canvas::ApplyFont()
     QFont font(face);
     font.setPixelSize(PixelSizeForHeight(face, fontHeight_));
     painter_.setFont(font);
+    asciiAdvances_.fill(-1.0);
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -682,31 +684,89 @@ void Canvas::DrawTextAt(QPoint baseline, const QString& text)
     painter_.restore();
 }
 
-Size Canvas::TextExtent(std::string_view text) const
+std::vector<double> Canvas::CharacterAdvances(std::string_view text) const
 {
-    const QFontMetrics metrics(painter_.font());
-    return {metrics.horizontalAdvance(Cp932ToQString(text)), metrics.ascent() + metrics.descent()};
+    const QFontMetricsF metrics(painter_.font());
+    // Every character, an undecodable one too, becomes one UTF-16 unit (code page 932 has no
+    // character outside the basic plane), so the advances come from one conversion.
+    const QString shown = Cp932ToQString(text);
+    std::vector<double> advances;
+    advances.reserve(static_cast<std::size_t>(shown.size()));
+    for (const QChar character : shown) {
+        const char16_t unit = character.unicode();
+        if (unit >= asciiAdvances_.size()) {
+            advances.push_back(metrics.horizontalAdvance(character));
+            continue;
+        }
+        double& advance = asciiAdvances_[unit];
+        if (advance < 0)
+            advance = metrics.horizontalAdvance(character);
+        advances.push_back(advance);
+    }
+    return advances;
 }
 
-std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
+namespace {
+
+// Advances are whole 64ths of a pixel, so their sums are exact; rounded as the font's shaping
+// rounds a text's width.
+int RoundedWidth(double advance)
+{
+    return static_cast<int>(std::floor(advance + 0.5));
+}
+
+// Byte ends of each character of the text.
+std::vector<std::size_t> CharacterEnds(std::string_view text)
 {
     std::vector<std::size_t> ends;
     for (std::size_t index = 0; index < text.size();) {
         index += Cp932CharLength(text, index);
         ends.push_back(index);
     }
+    return ends;
+}
+
+// The characters from `first` on that fit in `maxExtent` (at least one), and where they end.
+std::size_t FittingCharacters(const std::vector<double>& advances, std::size_t first, int maxExtent)
+{
+    double width = 0;
+    std::size_t count = 0;
+    while (first + count < advances.size() && RoundedWidth(width + advances[first + count]) <= maxExtent)
+        width += advances[first + count++];
+    return count;
+}
+
+}  // namespace
+
+Size Canvas::TextExtent(std::string_view text) const
+{
     const QFontMetrics metrics(painter_.font());
-    // Every character, an undecodable one too, becomes one UTF-16 unit, so the heads are cut from
-    // one conversion of the whole text.
-    const QString shown = Cp932ToQString(text);
-    auto fits = [&](std::size_t bytes) {
-        const auto characters = std::lower_bound(ends.begin(), ends.end(), bytes) - ends.begin() + 1;
-        return metrics.horizontalAdvance(shown.left(characters)) <= maxExtent;
-    };
-    // Widths grow with every character, so the fitting heads form a prefix of `ends`.
-    const auto firstTooWide =
-        std::partition_point(ends.begin(), ends.end(), [&](std::size_t end) { return fits(end); });
-    return firstTooWide == ends.begin() ? 0 : *(firstTooWide - 1);
+    double width = 0;
+    for (const double advance : CharacterAdvances(text))
+        width += advance;
+    return {RoundedWidth(width), metrics.ascent() + metrics.descent()};
+}
+
+std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
+{
+    const std::vector<std::size_t> ends = CharacterEnds(text);
+    std::vector<double> advances = CharacterAdvances(text);
+    advances.resize(ends.size());
+    const std::size_t characters = FittingCharacters(advances, 0, maxExtent);
+    return characters == 0 ? 0 : ends[characters - 1];
+}
+
+std::vector<std::size_t> Canvas::TextRows(std::string_view text, int maxExtent) const
+{
+    const std::vector<std::size_t> ends = CharacterEnds(text);
+    std::vector<double> advances = CharacterAdvances(text);
+    advances.resize(ends.size());
+    std::vector<std::size_t> rows;
+    for (std::size_t first = 0; first < ends.size();) {
+        first += std::max<std::size_t>(1, FittingCharacters(advances, first, maxExtent));
+        rows.push_back(ends[first - 1]);
+    }
+    return rows;
 }
 
 bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect& source)

@@ -66,6 +66,7 @@ public:
     void SetFont(std::string_view face, int height);
     void SetFontHeight(int height);
     int FontHeight() const { return fontHeight_; }
+    const std::string& FontFace() const { return fontFace_; }
     void SetTextColor(Color color);
     Color TextColor() const { return textColor_; }
     void SetTextAlign(TextAlign align);
@@ -95,12 +96,19 @@ public:
     // Code page 932 text at the alignment point; opaque in the brush colour unless the brush is
     // clear.
     void TextOut(int x, int y, std::string_view text);
+    // A text's width is the sum of its characters' advances, rounded: what the font's shaping
+    // gives the whole text where no two characters change each other's advance (so with the
+    // program's faces), measured without shaping.
     Size TextExtent(std::string_view text) const;
     int TextWidth(std::string_view text) const { return TextExtent(text).width; }
     int TextHeight(std::string_view text) const { return TextExtent(text).height; }
     // Bytes of the text's head that fit in `maxExtent` pixels; a double-byte character is
     // never split.
     std::size_t TextFit(std::string_view text, int maxExtent) const;
+    // The text cut into rows that each fit in `maxExtent` pixels, as the byte ends of the rows:
+    // each row is the longest head of the rest that fits, and a character wider than that takes
+    // a row of its own. No rows for an empty text.
+    std::vector<std::size_t> TextRows(std::string_view text, int maxExtent) const;
 
     // Nearest-neighbour stretch of the source rectangle (rows counted from the top of the
     // picture) onto the destination rectangle. False, with nothing drawn, for a malformed view
@@ -156,6 +164,9 @@ private:
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
     void DrawTextAt(QPoint baseline, const QString& text);
+    // The advance of each character of the text (a byte, a pair, or an undecodable byte) in the
+    // canvas's font, in pixels and parts of a pixel.
+    std::vector<double> CharacterAdvances(std::string_view text) const;
     // The pen position, which may still lack the width of the last text (see TextOut).
     Point Position() const;
     void SetPosition(Point position)
@@ -186,6 +197,9 @@ private:
     mutable std::optional<TextAdvance> textAdvance_;
     // Position in the dash pattern; restarts at every MoveTo.
     int dashPhase_ = 0;
+    // The advances of the ASCII characters in the current font, as they are first measured
+    // (negative: not yet).
+    mutable std::array<double, 128> asciiAdvances_;
 };
 
 // A pen for paths of many short steps, such as a trace's columns: a thin pen's steps between

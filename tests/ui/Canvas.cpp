@@ -474,6 +474,65 @@ TEST(Canvas, EveryCharacterShowsAsOneUnitOfScreenText)
         EXPECT_EQ(canvas.TextFit(text, canvas.TextWidth(text.substr(0, end))), end) << "up to byte " << end;
 }
 
+// Widths are summed from the characters' advances: for the program's face they are the widths
+// the font's shaping gives the whole text, for Latin letters that some faces pull together
+// ("AV", "To"), digits and signs of labels, kana and kanji, and undecodable bytes.
+TEST(Canvas, TextWidthIsTheShapedWidthOfTheText)
+{
+    QImage image = BlankImage(10, 10);
+    Canvas canvas(image);
+    std::vector<std::string> texts = {"AVATAR To Yo", "N123W 45SE", "017/89", "LEVEL", "12345.67890mm", "1234.567m",
+                                      "\x8a\x84\x82\xea\x96\xda \x94\x53\x93\x79", "A\xFD\x81\x20" "B\x85\x40\x82\xA0" "C\x82"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 200; ++i) {
+        std::string text;
+        for (int k = 0; k < 1 + i % 40; ++k) {
+            if (random() % 3 == 0)
+                text += {static_cast<char>(0x88 + random() % 8), static_cast<char>(0x9F + random() % 90)};
+            else
+                text += static_cast<char>(0x20 + random() % 95);
+        }
+        texts.push_back(text);
+    }
+    const QFontMetrics metrics(canvas.Painter().font());
+    for (const std::string& text : texts)
+        EXPECT_EQ(canvas.TextWidth(text), metrics.horizontalAdvance(Cp932ToQString(text))) << text;
+}
+
+// Rows are the heads that fitting the rest gives again and again; a character wider than the
+// row takes a row of its own.
+TEST(Canvas, TextRowsAreTheHeadsThatFitOneAfterAnother)
+{
+    QImage image = BlankImage(10, 10);
+    Canvas canvas(image);
+    const std::string texts[] = {"", "A", "Open joint with iron staining along both walls",
+                                 "\x8a\x84\x82\xea\x96\xda \x94\x53\x93\x79\x8f\x5b\x93\x55\x95\x5c\x83\x5c\x95\xfb"
+                                 "\x89\xf0\x90\xce\x96\xac\x81\x40\x8a\x84\x82\xea",
+                                 "1\x8a\x84\x82\xea\x96\xda\x94\x53\x93\x79\x8f\x5b\x93\x55 WWWW iiii"};
+    for (const int width : {77, 30, 5, 0}) {
+        for (const std::string& text : texts) {
+            std::vector<std::size_t> expected;
+            for (std::size_t start = 0; start < text.size();) {
+                std::size_t fitted = canvas.TextFit(text.substr(start), width);
+                if (fitted == 0)
+                    fitted = Cp932CharLength(text, start);
+                start += fitted;
+                expected.push_back(start);
+            }
+            EXPECT_EQ(canvas.TextRows(text, width), expected) << width << " " << text;
+        }
+    }
+    // Each row fits, and would not with the next character.
+    const std::string text = texts[3];
+    std::size_t start = 0;
+    for (const std::size_t end : canvas.TextRows(text, 77)) {
+        EXPECT_LE(canvas.TextWidth(text.substr(start, end - start)), 77);
+        if (end < text.size())
+            EXPECT_GT(canvas.TextWidth(text.substr(start, end + Cp932CharLength(text, end) - start)), 77);
+        start = end;
+    }
+}
+
 namespace {
 
 // A 2 x 2 bottom-up picture: top row red, green; bottom row blue, white.

@@ -13,7 +13,6 @@
 
 #include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/QtStrings.h"
 #include "viewer/document/Length.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/document/Orientation.h"
@@ -365,8 +364,27 @@ struct TDrawLines::TraceCache {
 };
 
 
+// A comment's rows are cut once and kept across paints for as long as its text, the cut's
+// width and the canvas's font stay: a scrolling view paints the same comments again and again.
+// Rows that a Draw did not use are dropped at its end.
+struct TDrawLines::TextRowsCache {
+    struct Font {
+        std::string face;
+        int height = 0;
+        bool measured = false;  // cut on a canvas, not whole for want of one
+        bool operator==(const Font&) const = default;
+    };
+    struct Rows {
+        std::vector<std::size_t> ends;
+        unsigned lastDraw = 0;
+    };
+    Font font;
+    std::unordered_map<std::string, Rows> rows;  // by the comment's text
+};
+
 TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons)
-    : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>())
+    : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>()),
+      textRowsCache_(std::make_unique<TextRowsCache>())
 {
     items_.reserve(kMaxItems);
     highestRecordIndex_.fill(std::numeric_limits<int>::min());
@@ -504,7 +522,7 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
     ShiftRecordIndices(TDrawItem::kComment, recordIndex);
     TDrawItem& item = NewItem(TDrawItem::kComment, recordIndex);
     SetRecord(item, record, link);
-    item.TextRowEnds = CutTextLines(CommentText(record));
+    item.TextRowEnds = KeptTextRows(CommentText(record));
     item.LineCount = static_cast<int>(item.TextRowEnds.size());
     bool placed = true;
     switch (record.CommentType) {
@@ -540,7 +558,7 @@ int TDrawLines::AddLinkedComment(int owner, int commentIndex, const tagImageComm
         return Count();
     TDrawItem& item = NewItem(TDrawItem::kComment, commentIndex);
     SetRecord(item, comment, -1);
-    item.TextRowEnds = CutTextLines(CommentText(comment));
+    item.TextRowEnds = KeptTextRows(CommentText(comment));
     item.LineCount = static_cast<int>(item.TextRowEnds.size());
     item.Partner = -owner;
     const int lines = item.LineCount;
@@ -581,17 +599,26 @@ int TDrawLines::PairWidth(int discontinuityIndex, int widthIndex)
 
 std::vector<std::size_t> TDrawLines::CutTextLines(std::string_view text) const
 {
-    std::vector<std::size_t> ends;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::string_view rest = text.substr(start);
-        std::size_t fitted = canvas_ != nullptr ? canvas_->TextFit(rest, kTextCutWidth) : rest.size();
-        // A character wider than the column still takes a row of its own.
-        if (fitted == 0)
-            fitted = platform::Cp932CharLength(rest, 0);
-        start += fitted;
-        ends.push_back(start);
+    if (canvas_ == nullptr)
+        return text.empty() ? std::vector<std::size_t>{} : std::vector<std::size_t>{text.size()};
+    return canvas_->TextRows(text, kTextCutWidth);
+}
+
+const std::vector<std::size_t>& TDrawLines::KeptTextRows(std::string_view text)
+{
+    TextRowsCache& cache = *textRowsCache_;
+    const TextRowsCache::Font font{canvas_ != nullptr ? canvas_->FontFace() : std::string(),
+                                   canvas_ != nullptr ? canvas_->FontHeight() : 0, canvas_ != nullptr};
+    if (!(font == cache.font)) {
+        cache.rows.clear();
+        cache.font = font;
     }
-    return ends;
+    auto [entry, made] = cache.rows.try_emplace(std::string(text));
+    if (made)
+        entry->second.ends = CutTextLines(text);
+    // Added for the next Draw.
+    entry->second.lastDraw = drawCount_ + 1;
+    return entry->second.ends;
 }
 
 std::vector<std::string_view> TDrawLines::TextRows(const TDrawItem& item) const
@@ -928,6 +955,7 @@ void TDrawLines::Draw()
         DrawItem(number);
     makeButtons_ = false;
     std::erase_if(traceCache_->sines, [&](const auto& entry) { return entry.second.lastDraw != drawCount_; });
+    std::erase_if(textRowsCache_->rows, [&](const auto& entry) { return entry.second.lastDraw != drawCount_; });
     canvas_->SetPenColor(platform::colors::Black);
     canvas_->SetPenWidth(1);
     canvas_->SetPenStyle(platform::PenStyle::Solid);

@@ -52,7 +52,7 @@ struct TDrawItem {
     std::variant<tagImageDiscontinuity, tagImageWidth, tagImageComment> Record;
     int Link = -1;  // 0-based link position, -1 none
     // A comment's text cut into the rows of the label column, as the byte ends of the rows; cut
-    // once, when the comment is added, and drawn from there.
+    // when the comment is first added with that text, and drawn from there.
     std::vector<std::size_t> TextRowEnds;
 };
 
@@ -119,6 +119,9 @@ public:
 
 private:
     std::vector<std::size_t> CutTextLines(std::string_view text) const;
+    // The rows of a comment's text as cut before, kept for the next Draw.
+    const std::vector<std::size_t>& KeptTextRows(std::string_view text);
+    struct TextRowsCache;
     // The rows of the item's comment text, as they were cut; none for an item without one.
     std::vector<std::string_view> TextRows(const TDrawItem& item) const;
     static std::int64_t RecordKey(int kind, int recordIndex);
@@ -177,6 +180,7 @@ private:
     bool reverse_ = false;
     int widthDecimals_ = 1;
     std::unique_ptr<TraceCache> traceCache_;
+    std::unique_ptr<TextRowsCache> textRowsCache_;
     // Counts the Draw calls; sines of phases that a Draw did not use are dropped at its end.
     unsigned drawCount_ = 0;
 };
