@@ -684,28 +684,6 @@ void Canvas::DrawTextAt(QPoint baseline, const QString& text)
     painter_.restore();
 }
 
-std::vector<double> Canvas::CharacterAdvances(std::string_view text) const
-{
-    const QFontMetricsF metrics(painter_.font());
-    // Every character, an undecodable one too, becomes one UTF-16 unit (code page 932 has no
-    // character outside the basic plane), so the advances come from one conversion.
-    const QString shown = Cp932ToQString(text);
-    std::vector<double> advances;
-    advances.reserve(static_cast<std::size_t>(shown.size()));
-    for (const QChar character : shown) {
-        const char16_t unit = character.unicode();
-        if (unit >= asciiAdvances_.size()) {
-            advances.push_back(metrics.horizontalAdvance(character));
-            continue;
-        }
-        double& advance = asciiAdvances_[unit];
-        if (advance < 0)
-            advance = metrics.horizontalAdvance(character);
-        advances.push_back(advance);
-    }
-    return advances;
-}
-
 namespace {
 
 // Advances are whole 64ths of a pixel, so their sums are exact; rounded as the font's shaping
@@ -726,7 +704,7 @@ std::vector<std::size_t> CharacterEnds(std::string_view text)
     return ends;
 }
 
-// The characters from `first` on that fit in `maxExtent` (at least one), and where they end.
+// The characters from `first` on that fit in `maxExtent`, of those whose advances are known.
 std::size_t FittingCharacters(const std::vector<double>& advances, std::size_t first, int maxExtent)
 {
     double width = 0;
@@ -738,11 +716,50 @@ std::size_t FittingCharacters(const std::vector<double>& advances, std::size_t f
 
 }  // namespace
 
+double Canvas::Advance(const QFontMetricsF& metrics, char16_t unit) const
+{
+    if (unit >= asciiAdvances_.size())
+        return metrics.horizontalAdvance(QChar(unit));
+    double& advance = asciiAdvances_[unit];
+    if (advance < 0)
+        advance = metrics.horizontalAdvance(QChar(unit));
+    return advance;
+}
+
+std::vector<double> Canvas::CharacterAdvances(std::string_view text, const std::vector<std::size_t>& ends,
+                                              double limit) const
+{
+    // A label's head is measured without converting the rest of its text.
+    constexpr std::size_t kCharactersAtOnce = 16;
+    const QFontMetricsF metrics(painter_.font());
+    std::vector<double> advances;
+    advances.reserve(ends.size());
+    double width = 0;
+    for (std::size_t first = 0; first < ends.size() && width <= limit;) {
+        const std::size_t last = std::min(ends.size(), first + kCharactersAtOnce);
+        const std::size_t from = first == 0 ? 0 : ends[first - 1];
+        const std::string_view bytes = text.substr(from, ends[last - 1] - from);
+        // An ASCII byte is its own code unit; other characters, an undecodable one too, become
+        // one unit each (code page 932 has nothing outside the basic plane), whole characters
+        // converting alike on their own.
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const QString shown = ascii ? QString() : Cp932ToQString(bytes);
+        for (std::size_t i = 0; i < last - first; ++i) {
+            const char16_t unit = ascii ? static_cast<char16_t>(bytes[i])
+                                        : (static_cast<qsizetype>(i) < shown.size() ? shown[static_cast<qsizetype>(i)].unicode() : u' ');
+            advances.push_back(Advance(metrics, unit));
+            width += advances.back();
+        }
+        first = last;
+    }
+    return advances;
+}
+
 Size Canvas::TextExtent(std::string_view text) const
 {
     const QFontMetrics metrics(painter_.font());
     double width = 0;
-    for (const double advance : CharacterAdvances(text))
+    for (const double advance : CharacterAdvances(text, CharacterEnds(text)))
         width += advance;
     return {RoundedWidth(width), metrics.ascent() + metrics.descent()};
 }
@@ -750,17 +767,14 @@ Size Canvas::TextExtent(std::string_view text) const
 std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
 {
     const std::vector<std::size_t> ends = CharacterEnds(text);
-    std::vector<double> advances = CharacterAdvances(text);
-    advances.resize(ends.size());
-    const std::size_t characters = FittingCharacters(advances, 0, maxExtent);
+    const std::size_t characters = FittingCharacters(CharacterAdvances(text, ends, maxExtent + 1), 0, maxExtent);
     return characters == 0 ? 0 : ends[characters - 1];
 }
 
 std::vector<std::size_t> Canvas::TextRows(std::string_view text, int maxExtent) const
 {
     const std::vector<std::size_t> ends = CharacterEnds(text);
-    std::vector<double> advances = CharacterAdvances(text);
-    advances.resize(ends.size());
+    const std::vector<double> advances = CharacterAdvances(text, ends);
     std::vector<std::size_t> rows;
     for (std::size_t first = 0; first < ends.size();) {
         first += std::max<std::size_t>(1, FittingCharacters(advances, first, maxExtent));

@@ -13,12 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QFontMetricsF;
 class QPaintDevice;
 
 namespace platform {
@@ -164,9 +166,12 @@ private:
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
     void DrawTextAt(QPoint baseline, const QString& text);
-    // The advance of each character of the text (a byte, a pair, or an undecodable byte) in the
-    // canvas's font, in pixels and parts of a pixel.
-    std::vector<double> CharacterAdvances(std::string_view text) const;
+    // The advance of each character of the text (a byte, a pair, or an undecodable byte; `ends`
+    // their byte ends) in the canvas's font, in pixels and parts of a pixel, from the first on
+    // until their sum passes `limit`.
+    std::vector<double> CharacterAdvances(std::string_view text, const std::vector<std::size_t>& ends,
+                                          double limit = std::numeric_limits<double>::infinity()) const;
+    double Advance(const QFontMetricsF& metrics, char16_t unit) const;
     // The pen position, which may still lack the width of the last text (see TextOut).
     Point Position() const;
     void SetPosition(Point position)
