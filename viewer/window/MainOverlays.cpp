@@ -55,20 +55,22 @@ protected:
 
 int TMainForm::LinkButtonsRightEdge()
 {
-    if (mxrqManager_ == nullptr || !Files.ImageOpen)
+    if (mxrqManager_ == nullptr || overlayCollection_ == nullptr || !Files.ImageOpen)
         return 0;
     TOverlayView view = OverlayView();
     // Auto scroll shows no buttons for a while; the box keeps their room for when they return.
     view.AutoScrollOn = false;
     if (!OverlaysShown(view.ViewMode, view.ShowData, mxrqManager_->DocumentLoaded))
         return 0;
-    const TLinkButtonReachKey key = TLinkButtonReachKey::Of(overlayDocumentLoads_, view);
-    if (!linkButtonReach_ || linkButtonReach_->MeasuredFor != key) {
+    if (!linkButtonReach_ || linkButtonReach_->DocumentLoads != overlayDocumentLoads_ ||
+        linkButtonReach_->Reach.WidthDecimals() != view.WidthDecimals) {
         const TDepthSpan image{std::min(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd),
                                std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd)};
-        linkButtonReach_ = TMeasuredLinkButtonReach{key, LinkButtonReach(*mxrqManager_, view, View.Layout, image)};
+        platform::Bitmap measure(1, 1);
+        linkButtonReach_.emplace(TMeasuredLinkButtonReach{
+            overlayDocumentLoads_, TLinkButtonReach(*overlayCollection_, image, view.WidthDecimals, measure.GetCanvas())});
     }
-    const int reach = linkButtonReach_->PastLabelColumn;
+    const int reach = linkButtonReach_->Reach.PastLabelColumn(view);
     return reach > 0 ? SaturatedInt(static_cast<std::int64_t>(View.Layout.LabelLeft) + reach) : 0;
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/system/CodePage932.h"
 #include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
 #include "viewer/document/Length.h"
@@ -111,14 +112,6 @@ platform::Color FromColorRef(int colorRef)
 std::string_view CommentText(const tagImageComment& comment)
 {
     return {comment.CommentText, ::strnlen(comment.CommentText, tagImageComment::kTextLength)};
-}
-
-std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
-{
-    const OrientationPair pair{record.DipDir, record.Dip};
-    if (MxrqManager != nullptr)
-        return MxrqManager->FormatOrientation(notation, pair, REC_DIR_DIP, true);
-    return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
 }
 
 // The row of a depth inside the window, for origin and scale as TraceRun holds them: every fast
@@ -425,7 +418,7 @@ void TDrawLines::SetFlags(bool mirror, bool reverse)
 
 void TDrawLines::SetWidthDecimals(int decimals)
 {
-    widthDecimals_ = std::clamp(decimals, 0, 5);
+    widthDecimals_ = decimals;
 }
 
 void TDrawLines::RenewLinkButtons()
@@ -497,11 +490,54 @@ int TDrawLines::AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& r
     return number;
 }
 
+bool TDrawLines::TakesWidth(const tagImageWidth& record)
+{
+    return !(record.Angle1 > 360 || record.Angle2 > 360);
+}
+
+int TDrawLines::LabelTextEnd(int textWidth, bool underDiscontinuity)
+{
+    return (underDiscontinuity ? kPairedLabelIndent : kLabelIndent) + textWidth;
+}
+
+int TDrawLines::LinkButtonOffset(int rowTextEnd)
+{
+    // The layout's place assumes narrower Latin letters than this font's; the text stays whole.
+    return std::max(kButtonOffset, rowTextEnd + kButtonGap);
+}
+
+std::string TDrawLines::DiscontinuityLabel(const tagImageDiscontinuity& record, int notation)
+{
+    const OrientationPair pair{record.DipDir, record.Dip};
+    if (MxrqManager != nullptr)
+        return MxrqManager->FormatOrientation(notation, pair, REC_DIR_DIP, true);
+    return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
+}
+
+std::string TDrawLines::WidthLabel(const tagImageWidth& record, int decimals)
+{
+    return FormatLength(record.WidthValue, std::clamp(decimals, 0, 5), true);
+}
+
+std::string TDrawLines::MarkerLabel(const tagImageComment& record)
+{
+    return platform::FormatC("%5.3fm", record.RecDepth1);
+}
+
+int TDrawLines::FirstTextRowWidth(const platform::Canvas& canvas, std::string_view text)
+{
+    std::size_t head = canvas.TextFit(text, kTextCutWidth);
+    // A character wider than the row takes the row.
+    if (head == 0 && !text.empty())
+        head = platform::Cp932CharLength(text, 0);
+    return canvas.TextWidth(text.substr(0, head));
+}
+
 int TDrawLines::AddWidth(int recordIndex, const tagImageWidth& record, int link)
 {
     if (Count() >= kMaxItems)
         return Count();
-    if (record.Angle1 > 360 || record.Angle2 > 360)
+    if (!TakesWidth(record))
         return 0;
     ShiftRecordIndices(TDrawItem::kWidth, recordIndex);
     TDrawItem& item = NewItem(TDrawItem::kWidth, recordIndex);
@@ -916,14 +952,12 @@ void TDrawLines::AddLinkButton(int x, int y, int link, int textEnd)
     if (buttons_ == nullptr)
         return;
     const std::string name = "NoDE" + std::to_string(y) + "x" + std::to_string(link);
-    // The layout's place assumes narrower Latin letters than this font's; the text stays whole.
-    const int offset = std::max(kButtonOffset, textEnd + kButtonGap);
-    buttons_->CreateLinkButton(x + imageLeft_ + offset, y + imageTop_, name, link);
+    buttons_->CreateLinkButton(x + imageLeft_ + LinkButtonOffset(textEnd), y + imageTop_, name, link);
 }
 
 int TDrawLines::RowTextEnd(const TDrawItem& item, std::string_view text) const
 {
-    int end = text.empty() ? 0 : (item.Partner >= 0 ? kLabelIndent : kPairedLabelIndent) + canvas_->TextWidth(text);
+    int end = text.empty() ? 0 : LabelTextEnd(canvas_->TextWidth(text), item.Partner < 0);
     const auto* comment = std::get_if<tagImageComment>(&item.Record);
     // Comments of these types start their own text in the label's row.
     if (comment != nullptr && comment->CommentType >= 0 && comment->CommentType <= 2) {
@@ -983,13 +1017,13 @@ void TDrawLines::DrawItem(int number)
     }
     std::string text;
     if (const auto* record = std::get_if<tagImageDiscontinuity>(&item.Record)) {
-        text = OrientationLabel(*record, notation_);
+        text = DiscontinuityLabel(*record, notation_);
         if (showTraces_)
             DrawTrace(item.PenStyle, record->Amplitude, record->Phase, record->RecDepth);
     } else if (const auto* width = std::get_if<tagImageWidth>(&item.Record)) {
         if (showTraces_)
             DrawSegmentAt(width->RecDepth1, width->Angle1, width->RecDepth2, width->Angle2);
-        text = FormatLength(width->WidthValue, widthDecimals_, true);
+        text = WidthLabel(*width, widthDecimals_);
     } else {
         DrawCommentMark(item, number, text);
     }
@@ -1035,7 +1069,7 @@ void TDrawLines::DrawCommentMark(const TDrawItem& item, int number, std::string&
         LineTo(w - 12, y1 + 2);
         MoveTo(w - 4, y1 + 4);
         LineTo(w - 10, y1 + 4);
-        text = platform::FormatC("%5.3fm", comment.RecDepth1);
+        text = MarkerLabel(comment);
         break;
     default: break;
     }
