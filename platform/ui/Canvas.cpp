@@ -3,7 +3,12 @@
 #include "platform/system/CodePage932.h"
 #include "platform/ui/QtStrings.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QRawFont>
+#include <QStaticText>
+#include <QThread>
 #include <QPaintDevice>
 #include <QPaintEngine>
 
@@ -12,7 +17,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <span>
+#include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -256,6 +264,7 @@ Span EllipseSpan(const Rect& bounds, int y)
 Canvas::Canvas(QPaintDevice& device)
 {
     painter_.begin(&device);
+    KeepExtent();
     FindStraightPixels();
     ApplyPen();
     ApplyFont();
@@ -264,6 +273,7 @@ Canvas::Canvas(QPaintDevice& device)
 Canvas::Canvas(QImage& image) : image_(&image)
 {
     painter_.begin(&image);
+    KeepExtent();
     straight_ = {&image, QPoint(0, 0), image.rect()};
     ApplyPen();
     ApplyFont();
@@ -304,8 +314,15 @@ Canvas::~Canvas()
 
 Size Canvas::Extent() const
 {
+    return extent_;
+}
+
+// A widget works its size out through its window and screen; it does not change while the
+// canvas paints on it.
+void Canvas::KeepExtent()
+{
     const QPaintDevice* device = painter_.device();
-    return device ? Size{device->width(), device->height()} : Size{};
+    extent_ = device ? Size{device->width(), device->height()} : Size{};
 }
 
 // The painter's pen is made again only when it changes: the overlays set the pen for every
@@ -387,6 +404,10 @@ void Canvas::ApplyFont()
     QFont font(face);
     font.setPixelSize(PixelSizeForHeight(face, fontHeight_));
     painter_.setFont(font);
+    fontKey_ = font.key();
+    const QFontMetrics metrics(font);
+    fontAscent_ = metrics.ascent();
+    fontDescent_ = metrics.descent();
     asciiAdvances_.fill(-1.0);
 }
 
@@ -553,6 +574,17 @@ void Canvas::DrawWideLine(int x0, int y0, int x1, int y1)
     PlotPixels(covered);
 }
 
+const std::vector<qsizetype>* Canvas::WideDisc() const
+{
+    if (penWidth_ <= 1 || penWidth_ > kMaxStampedPenWidth || penStyle_ == PenStyle::Null || !WritesStraight())
+        return nullptr;
+    const qsizetype stride = straight_.image->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    wideDisc_.clear();
+    for (const QPoint offset : PenDisc(penWidth_))
+        wideDisc_.push_back(static_cast<qsizetype>(offset.y()) * stride + offset.x());
+    return &wideDisc_;
+}
+
 void Canvas::PlotPixels(const std::vector<QPoint>& points)
 {
     if (points.empty())
@@ -638,50 +670,125 @@ void Canvas::FillRectOutsideEllipse(const Rect& rect, const Rect& ellipse, Color
 Canvas::Point Canvas::Position() const
 {
     if (textAdvance_) {
-        position_.x += QFontMetrics(textAdvance_->font).horizontalAdvance(textAdvance_->text);
+        position_.x += QFontMetrics(textAdvance_->font).horizontalAdvance(Cp932ToQString(textAdvance_->text));
         textAdvance_.reset();
     }
     return position_;
 }
 
+namespace {
+
+// Texts laid out once and kept across paints, the most recently drawn ones in each font: a view
+// that scrolls writes the same labels at every paint, and laying a text out costs more than
+// drawing it. The application owns them, so they go before the fonts they were laid out in.
+class LaidOutTexts : public QObject {
+public:
+    // The application's, made on first use; none off its thread.
+    static LaidOutTexts* OfTheApplication()
+    {
+        static QPointer<LaidOutTexts> texts;
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application == nullptr || QThread::currentThread() != application->thread())
+            return nullptr;
+        if (texts == nullptr)
+            texts = new LaidOutTexts(application);
+        return texts;
+    }
+
+    // The code page 932 text laid out in `font` (whose key is `fontKey`, slow to make). None
+    // for a text that the font's own face does not draw whole: a control character lays out
+    // otherwise than drawn as a line, and a character taken from another face (an undecodable
+    // byte's mark, a rare symbol) would stand otherwise than the font's drawing puts it.
+    const QStaticText* Of(const QFont& font, const QString& fontKey, std::string_view text)
+    {
+        Texts& texts = byFont_[fontKey];
+        const std::string key(text);
+        if (const auto found = texts.byText.find(key); found != texts.byText.end()) {
+            texts.recent.splice(texts.recent.begin(), texts.recent, found->second);
+            return &found->second->second;
+        }
+        if (!texts.face)
+            texts.face = QRawFont::fromFont(font);
+        const QString shown = Cp932ToQString(text);
+        if (std::any_of(shown.begin(), shown.end(),
+                        [&](QChar c) { return c.unicode() < 0x20 || !texts.face->supportsCharacter(c); }))
+            return nullptr;
+        QStaticText laidOut(shown);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        texts.recent.emplace_front(key, std::move(laidOut));
+        texts.byText[key] = texts.recent.begin();
+        if (texts.recent.size() > kKept) {
+            texts.byText.erase(texts.recent.back().first);
+            texts.recent.pop_back();
+        }
+        return &texts.recent.front().second;
+    }
+
+private:
+    static constexpr std::size_t kKept = 4096;
+    using LaidOutText = std::pair<std::string, QStaticText>;
+    struct Texts {
+        std::optional<QRawFont> face;
+        std::list<LaidOutText> recent;
+        std::unordered_map<std::string, std::list<LaidOutText>::iterator> byText;
+    };
+    explicit LaidOutTexts(QObject* owner) : QObject(owner) {}
+    std::unordered_map<QString, Texts> byFont_;
+};
+
+}  // namespace
+
 void Canvas::TextOut(int x, int y, std::string_view text)
 {
-    const QString shown = Cp932ToQString(text);
-    const QFontMetrics metrics(painter_.font());
     int baseline = y;
     if (textAlign_.vertical == VerticalAlign::Top)
-        baseline = y + metrics.ascent();
+        baseline = y + fontAscent_;
     else if (textAlign_.vertical == VerticalAlign::Bottom)
-        baseline = y - metrics.descent();
+        baseline = y - fontDescent_;
     // Left aligned on a clear background, the text's place does not depend on its width: it is
     // measured only when the pen position is asked for.
     if (textAlign_.horizontal == HorizontalAlign::Left && brushStyle_ != BrushStyle::Solid) {
-        DrawTextAt(QPoint(x, baseline), shown);
+        // A text that starts right of the part of the canvas this paint shows, or lies wholly
+        // above or below it (a label column scrolled away), is not laid out at all; a margin of a
+        // line's height keeps glyphs that reach beyond their cell.
+        const QRect visible =
+            straight_.image != nullptr ? straight_.bounds : QRect(0, 0, extent_.width, extent_.height);
+        const int margin = fontAscent_ + fontDescent_;
+        const bool hidden = x > visible.right() + margin || baseline + fontDescent_ + margin < visible.top() ||
+                            baseline - fontAscent_ - margin > visible.bottom();
+        if (!hidden)
+            DrawTextAt(QPoint(x, baseline), text);
         SetPosition({x, y});
-        textAdvance_ = TextAdvance{painter_.font(), shown};
+        textAdvance_ = TextAdvance{painter_.font(), std::string(text)};
         return;
     }
-    const int width = metrics.horizontalAdvance(shown);
+    const int width = QFontMetrics(painter_.font()).horizontalAdvance(Cp932ToQString(text));
     int left = x;
     if (textAlign_.horizontal == HorizontalAlign::Right)
         left = x - width;
     else if (textAlign_.horizontal == HorizontalAlign::Center)
         left = x - width / 2;
     if (brushStyle_ == BrushStyle::Solid)
-        painter_.fillRect(QRect(left, baseline - metrics.ascent(), width,
-                                metrics.ascent() + metrics.descent()),
+        painter_.fillRect(QRect(left, baseline - fontAscent_, width, fontAscent_ + fontDescent_),
                           ToQColor(brushColor_));
-    DrawTextAt(QPoint(left, baseline), shown);
+    DrawTextAt(QPoint(left, baseline), text);
     // The class library leaves the pen behind the text.
     SetPosition({x + width, y});
 }
 
-void Canvas::DrawTextAt(QPoint baseline, const QString& text)
+void Canvas::DrawTextAt(QPoint baseline, std::string_view text)
 {
-    painter_.save();
     painter_.setPen(ToQColor(textColor_));
-    painter_.drawText(baseline, text);
-    painter_.restore();
+    LaidOutTexts* texts = LaidOutTexts::OfTheApplication();
+    const QFont& font = painter_.font();
+    if (const QStaticText* laidOut = texts != nullptr ? texts->Of(font, fontKey_, text) : nullptr) {
+        // Placed by its top left, the text's baseline lies its font's ascent below it.
+        painter_.drawStaticText(QPointF(baseline.x(), baseline.y() - QFontMetricsF(font).ascent()), *laidOut);
+    } else {
+        painter_.drawText(baseline, Cp932ToQString(text));
+    }
+    ApplyPen();
 }
 
 namespace {

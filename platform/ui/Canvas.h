@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -152,6 +153,7 @@ private:
         QRect bounds;
     };
 
+    void KeepExtent();
     // The backing image of a widget's paint, when its pixels can be written straight.
     void FindStraightPixels();
     // True when pixels may be written straight into the image: no clip, no transform, plain
@@ -162,10 +164,13 @@ private:
     ThinPenTarget ThinTarget() const;
     void DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1);
     void DrawWideLine(int x0, int y0, int x1, int y1);
+    // The pen's disc as offsets in the straight image's pixels, for a wide pen whose lines are
+    // stamped; null otherwise.
+    const std::vector<qsizetype>* WideDisc() const;
     static void PlotSteps(const ThinPenTarget& target, int x0, int y0, int x1, int y1, long long first,
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
-    void DrawTextAt(QPoint baseline, const QString& text);
+    void DrawTextAt(QPoint baseline, std::string_view text);
     // The advance of each character of the text (a byte, a pair, or an undecodable byte; `ends`
     // their byte ends) in the canvas's font, in pixels and parts of a pixel, from the first on
     // until their sum passes `limit`.
@@ -181,6 +186,7 @@ private:
     }
 
     QImage* image_ = nullptr;
+    Size extent_;
     StraightPixels straight_;
     QPainter painter_;
     Color penColor_ = colors::Black;
@@ -197,7 +203,7 @@ private:
     // aligned needs no width unless a line starts from its end.
     struct TextAdvance {
         QFont font;
-        QString text;
+        std::string text;
     };
     mutable std::optional<TextAdvance> textAdvance_;
     // Position in the dash pattern; restarts at every MoveTo.
@@ -205,6 +211,11 @@ private:
     // The advances of the ASCII characters in the current font, as they are first measured
     // (negative: not yet).
     mutable std::array<double, 128> asciiAdvances_;
+    mutable std::vector<qsizetype> wideDisc_;
+    // The key of the painter's font, for texts laid out in it, and its cell.
+    QString fontKey_;
+    int fontAscent_ = 0;
+    int fontDescent_ = 0;
 };
 
 // A pen for paths of many short steps, such as a trace's columns: a thin pen's steps between
@@ -225,6 +236,19 @@ public:
 
     void LineTo(int x, int y)
     {
+        if (disc_ != nullptr) {
+            WideLineTo(x, y);
+            return;
+        }
+        if (pixels_ != nullptr && Beside(x, y, 0)) {
+            // Nothing to plot: the dash runs on over the line's pixels.
+            const long long steps = std::max(std::llabs(static_cast<long long>(x) - x_),
+                                             std::llabs(static_cast<long long>(y) - y_));
+            phase_ = static_cast<int>((phase_ + steps) % kDashCycle);
+            x_ = x;
+            y_ = y;
+            return;
+        }
         if (pixels_ == nullptr || !Inside(x_, y_) || !Inside(x, y)) {
             LineThroughCanvas(x, y);
             return;
@@ -280,6 +304,11 @@ public:
         const ThinPenTarget target = canvas_->ThinTarget();
         const bool thin = canvas_->penWidth_ == 1 && canvas_->penStyle_ != PenStyle::Null;
         pixels_ = thin ? target.pixels : nullptr;
+        const std::vector<qsizetype>* disc = target.pixels != nullptr ? canvas_->WideDisc() : nullptr;
+        widePixels_ = disc != nullptr ? target.pixels : nullptr;
+        disc_ = disc != nullptr ? disc->data() : nullptr;
+        discSize_ = disc != nullptr ? static_cast<int>(disc->size()) : 0;
+        reach_ = canvas_->penWidth_ / 2;
         rowPixels_ = target.stride;
         origin_ = target.origin;
         left_ = target.bounds.left();
@@ -331,6 +360,62 @@ private:
     {
         return static_cast<unsigned>(x - left_) < width_ && static_cast<unsigned>(y - top_) < height_;
     }
+    // Whether the pen position and (x, y) lie on the same side outside the plotted rectangle,
+    // farther than `reach`, so that no pixel between them is plotted (a trace's part scrolled or
+    // clipped out of sight).
+    bool Beside(int x, int y, int reach) const
+    {
+        const long long left = static_cast<long long>(left_) - reach;
+        const long long top = static_cast<long long>(top_) - reach;
+        const long long right = static_cast<long long>(left_) + width_ + reach;
+        const long long bottom = static_cast<long long>(top_) + height_ + reach;
+        return (x < left && x_ < left) || (x >= right && x_ >= right) || (y < top && y_ < top) ||
+               (y >= bottom && y_ >= bottom);
+    }
+    // Whether the disc of a wide pen around (x, y) lies in the plotted rectangle.
+    bool DiscInside(int x, int y) const
+    {
+        return static_cast<long long>(x) - reach_ >= left_ && static_cast<long long>(y) - reach_ >= top_ &&
+               static_cast<long long>(x) + reach_ < static_cast<long long>(left_) + width_ &&
+               static_cast<long long>(y) + reach_ < static_cast<long long>(top_) + height_;
+    }
+    // The canvas's wide line (its pen's disc on every pixel of the thin line and on its end),
+    // stamped here where every disc lies in the plotted rectangle.
+    void WideLineTo(int x, int y)
+    {
+        if (x == x_ && y == y_)
+            return;
+        if (Beside(x, y, reach_)) {
+            x_ = x;
+            y_ = y;
+            return;
+        }
+        if (!DiscInside(x_, y_) || !DiscInside(x, y)) {
+            LineThroughCanvas(x, y);
+            return;
+        }
+        const int dx = std::abs(x - x_);
+        const int dy = std::abs(y - y_);
+        const bool xMajor = dx >= dy;
+        const int major = xMajor ? dx : dy;
+        const int minor = xMajor ? dy : dx;
+        const qsizetype stepX = x >= x_ ? 1 : -1;
+        const qsizetype stepY = y >= y_ ? rowPixels_ : -rowPixels_;
+        const qsizetype along = xMajor ? stepX : stepY;
+        const qsizetype across = xMajor ? stepY : stepX;
+        QRgb* pixel = widePixels_ + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
+        int rest = major;
+        for (int k = 0; k <= major; ++k) {
+            for (int i = 0; i < discSize_; ++i)
+                pixel[disc_[i]] = colour_;
+            rest += 2 * minor;
+            const int carry = rest >= 2 * major ? 1 : 0;
+            rest -= carry * 2 * major;
+            pixel += along + carry * across;
+        }
+        x_ = x;
+        y_ = y;
+    }
     void LineThroughCanvas(int x, int y)
     {
         Finish();
@@ -343,6 +428,12 @@ private:
     Canvas* canvas_;
     // Null when the steps cannot be plotted here (no image to write into, a wide or null pen).
     QRgb* pixels_ = nullptr;
+    // For a wide pen whose lines are stamped here: the image, and its disc as offsets from the
+    // pixel it is stamped on.
+    QRgb* widePixels_ = nullptr;
+    const qsizetype* disc_ = nullptr;
+    int discSize_ = 0;
+    int reach_ = 0;
     qsizetype rowPixels_ = 0;
     // The index of the canvas's origin in pixels_, and the part of the canvas plotted here.
     qsizetype origin_ = 0;

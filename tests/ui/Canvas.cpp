@@ -756,6 +756,17 @@ TEST(Canvas, OnAScrolledWidgetDrawsWhatItDrawsOnAPicture)
         for (int x = 96; x < 280; ++x)
             pen.LineTo(x, 75 + (x * 7) % 60);
         pen.Finish();
+        // Labels in the part shown, across its edges and beyond them; a line drawn on from the
+        // end of each, which a text left unlaid-out must still leave the pen behind.
+        canvas.SetBrushStyle(BrushStyle::Clear);
+        canvas.SetPenWidth(1);
+        canvas.SetPenStyle(PenStyle::Solid);
+        const std::string label = "N123W 45SE \x8a\x84\x82\xea\x96\xda";
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {100, 80}, {60, 60}, {250, 200}, {280, 130}, {330, 100}, {100, 10}, {100, 215}, {100, 300}}) {
+            canvas.TextOut(x, y, label);
+            canvas.LineTo(x + 5, y + 40);
+        }
     };
     QImage picture = BlankImage(420, 380);
     {
@@ -772,6 +783,47 @@ TEST(Canvas, OnAScrolledWidgetDrawsWhatItDrawsOnAPicture)
     const QImage window = scrolled.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const QPoint point : {QPoint(39, 100), QPoint(241, 100), QPoint(120, 29), QPoint(120, 181)})
         EXPECT_EQ(window.pixel(point), ScrolledWidget::kSentinel) << point.x() << "," << point.y();
+}
+
+// Texts are laid out once and then drawn from that layout, in the pixels the font's own
+// drawing gives them, at every alignment and background.
+TEST(Canvas, TextsLaidOutOnceDrawThePixelsOfTheFontsOwnDrawing)
+{
+    const std::string texts[] = {"N123W 45SE", "0.50mm", "\x8a\x84\x82\xea\x96\xda \x94\x53\x93\x79\x8f\x5b",
+                                 "A\xFD\x81\x20" "B\x85\x40\x82\xA0" "C\x82", "12.345m", "Tab\there"};
+    for (const std::string& text : texts) {
+        for (const auto horizontal : {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right}) {
+            for (const BrushStyle brush : {BrushStyle::Clear, BrushStyle::Solid}) {
+                QImage expected = BlankImage(200, 30);
+                {
+                    QPainter painter(&expected);
+                    QFont font(kDefaultFontFace);
+                    font.setPixelSize(12);
+                    painter.setFont(font);
+                    const QString shown = Cp932ToQString(text);
+                    const QFontMetrics metrics(font);
+                    const int width = metrics.horizontalAdvance(shown);
+                    const int left = horizontal == HorizontalAlign::Left     ? 100
+                                     : horizontal == HorizontalAlign::Center ? 100 - width / 2
+                                                                             : 100 - width;
+                    if (brush == BrushStyle::Solid)
+                        painter.fillRect(QRect(left, 5, width, metrics.ascent() + metrics.descent()), QColor(kRed));
+                    painter.drawText(QPoint(left, 5 + metrics.ascent()), shown);
+                }
+                for (int paint = 0; paint < 2; ++paint) {
+                    QImage image = BlankImage(200, 30);
+                    {
+                        Canvas canvas(image);
+                        canvas.SetBrushColor(colors::Red);
+                        canvas.SetBrushStyle(brush);
+                        canvas.SetTextAlign({horizontal, VerticalAlign::Top});
+                        canvas.TextOut(100, 5, text);
+                    }
+                    EXPECT_EQ(image, expected) << text << " paint " << paint << " align " << static_cast<int>(horizontal);
+                }
+            }
+        }
+    }
 }
 
 // A pen wider than one pixel covers its disc around every pixel of the line, both ends included.
