@@ -488,7 +488,8 @@ private:
         std::string Name;
         int Link = -1;
     };
-    std::vector<TLinkButtonPlace> pendingLinkButtons_;
+    // The places that the last draw which made link buttons gave them, until they are placed.
+    std::optional<std::vector<TLinkButtonPlace>> pendingLinkButtons_;
     std::vector<QToolButton*> linkButtons_;
     // Hidden buttons of earlier places, taken again before new ones are made.
     std::vector<QToolButton*> spareLinkButtons_;
