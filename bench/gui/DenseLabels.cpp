@@ -391,5 +391,5 @@ BENCHMARK(BM_DenseLabelsSwitch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return guibench::RunOffscreen<QApplication>(argc, argv);
+    return densebench::RunOnALargeScreen<QApplication>(argc, argv);
 }

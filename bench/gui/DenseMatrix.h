@@ -15,13 +15,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <time.h>
 #include <vector>
 
+#include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
+#include "GuiBenchmark.h"
 #include "tests/render/DenseDocument.h"
+#include "tools/DocumentSample.h"
 #include "tools/MoxSample.h"
 #include "tools/TempFolder.h"
 #include "viewer/document/DataManager.h"
@@ -154,6 +158,28 @@ private:
     bool made_ = false;
 };
 
+// The screen the benchmarks' windows stand on: as large as a desktop's, so that a window shows
+// the whole view with its label column at zoom 2/1 (the offscreen platform's own screen is
+// smaller), and the painting is the most it can be.
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1200;
+
+// The main of a benchmark program whose windows stand on that screen, unless the caller chose a
+// platform.
+template <typename Application>
+int RunOnALargeScreen(int argc, char** argv)
+{
+    samplegen::TempFolder folder;
+    const std::string screens = folder.File("screens.json");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        samplegen::WriteSampleFile(screens, platform::FormatC("{\"screens\": [{\"name\": \"large\", \"x\": 0, \"y\": 0, "
+                                                              "\"width\": %d, \"height\": %d, \"logicalDpiX\": 96, "
+                                                              "\"logicalDpiY\": 96, \"dpr\": 1}]}",
+                                                              kScreenWidth, kScreenHeight)))
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str());
+    return guibench::RunOffscreen<Application>(argc, argv);
+}
+
 // The main window of a fresh program folder; events are handled as they would be between user
 // actions, so that each measure includes the paints and the link buttons it causes.
 struct Window {
@@ -163,8 +189,10 @@ struct Window {
         startup.Arguments = {program.File("sorbix32")};
         startup.ProgramDirectory = program.File("");
         form = std::make_unique<TMainForm>(startup);
-        form->resize(1000, 800);
         form->show();
+        QApplication::processEvents();
+        // Placed by the program first; then as large as a desktop window.
+        form->resize(1280, 1000);
         // The window is shown and laid out before the measures start.
         QApplication::processEvents();
     }
@@ -254,7 +282,8 @@ inline bool Selected(const std::string& configuration)
 // One measure's ratio in every configuration, and the worst of them against the goal.
 class Measure {
 public:
-    Measure(std::string name, std::string baseline, double goal)
+    // Without a goal, the measure is shown beside another.
+    Measure(std::string name, std::string baseline, std::optional<double> goal = std::nullopt)
         : name_(std::move(name)), baseline_(std::move(baseline)), goal_(goal)
     {
     }
@@ -270,11 +299,12 @@ public:
             worstConfiguration_ = configuration;
         }
     }
-    bool Met() const { return worst_ <= goal_; }
+    bool Met() const { return !goal_ || worst_ <= *goal_; }
     // Prints the worst configuration and its ratio; returns whether the goal is met.
     bool Report(std::map<std::string, double>& counters) const
     {
-        std::printf("WORST %s (to %s): %.2f (goal <= %.2f) in %s%s\n", name_.c_str(), baseline_.c_str(), worst_, goal_,
+        const std::string goal = goal_ ? platform::FormatC(" (goal <= %.2f)", *goal_) : std::string();
+        std::printf("WORST %s (to %s): %.2f%s in %s%s\n", name_.c_str(), baseline_.c_str(), worst_, goal.c_str(),
                     worstConfiguration_.c_str(), Met() ? "" : "  MISSED");
         counters[name_] = worst_;
         return Met();
@@ -283,7 +313,7 @@ public:
 private:
     std::string name_;
     std::string baseline_;
-    double goal_;
+    std::optional<double> goal_;
     double worst_ = 0;
     std::string worstConfiguration_ = "none";
 };
