@@ -101,12 +101,8 @@ public:
             Window::Settle();
         }
         window_->DrawOverlays = withOverlays ? overlays_ : nullptr;
-        const double before = window_->Files.CurrentDepth;
         window_->mvNextClick();
         Window::Settle();
-        static int debug = 0;
-        if (debug++ < 5)
-            std::printf("DEBUG %f -> %f max %d large %d\n", before, window_->Files.CurrentDepth, window_->DepthScroll->maximum(), window_->DepthScroll->pageStep());
         window_->DrawOverlays = overlays_;
     }
     InView FirstViewCounted() const

@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QScrollArea>
 
 #include "DenseMatrix.h"
 #include "GuiBenchmark.h"
@@ -332,7 +331,6 @@ void BM_AutoScrollTicksAgainstTheTimerInterval(benchmark::State& state)
                                 opened = true;
                             }
                             window.Zoom(zoom);
-                            std::printf("DEBUG form %dx%d image %dx%d viewport %dx%d\n", window->width(), window->height(), window->Image->width(), window->Image->height(), window->ImageBox->viewport()->width(), window->ImageBox->viewport()->height());
                             window.ShowWidths(widths);
                             window.ShowCuttingLines(lines);
                             Window::Settle();
