@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/Canvas.h"
+#include "tests/render/DenseDocument.h"
 #include "tests/render/OverlayDocument.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tools/BoreholeDocument.h"
@@ -260,6 +261,52 @@ TEST(LinkButtonReach, ADocumentAtTheListsLimitsIsMeasuredAtOnce)
         reach = MeasuredReach(front, TOverlayView{}, TDepthSpan{header.RecStart, header.RecEnd});
     }
     EXPECT_EQ(reach, WidestButtonOfLinkedDiscontinuities(front, layout));
+}
+
+// Every record of a dense document linked (a thousand a metre: the traces reaching across a few
+// centimetres, each window of the paints below holds a few hundred), its comments 128 bytes of
+// code page 932 (some cut short of a split character): each choice of the overlays reaches the
+// farthest button that the paints of every window of the image make.
+TEST(LinkButtonReach, EveryRecordOfADenseDocumentLinked)
+{
+    const samplegen::NamedMoxSample sample = samplegen::BoreholeSample();
+    const tagMoxImageHeader header = samplegen::SampleHeaderRecord(sample.options);
+    samplegen::TempFolder folder;
+    const std::string path = folder.File("HOLE1.MXE");
+    densedoc::DenseDocumentOptions options;
+    options.imageFileName = sample.fileName;
+    options.top = header.RecStart + 0.1;
+    options.bottom = header.RecStart + 3.1;
+    options.records = 3000;
+    options.links = true;
+    options.comments = densedoc::CommentText::LongCp932;
+    ASSERT_TRUE(samplegen::WriteSampleFile(path, densedoc::MakeDenseDocument(header, options)));
+    TMxrqManager front(nullptr);
+    front.SetImage(folder.File(sample.fileName), header);
+    front.LoadDocument(path);
+    ASSERT_EQ(front.LoadedData()->Discontinuities->GetCount(), 3000u);
+    ASSERT_EQ(front.LoadedData()->Links->GetCount(), 7500u);
+    const TViewLayout layout = FlatLayout();
+    TDrawLines drawer(nullptr, nullptr);
+    TOverlayCollection collection(drawer, front);
+    platform::Bitmap measure(1, 1);
+    const TDepthSpan image{header.RecStart, header.RecEnd};
+    const TLinkButtonReach reach(collection, image, front.DocWidthDecimals, measure.GetCanvas());
+    for (const auto& [showWidth, showComment, notation] :
+         {std::tuple{true, true, 5}, std::tuple{false, true, 6}, std::tuple{false, false, 7}}) {
+        TOverlayView view;
+        view.ShowWidth = showWidth;
+        view.ShowComment = showComment;
+        view.Notation = notation;
+        view.WidthDecimals = front.DocWidthDecimals;
+        const std::map<int, int> painted = ButtonsOfWindowPaints(front, view, layout, image.First - 1, image.Last + 1);
+        ASSERT_FALSE(painted.empty());
+        const int farthest = std::max_element(painted.begin(), painted.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->second;
+        EXPECT_EQ(reach.PastLabelColumn(view), farthest + kLinkButtonSize - layout.LabelLeft)
+            << showWidth << showComment << notation;
+    }
 }
 
 TEST(LinkButtonReach, NoneWithoutLinks)
