@@ -547,6 +547,14 @@ void Canvas::DrawWideLine(int x0, int y0, int x1, int y1)
     const std::vector<QPoint>& disc = PenDisc(penWidth_);
     const int reach = penWidth_ / 2;
     const ThinPenTarget target = ThinTarget();
+    const QRect inner = target.bounds.adjusted(reach, reach, -reach, -reach);
+    if (target.pixels != nullptr && inner.contains(x0, y0) && inner.contains(x1, y1)) {
+        // Every disc lies on the surface: the step pen stamps them without looking.
+        StepPen pen(*this);
+        pen.MoveTo(x0, y0);
+        pen.LineTo(x1, y1);
+        return;
+    }
     const QRect reached = target.bounds.adjusted(-reach, -reach, reach, reach);
     const LinePixels line(x0, y0, x1, y1);
     // The steps whose disc may reach the surface, and the end.

@@ -232,6 +232,7 @@ public:
         x_ = x;
         y_ = y;
         phase_ = 0;
+        endStamped_ = false;
     }
 
     void LineTo(int x, int y)
@@ -320,6 +321,7 @@ public:
         const Point position = canvas_->Position();
         x_ = position.x;
         y_ = position.y;
+        endStamped_ = false;
         phase_ = canvas_->dashPhase_ % kDashCycle;
     }
 
@@ -388,10 +390,12 @@ private:
         if (Beside(x, y, reach_)) {
             x_ = x;
             y_ = y;
+            endStamped_ = false;
             return;
         }
         if (!DiscInside(x_, y_) || !DiscInside(x, y)) {
             LineThroughCanvas(x, y);
+            endStamped_ = false;
             return;
         }
         const int dx = std::abs(x - x_);
@@ -406,8 +410,10 @@ private:
         QRgb* pixel = widePixels_ + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
         int rest = major;
         for (int k = 0; k <= major; ++k) {
-            for (int i = 0; i < discSize_; ++i)
-                pixel[disc_[i]] = colour_;
+            // A path's lines meet where one ended: its disc is there already.
+            if (k != 0 || !endStamped_)
+                for (int i = 0; i < discSize_; ++i)
+                    pixel[disc_[i]] = colour_;
             rest += 2 * minor;
             const int carry = rest >= 2 * major ? 1 : 0;
             rest -= carry * 2 * major;
@@ -415,6 +421,7 @@ private:
         }
         x_ = x;
         y_ = y;
+        endStamped_ = true;
     }
     void LineThroughCanvas(int x, int y)
     {
@@ -434,6 +441,8 @@ private:
     const qsizetype* disc_ = nullptr;
     int discSize_ = 0;
     int reach_ = 0;
+    // The wide pen's disc at the pen position was stamped by the line that ended there.
+    bool endStamped_ = false;
     qsizetype rowPixels_ = 0;
     // The index of the canvas's origin in pixels_, and the part of the canvas plotted here.
     qsizetype origin_ = 0;

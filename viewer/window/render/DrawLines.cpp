@@ -322,10 +322,82 @@ bool DrawTraceInside(const TraceRun& run, int style, const std::uint8_t* draws, 
     return true;
 }
 
+// A trace that leaves the depth window: its columns outside the window move along the window's
+// top or bottom edge, so that every point, moved to or drawn to, has its row in the view's box
+// and nothing is clipped. Run and pen come by value, so that everything stays in registers.
+struct ClampedRun {
+    InsideRun inside;
+    double topDepth = 0.0;
+    double bottomDepth = 0.0;
+    int topY = 0;
+    int bottomY = 0;
+};
+
+struct ClampedEnd {
+    platform::Canvas::StepPen pen;
+    TDrawLines::Point last;  // the last move's end
+};
+
+[[gnu::noinline]] ClampedEnd FollowClamped(const ClampedRun run, platform::Canvas::StepPen pen,
+                                           TDrawLines::Point last)
+{
+    const InsideRun& inside = run.inside;
+    for (std::size_t i = 0; i < inside.columns; ++i) {
+        const double at = inside.depth + inside.amplitude * inside.sines[i];
+        const int x = inside.xs[i];
+        if (at < run.topDepth || at > run.bottomDepth) {
+            last = {x, at < run.topDepth ? run.topY : run.bottomY};
+            pen.MoveTo(x + inside.left, last.y + inside.top);
+            continue;
+        }
+        const int y = WindowRow(at, inside.origin, inside.scale);
+        if (inside.draws[i] != 0) {
+            pen.LineToInside(x + inside.left, y + inside.top);
+        } else {
+            last = {x, y};
+            pen.MoveTo(x + inside.left, y + inside.top);
+        }
+    }
+    return {pen, last};
+}
+
+// The trace's columns through FollowClamped, where every row lies in the view's box; false, with
+// nothing drawn, otherwise.
+bool DrawTraceClamped(const TraceRun& run, const std::uint8_t* draws, bool finitePhase, TDrawLines::Point& last,
+                      platform::Canvas::StepPen pen)
+{
+    // Every column's depth is finite, and so is its row.
+    if (!finitePhase || !std::isfinite(run.depth - run.amplitude) || !std::isfinite(run.depth + run.amplitude))
+        return false;
+    auto inBox = [&](int y) { return static_cast<unsigned>(y) <= static_cast<unsigned>(run.height); };
+    auto row = [&](double at) { return WindowRow(at, run.origin, run.scale); };
+    if (!inBox(run.topY) || !inBox(run.bottomY) || !inBox(row(run.topDepth)) || !inBox(row(run.bottomDepth)))
+        return false;
+    ClampedRun clamped;
+    clamped.inside.xs = run.xs;
+    clamped.inside.sines = run.sines;
+    clamped.inside.draws = draws;
+    clamped.inside.columns = run.columns;
+    clamped.inside.depth = run.depth;
+    clamped.inside.amplitude = run.amplitude;
+    clamped.inside.origin = run.origin;
+    clamped.inside.scale = run.scale;
+    clamped.inside.left = run.left;
+    clamped.inside.top = run.top;
+    clamped.topDepth = run.topDepth;
+    clamped.bottomDepth = run.bottomDepth;
+    clamped.topY = run.topY;
+    clamped.bottomY = run.bottomY;
+    ClampedEnd end = FollowClamped(clamped, pen, last);
+    end.pen.Finish();
+    last = end.last;
+    return true;
+}
+
 }  // namespace
 
 // A trace is drawn at every paint with the same columns and, while the view scrolls, the same
-// phase: its sines are computed once (with the same expression, so the pixels are unchanged).
+// phase: its sines are worked out once for each phase.
 struct TDrawLines::TraceCache {
     struct Geometry {
         double leftAngle = 0.0;
@@ -897,7 +969,8 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     const bool boxPlotted =
         pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_);
     const std::uint8_t* draws = cache.draws[static_cast<std::size_t>(KnownTraceStyle(style))].data();
-    if (boxPlotted && DrawTraceInside(run, style, draws, cache.columnStep, std::isfinite(phase), last_, pen))
+    if (boxPlotted && (DrawTraceInside(run, style, draws, cache.columnStep, std::isfinite(phase), last_, pen) ||
+                       DrawTraceClamped(run, draws, std::isfinite(phase), last_, pen)))
         return;
     // Unclipped steps start and end in the view's box: when the surface holds the box, they are
     // plotted without looking.
