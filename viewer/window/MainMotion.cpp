@@ -173,8 +173,11 @@ void TMainForm::mvAutoScrollClick()
 
 void TMainForm::ScrollPaint(platform::Canvas& canvas)
 {
-    if (scrollRun_ == nullptr)
+    // Every paint covers the whole box, also one that comes when the scroll has ended.
+    if (scrollRun_ == nullptr) {
+        ImagePaint(canvas);
         return;
+    }
     TPaintHooks hooks;
     hooks.DrawOverlays = DrawOverlays;
     const int offset = Motion.Scroll.TakePaintOffset();
