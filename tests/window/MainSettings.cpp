@@ -116,6 +116,33 @@ TEST_F(MainFormTest, StoredValuesOutOfRangeAreIgnored)
     EXPECT_EQ(form->frameGeometry(), placed);
 }
 
+// Placements at an int's limits (a file edited by hand, or by another program): no arithmetic
+// on them overflows, and each would put the window off every screen, so it takes the default
+// placement.
+TEST_F(MainFormTest, PlacementsAtTheLimitsOfAnIntGiveTheDefaultPlacement)
+{
+    const char* const placements[] = {
+        "Top=2147483647\nLeft=20\nHeight=500\nWidth=600\n",
+        "Top=20\nLeft=2147483647\nHeight=500\nWidth=600\n",
+        // Its title strip would end past the largest int, which wraps round to the screen.
+        "Top=20\nLeft=2147483547\nHeight=500\nWidth=600\n",
+        "Top=20\nLeft=20\nHeight=2147483647\nWidth=2147483647\n",
+        "Top=-2147483648\nLeft=-2147483648\nHeight=500\nWidth=600\n",
+        "Top=20\nLeft=-2147483648\nHeight=500\nWidth=2147483647\n",
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    for (const char* placement : placements) {
+        SCOPED_TRACE(placement);
+        WriteSettingsFile(SettingsFile(), (std::string("[General]\nPos=true\n") + placement).c_str());
+        const auto form = MakeForm();
+        ShowAndSettle(*form);
+        const QRect placed = form->frameGeometry();
+        EXPECT_EQ(placed.top(), 10);
+        EXPECT_EQ(placed.width(), std::min(780, screen.width()));
+        EXPECT_EQ(placed.height(), screen.height() < 600 ? screen.height() : screen.height() - 20);
+    }
+}
+
 TEST_F(MainFormTest, AMissingValueEndsTheReadingButKeepsWhatWasRead)
 {
     WriteSettingsFile(SettingsFile(), "[General]\nPos=true\nTop=50\nLeft=60\nHeight=oops\n"
