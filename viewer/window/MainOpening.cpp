@@ -7,7 +7,6 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/QtStrings.h"
-#include "platform/ui/ScreenPath.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
 
@@ -61,11 +60,11 @@ bool IsDirectory(const std::string& path)
 // dialog's. Qt's own default suffix would go to a folder it cannot show as well.
 std::string ChosenPath(const QString& chosen, const std::string& extension, const std::string& proposal)
 {
-    const std::string path = platform::PathFromQString(chosen, proposal);
+    const std::string path = platform::FindPathShownAs(chosen, proposal);
     const std::string name = platform::FileNameOf(path);
     if (extension.empty() || name.empty() || name.find('.') != std::string::npos || IsDirectory(path))
         return path;
-    return platform::PathFromQString(chosen + "." + QString::fromStdString(extension), proposal);
+    return platform::FindPathShownAs(chosen + "." + QString::fromStdString(extension), proposal);
 }
 
 std::optional<std::string> RunOpenDialog(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
