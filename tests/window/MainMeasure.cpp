@@ -28,7 +28,8 @@ namespace {
 
 class MainMeasureTest : public ImageFormTest {
 protected:
-    std::string FilePath(const char* name) const { return programFolder.filePath(name).toStdString(); }
+    // By bytes, so that a name in code page 932 stays one.
+    std::string FilePath(const char* name) const { return programFolder.path().toStdString() + "/" + name; }
 
     // By bytes, as paths in code page 932 are no Unicode names for Qt.
     static std::string ReadAll(const std::string& path)
