@@ -656,6 +656,26 @@ TEST_F(MainFormTest, NamesTypedThroughLinksOpenWhatTheCommandLineOpens)
     }
 }
 
+// A typed name that begins with "~" is taken from the home folder, as a shell takes it on the
+// command line.
+TEST_F(MainFormTest, ATypedNameFromTildeOpensInTheHomeFolder)
+{
+    const std::string home = programFolder.path().toStdString() + "/home";
+    std::filesystem::create_directories(home);
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    ASSERT_TRUE(samplegen::WriteMoxSample(home + "/HOLE1.MOX", image));
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    const QByteArray previous = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home));
+    TypeIntoNextFileDialog({"~/hole1.mox"});
+    form->mfOpenMoxClick();
+    qputenv("HOME", previous);
+    EXPECT_EQ(form->Files.ImagePath, home + "/HOLE1.MOX");
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 // A name typed in a folder that does not exist: the open says that the image's information
 // could not be read, once, and the file browser stays where it was, without a second box.
 TEST_F(MainFormTest, OpeningANameInAFolderThatDoesNotExistSaysSoOnce)
