@@ -1,6 +1,7 @@
 // Start-up of the main window: language and window state from the switches, the hidden mode,
 // the first show with the logo, the command-line image, Help and File > Open image file, and
 // the close.
+#include "FileDialogKeys.h"
 #include "MainFormFixture.h"
 
 #include "platform/ui/DirectoryListBox.h"
@@ -58,35 +59,22 @@ public:
 // that dialog has ended, it answers the dialog after it.
 void AnswerNextFileDialog(QString& proposed, const QString& typed = {}, QString* folder = nullptr)
 {
-    static QPointer<QFileDialog> answered;
     QTimer::singleShot(0, [&proposed, typed, folder] {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&proposed, typed, folder, poll] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || dialog == answered) {
-                QTimer::singleShot(10, *poll);
-                return;
-            }
-            answered = dialog;
-            auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        OnNextFileDialog([&proposed, typed, folder](QFileDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
             proposed = field->text();
             if (folder != nullptr)
-                *folder = dialog->directory().absolutePath();
-            if (!typed.isEmpty()) {
-                QApplication::setActiveWindow(dialog);
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-                field->setFocus();
-                field->setText(typed);
-            }
+                *folder = dialog.directory().absolutePath();
+            if (!typed.isEmpty())
+                FocusNameField(dialog).setText(typed);
             QTimer::singleShot(200, [] {
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                     box->reject();
             });
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        };
-        (*poll)();
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
     });
 }
 
@@ -602,6 +590,89 @@ TEST_F(MainFormTest, PathsThroughALinkedFolderAndDotDotOpenWhatTheSystemOpens)
         EXPECT_EQ(form->windowTitle(), title) << typed;
         EXPECT_EQ(form->DirectoryTree->Directory(), deep) << typed;
     }
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// Names typed key by key into File > Open image file, with Return, in a folder that holds links
+// and an A.MOX beside them: what opens is what the command line opens for the name, never the
+// A.MOX that the dialog's list selects for the name shortened as text. Where the system gets no
+// further (a link that leads nowhere, a loop, a missing folder, a file taken as a folder) the
+// open says so once, and the image and the file browser stay as they were.
+TEST_F(MainFormTest, NamesTypedThroughLinksOpenWhatTheCommandLineOpens)
+{
+    const std::string root = QFileInfo(programFolder.path()).canonicalFilePath().toStdString();
+    const std::string real = root + "/real";
+    const std::string hole = root + "/hole";
+    std::filesystem::create_directories(real + "/inner/sub");
+    std::filesystem::create_directories(hole);
+    std::filesystem::create_directory_symlink("../real/inner", hole + "/lnk");
+    std::filesystem::create_directory_symlink("lnk", hole + "/chain");
+    std::filesystem::create_directory_symlink(real + "/inner", hole + "/whole");
+    std::filesystem::create_directory_symlink("../real/inner", hole + "/\x95\x5c\x83\x5c");  // 表ソ
+    std::filesystem::create_directory_symlink("nowhere", hole + "/dangling");
+    std::filesystem::create_directory_symlink("loop", hole + "/loop");
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    for (const std::string& path : {real + "/A.MOX", hole + "/A.MOX", hole + "/START.MOX"})
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, image));
+
+    const struct {
+        QStringList typed;  // each followed by Return
+        bool opens;         // else the open fails
+    } rows[] = {
+        {{"lnk/../A.MOX"}, true},
+        {{"chain/../A.MOX"}, true},                                 // a link to a link
+        {{"whole/../A.MOX"}, true},                                 // a link to a whole path
+        {{QString::fromUtf8("表ソ/../A.MOX")}, true},               // a link named in code page 932
+        {{"lnk/sub/../../A.MOX"}, true},                            // a folder behind the link and back
+        {{QString::fromStdString(hole) + "/lnk/../A.MOX"}, true},  // the whole path
+        {{"lnk/..", "A.MOX"}, true},                                // the dialog enters real
+        {{"dangling/../A.MOX"}, false},
+        {{"loop/../A.MOX"}, false},
+        {{"missing/../A.MOX"}, false},
+        {{"START.MOX/../A.MOX"}, false},
+    };
+    for (const char* language : {"/US", "/JP"}) {
+        const auto form = MakeForm({language});
+        ShowAndSettle(*form);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(language) + " " + row.typed.join(", ").toStdString());
+            form->OpenImageFile(hole + "/START.MOX");
+            const std::string folder = form->DirectoryTree->Directory();
+            messages.texts.clear();
+            TypeIntoNextFileDialog(row.typed);
+            form->mfOpenMoxClick();
+            if (row.opens) {
+                EXPECT_TRUE(messages.texts.empty());
+                EXPECT_EQ(form->Files.ImagePath, real + "/A.MOX");
+                EXPECT_EQ(form->DirectoryTree->Directory(), real);
+            } else {
+                ASSERT_EQ(messages.texts.size(), 1u);
+                EXPECT_EQ(messages.texts[0].Utf8(), "画像情報取得失敗。");
+                EXPECT_EQ(form->Files.ImagePath, hole + "/START.MOX");
+                EXPECT_EQ(form->DirectoryTree->Directory(), folder);
+            }
+        }
+    }
+}
+
+// A typed name that begins with "~" is taken from the home folder, as a shell takes it on the
+// command line.
+TEST_F(MainFormTest, ATypedNameFromTildeOpensInTheHomeFolder)
+{
+    const std::string home = programFolder.path().toStdString() + "/home";
+    std::filesystem::create_directories(home);
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    ASSERT_TRUE(samplegen::WriteMoxSample(home + "/HOLE1.MOX", image));
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    const QByteArray previous = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home));
+    TypeIntoNextFileDialog({"~/hole1.mox"});
+    form->mfOpenMoxClick();
+    qputenv("HOME", previous);
+    EXPECT_EQ(form->Files.ImagePath, home + "/HOLE1.MOX");
     EXPECT_TRUE(messages.texts.empty());
 }
 

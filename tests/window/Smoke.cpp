@@ -752,6 +752,47 @@ TEST_F(Smoke, OpeningANameInAFolderThatDoesNotExistShowsOneBox)
     }
 }
 
+// File > Open image file in Japanese, "lnk/../A.MOX" typed key by key beside an A.MOX of its
+// own, lnk leading to a folder elsewhere: the image above the link's target opens, as the command
+// line opens it, not the one beside the link that the dialog's list selects for the name.
+TEST_F(Smoke, NameTypedThroughALinkedFolderAndDotDotOpensWhatTheCommandLineOpens)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString root = QFileInfo(work.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath("real/inner"));
+    ASSERT_TRUE(QDir(root).mkpath("hole"));
+    ASSERT_TRUE(QFile::link("../real/inner", root + "/hole/lnk"));
+    for (const char* name : {"real/A.MOX", "hole/A.MOX", "hole/START.MOX"})
+        ASSERT_NO_FATAL_FAILURE(WriteImage(name, 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    image = root + "/hole/START.MOX";
+    ASSERT_NO_FATAL_FAILURE(OpenImage({"/JP"}));
+    ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+    ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
+                      environment));
+    ASSERT_TRUE(OpenMenu("f")) << "the menu did not open";
+    ASSERT_TRUE(XTest({"keys", "i"}, environment));
+    QThread::msleep(1500);
+    QList<QStringList> keys;
+    for (const QChar character : QString("lnk/../A.MOX")) {
+        if (character == '/')
+            keys.append({"slash"});
+        else if (character == '.')
+            keys.append({"period"});
+        else if (character.isUpper())
+            keys.append({"Shift_L", character.toLower()});
+        else
+            keys.append({character});
+    }
+    keys.append({"Return"});
+    for (const QStringList& chord : keys)
+        ASSERT_TRUE(XTest(QStringList{"keys"} + chord, environment));
+    window.reset();
+    EXPECT_TRUE(WaitForWindow("[scale] - " + root + "/real/A.MOX", 15000)) << "the image above the target did not open";
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
+}
+
 // Started through nohup, so that closing the terminal leaves it running: SIGHUP stays ignored,
 // and SIGTERM still ends the program cleanly.
 TEST_F(Smoke, UnderNohupTheTerminalClosingLeavesTheProgramRunning)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/HelpFile.h"
+#include "viewer/window/FileDialogs.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
 #include "viewer/window/model/HeaderInfo.h"
@@ -72,30 +73,6 @@ struct TMainFormStartup {
 
     static TMainFormStartup FromProcess(int argc, char** argv);
 };
-
-// A file dialog as the form describes it; the dialog itself is made when it is used.
-struct TFileDialogSetup {
-    std::string Name;
-    std::string Filter;        // code page 932, "description|patterns|..." pairs
-    std::string DefaultExt;
-    int FilterIndex = 1;       // 1-based
-    bool Save = false;
-    bool OverwritePrompt = false;
-};
-
-// Qt's name filters for a filter in "description|patterns" pairs: patterns separated by ';'
-// become the parenthesised, blank-separated list Qt matches.
-QStringList QtNameFilters(const std::string& filter);
-
-// The open dialog, starting in `directory` with `selection` proposed (none when empty); paths
-// are the bytes on disk, shown decoded. Where Qt cannot show `directory`, the dialog starts in
-// the nearest folder above it that it can, the rest of the way in the name field. A typed name
-// is found as the path lookup finds it, without regard to case; the proposal, taken as it
-// reads, is the proposed file. A typed folder, with or without a closing '/', brings the dialog
-// back inside it; a name without extension takes the setup's. The chosen path made clean
-// (CleanPath), or nothing when cancelled.
-std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
-                                       const std::string& selection);
 
 // Texts of the main window that are not captions (code page 932).
 extern const char* const kHeaderReadFailedMessage;

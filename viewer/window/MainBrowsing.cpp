@@ -208,7 +208,7 @@ void TMainForm::mfOpenDataClick()
     if (!proposal)
         proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXK"));
     const auto chosen =
-        AskOpenFile(this, OpenDataDialog, platform::DirectoryOf(Files.ImagePath), proposal.value_or(""));
+        AskFile(this, OpenDataDialog, platform::DirectoryOf(Files.ImagePath), proposal.value_or(""));
     if (chosen && mxrqManager_ != nullptr) {
         mxrqManager_->LoadDocument(*chosen);
         Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
