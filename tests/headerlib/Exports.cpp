@@ -342,6 +342,49 @@ TEST_F(ExportTest, AValueWiderThanItsFieldIsWrittenWhenItReadsBackTheSame)
     }
 }
 
+// Versions 4 and 5 give their pixel size as one digit; a line is that many bytes a pixel after its
+// tag, whatever the size, so the header reads with its lines counted and its depths scanned.
+TEST_F(ExportTest, ImagesOfEveryPixelSizeReadTheirHeaders)
+{
+    using samplegen::MoxPixelFormat;
+    const struct {
+        double version;
+        int scanDir;
+        MoxPixelFormat format;
+        int bytesPerPixel;
+    } cases[] = {
+        {4.0, 1, MoxPixelFormat::Grey, 1},  {5.0, -1, MoxPixelFormat::Other, 2}, {4.0, 1, MoxPixelFormat::Rgb, 3},
+        {4.0, -1, MoxPixelFormat::Other, 4}, {5.0, 1, MoxPixelFormat::Other, 5}, {4.0, 1, MoxPixelFormat::Other, 6},
+        {5.0, -1, MoxPixelFormat::Other, 7}, {4.0, 1, MoxPixelFormat::Other, 8}, {5.0, 1, MoxPixelFormat::Other, 9},
+    };
+    const std::string path = folder_.File("PIXELS.MOX");
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.bytesPerPixel) + " bytes a pixel, version " +
+                                 std::to_string(c.version) + (c.scanDir == -1 ? " up" : " down");
+        samplegen::MoxSampleOptions options;
+        options.version = c.version;
+        options.scanDir = c.scanDir;
+        options.pixelFormat = c.format;
+        options.otherBytesPerPixel = c.bytesPerPixel;
+        options.pixelLine = 90;
+        options.lineCount = 12;
+        options.trailingEmptyLines = 2;
+        options.partialLineBytes = 50;
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, options)) << what;
+        auto record = Filled<tagMoxImageHeader>(0xAB);
+        ASSERT_EQ(read_(path.c_str(), &record, kMoxLayoutFields), 1) << what;
+        EXPECT_EQ(record.BytesPerPixel, c.bytesPerPixel) << what;
+        EXPECT_EQ(record.PixelLine, 90) << what;
+        EXPECT_EQ(record.ScanPixelLine, 90) << what;
+        EXPECT_EQ(record.LineCount, 10) << what;
+        const double first = samplegen::SampleLineDepth(options, 0);
+        const double last = samplegen::SampleLineDepth(options, 9);
+        EXPECT_NEAR(c.scanDir == -1 ? record.RecEnd : record.RecStart, first, 1e-9) << what;
+        EXPECT_NEAR(c.scanDir == -1 ? record.RecStart : record.RecEnd, last, 1e-9) << what;
+        EXPECT_EQ(record.FileSize, 512 + 12 * (4 + 90 * c.bytesPerPixel) + 50) << what;
+    }
+}
+
 TEST_F(ExportTest, WriteNeedsAnExistingFileAndCreateMakesAHeaderOnlyFile)
 {
     tagMoxImageHeader record = samplegen::SampleHeaderRecord(sample_);
