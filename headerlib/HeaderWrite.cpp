@@ -1,5 +1,6 @@
 #include "headerlib/HeaderWrite.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -91,13 +92,7 @@ public:
     // reads without a later field having written it again.
     bool Fits() const
     {
-        if (!fits_)
-            return false;
-        for (std::size_t offset = 0; offset < kHeaderSize; ++offset) {
-            if (overrun_[offset])
-                return false;
-        }
-        return true;
+        return fits_ && std::ranges::none_of(overrun_, [](bool overrun) { return overrun; });
     }
 
     void Text(std::size_t offset, std::size_t width, const char* text)
@@ -194,8 +189,7 @@ private:
     // Bytes [first, end) now hold what the field being written put there.
     void Cover(std::size_t first, std::size_t end)
     {
-        for (std::size_t offset = first; offset < end; ++offset)
-            overrun_[offset] = false;
+        std::fill(overrun_.begin() + first, overrun_.begin() + end, false);
     }
 
     char* header_;

@@ -166,8 +166,8 @@ bool RMoxImageFile::SetupGeometry()
     WholeLines = std::max<std::int64_t>(0, (Header.FileSize64 - kFirstLinePos) / LineSize);
     LastLinePos = kFirstLinePos + (WholeLines - 1) * LineSize;
 
-    // Only colour pixels are copied channel by channel; the offsets of any other size stay
-    // inside its pixel all the same.
+    // Only colour pixels are copied channel by channel; for any other size the offsets still
+    // stay inside the pixel.
     if (PixelStride != 3) {
         ChannelR = ChannelG = ChannelB = 0;
     } else if (Header.RgbOrder == 1) {

@@ -36,9 +36,8 @@ public:
 
     // Fills the strip from its top row with the lines from the depth tag (0.01 mm) on; the rows
     // filled, or -1 for a file whose pixels are not of 3 bytes (grey or of an unknown size), a
-    // strip of 8 bits or fewer, or no line at that depth. A depth
-    // a whole tag step or more below the last line fills no row (0), where a seek would give
-    // the last line.
+    // strip of 8 bits or fewer, or no line at that depth. A depth a whole tag step or more below
+    // the last line fills no row (0), where a seek would give the last line.
     std::int32_t ReadDepth(std::int32_t depthTag, RDIBitmap& strip);
     // True when the depth tag lies a whole tag step or more below the image's last line.
     bool IsPastLastLine(std::int32_t depthTag) const;
