@@ -431,6 +431,81 @@ TEST_F(MainViewTest, HeaderValuesStartClearOfTheirCaptionsInBothLanguages)
     }
 }
 
+// Versions 4 and 5 name pixel sizes of 1 to 9 bytes; the viewer draws grey as nothing and colour
+// as it is. An image of any other size reads its header into the panel and the details grid and
+// opens as a grey image does (depth scale, no picture), and a box says in the user's language
+// what cannot be drawn. Grey and colour images open without a box.
+TEST_F(MainViewTest, AnImageOfAPixelSizeTheViewerCannotDrawOpensAsAGreyOneAndSaysSo)
+{
+    const auto image = [this](const char* name, samplegen::MoxPixelFormat format, int bytesPerPixel) {
+        samplegen::MoxSampleOptions options;
+        options.lineCount = 500;
+        options.pixelFormat = format;
+        options.otherBytesPerPixel = bytesPerPixel;
+        options.locality = "WIDE-PIXELS";
+        return Write(name, options);
+    };
+    const std::string grey = image("A_GREY.MOX", samplegen::MoxPixelFormat::Grey, 1);
+    const std::string colour = image("B_COLOUR.MOX", samplegen::MoxPixelFormat::Rgb, 3);
+    const std::string two = image("C_TWO.MOX", samplegen::MoxPixelFormat::Other, 2);
+    const std::string nine = image("D_NINE.MOX", samplegen::MoxPixelFormat::Other, 9);
+    const struct {
+        const char* language;
+        const char* says;  // code page 932, with # for the size
+    } languages[] = {
+        {"/US", "This image stores # bytes a pixel, which the viewer cannot draw. Its depths and data are shown "
+                "without the picture."},
+        // "この画像は1画素#バイトで記録されているため表示できません。深度とデータは画像なしで表示します。"
+        {"/JP", "\x82\xb1\x82\xcc\x89\xe6\x91\x9c\x82\xcd" "1\x89\xe6\x91" "f#\x83o\x83" "C\x83g\x82\xc5\x8bL"
+                "\x98^\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\x82\xbd\x82\xdf\x95\x5c\x8e\xa6\x82\xc5\x82\xab"
+                "\x82\xdc\x82\xb9\x82\xf1\x81" "B\x90[\x93x\x82\xc6\x83" "f\x81[\x83^\x82\xcd\x89\xe6\x91\x9c\x82\xc8"
+                "\x82\xb5\x82\xc5\x95\x5c\x8e\xa6\x82\xb5\x82\xdc\x82\xb7\x81" "B"},
+    };
+    const auto saying = [](std::string text, int size) {
+        return platform::ScreenText::FromCp932(text.replace(text.find('#'), 1, std::to_string(size)));
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        messages.texts.clear();
+        const auto form = MakeForm({l.language});
+        form->resize(900, 800);
+        ShowAndSettle(*form);
+        form->SelectFileInBrowser(grey);
+        form->FileListDblClick();
+        ASSERT_EQ(form->Files.ImagePath, grey);
+        const QImage greyView = PaintView(*form);
+        form->SelectFileInBrowser(colour);
+        form->FileListDblClick();
+        ASSERT_EQ(form->Files.ImagePath, colour);
+        EXPECT_TRUE(messages.texts.empty());
+
+        for (const auto& [path, size] : {std::pair{two, 2}, std::pair{nine, 9}}) {
+            form->SelectFileInBrowser(path);
+            EXPECT_TRUE(form->DateLabel->isEnabled()) << size;
+            EXPECT_EQ(form->Locality->text(), "WIDE-PIXELS") << size;
+            form->FileListDblClick();
+            EXPECT_EQ(form->Files.ImagePath, path) << size;
+            ASSERT_EQ(messages.texts.size(), 1u) << size;
+            EXPECT_EQ(messages.texts[0], saying(l.says, size)) << size;
+            EXPECT_EQ(PaintView(*form), greyView) << size;
+            messages.texts.clear();
+        }
+        form->MoxMorePanelClick();
+        ASSERT_EQ(form->MoxMoreList->rowCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(form->MoxMoreList->item(row, 1)->text(), "WIDE-PIXELS") << row;
+        form->close();
+    }
+
+    // Opened from the command line, the image says the same.
+    messages.texts.clear();
+    const auto opened = MakeForm({nine});
+    ShowAndSettle(*opened);
+    EXPECT_EQ(opened->Files.ImagePath, nine);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], saying(languages[0].says, 9));
+}
+
 TEST_F(MainViewTest, DetailsGridFollowsTheFileList)
 {
     const auto form = ShownForm();

@@ -4,6 +4,7 @@
 
 #include "platform/system/BusyCursor.h"
 #include "platform/system/File.h"
+#include "platform/system/Language.h"
 #include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
 #include "platform/system/PathText.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/QtStrings.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
+#include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/FileGrid.h"
 #include "viewer/window/model/HeaderInfo.h"
@@ -43,6 +45,26 @@ void ShowDriveNotReady(const std::string& drive)
     platform::Message message;
     message.text = platform::ScreenText::FromCp932("Drive ") + platform::ScreenText::FromPath(drive) +
                    platform::ScreenText::FromCp932(" is not ready.");
+    message.defaultCaption = true;
+    platform::ShowMessage(message);
+}
+
+// An image whose pixels are neither grey nor colour opens as a grey one does, without its
+// picture; the user is told why the view stays empty.
+void ShowPixelSizeNotDrawn(int bytesPerPixel, int languageId)
+{
+    const std::string size = std::to_string(bytesPerPixel);
+    platform::Message message;
+    message.text = platform::ScreenText::FromCp932(
+        platform::IsJapanese(languageId)
+            ? "\x82\xb1\x82\xcc\x89\xe6\x91\x9c\x82\xcd" "1\x89\xe6\x91" "f" + size +
+                  "\x83o\x83" "C\x83g\x82\xc5\x8bL\x98^\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\x82\xbd\x82\xdf"
+                  "\x95\x5c\x8e\xa6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81" "B\x90[\x93x\x82\xc6\x83" "f"
+                  "\x81[\x83^\x82\xcd\x89\xe6\x91\x9c\x82\xc8\x82\xb5\x82\xc5\x95\x5c\x8e\xa6\x82\xb5\x82\xdc"
+                  "\x82\xb7\x81" "B"
+            : "This image stores " + size +
+                  " bytes a pixel, which the viewer cannot draw. Its depths and data are shown without the "
+                  "picture.");
     message.defaultCaption = true;
     platform::ShowMessage(message);
 }
@@ -262,4 +284,6 @@ void TMainForm::OpenImage(const std::string& path)
     ShowChoiceMarks();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
+    if (!RMoxImageFile::HasKnownPixelSize(Files.ImageHeader))
+        ShowPixelSizeNotDrawn(Files.ImageHeader.BytesPerPixel, Language.LanguageId);
 }
