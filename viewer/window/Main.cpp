@@ -725,7 +725,7 @@ void TMainForm::Exit1Click()
 
 void TMainForm::mhContentsClick()
 {
-    HelpFile.ShowContents(Language.LanguageId);
+    HelpFile.ShowContents(Language.LanguageId, this);
 }
 
 void TMainForm::mhAboutClick()
