@@ -12,11 +12,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -25,6 +29,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -465,6 +470,14 @@ void CollectMenuItems(const QList<QAction*>& actions, std::vector<QAction*>& ite
     }
 }
 
+// Whether a font sets Latin letters in widths of their own: a monospaced Gothic gives "i" the
+// width of "M".
+bool Proportional(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return !QFontInfo(font).fixedPitch() && metrics.horizontalAdvance("iiii") < metrics.horizontalAdvance("MMMM");
+}
+
 }  // namespace
 
 // Help > Contents shows the help of the window's language in the program's own help window,
@@ -544,5 +557,69 @@ TEST_F(MainFormTest, HelpFilesBesideTheProgramNameEveryMenuItemAndKey)
             const QString key = item->shortcut().toString(QKeySequence::NativeText);
             EXPECT_TRUE(key.isEmpty() || text.contains(key)) << item->objectName().toStdString() << ": " << key.toStdString();
         }
+    }
+}
+
+// Under /JP the whole interface takes the forms' proportional Gothic: the application's font,
+// the menus and tooltips that take it, and Qt's file dialogs. English keeps the system's face.
+TEST_F(MainFormTest, InterfaceFaceIsProportionalInThisLocale)
+{
+    const QFont system = QApplication::font();
+    {
+        const auto english = MakeForm({"/US"});
+        EXPECT_EQ(QApplication::font(), system) << "English changed the face";
+    }
+    {
+        const auto japanese = MakeForm({"/JP"});
+        japanese->show();
+        // Widgets made before the face was chosen take it once the change's events are handled;
+        // the checks below tell which did not.
+        static_cast<void>(QTest::qWaitFor([&] { return Proportional(japanese->SubMenu("mFile")->font()); }, 5000));
+        QStringList fixed;
+        if (!Proportional(QApplication::font()))
+            fixed << "application: " + QFontInfo(QApplication::font()).family();
+        for (const char* menu : {"mFile", "mView", "mvZoom", "FileListPopup"})
+            if (!Proportional(japanese->SubMenu(menu)->font()))
+                fixed << QString(menu) + ": " + QFontInfo(japanese->SubMenu(menu)->font()).family();
+        if (!Proportional(QToolTip::font()))
+            fixed << "tooltip: " + QFontInfo(QToolTip::font()).family();
+        bool dialogSeen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            dialogSeen = true;
+            if (!Proportional(dialog->font()))
+                fixed << "file dialog: " + QFontInfo(dialog->font()).family();
+            dialog->reject();
+        });
+        japanese->mfOpenMoxClick();
+        EXPECT_TRUE(dialogSeen) << "no file dialog";
+        EXPECT_TRUE(fixed.isEmpty()) << fixed.join(", ").toStdString();
+        japanese->close();
+    }
+    EXPECT_EQ(QApplication::font(), system) << "the face stayed after the window";
+}
+
+// A Japanese locale makes fontconfig's default face the monospaced IPA Gothic; the interface
+// stays proportional there as in English. Each locale is the process's own from its start, as
+// a user's is: the check above runs in a copy of this test program.
+TEST_F(MainFormTest, InterfaceFaceIsProportionalInJapaneseAndEnglishLocales)
+{
+    for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8"}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "FC_LANG"})
+            environment.remove(name);
+        environment.insert("LANG", locale);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=MainFormTest.InterfaceFaceIsProportionalInThisLocale"});
+        ASSERT_TRUE(copy.waitForFinished(60000)) << locale;
+        const QString output = QString::fromUtf8(copy.readAll());
+        EXPECT_EQ(copy.exitCode(), 0) << locale << "\n" << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << locale << "\n" << output.toStdString();
     }
 }
