@@ -410,7 +410,7 @@ TEST(ScreenPaths, DriveListAndHelpMessageShowPathsNameByName)
     const RecordingSink recorder;
     HelpFile help;
     help.SetPath(mixed + "/Sorbix32J.HLP");
-    EXPECT_FALSE(help.ShowContents(17));
+    EXPECT_FALSE(help.ShowContents(17, nullptr));
     ASSERT_EQ(recorder.shown.size(), 1u);
     EXPECT_EQ(ToQString(recorder.shown[0].text), QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/QtStrings.h"
 #include "tests/support/BlockWatchdog.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDialogButtonBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,9 +28,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 #include <cstring>
 #include <filesystem>
@@ -42,15 +42,6 @@
 #include <unistd.h>
 
 namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-
-public:
-    QList<QUrl> urls;
-};
 
 // Answers the next file dialog as a user does: notes the name its field proposes (and the
 // folder it shows, when asked), types `typed` over it when given (with the field focused: only
@@ -209,14 +200,19 @@ TEST_F(MainFormTest, AboutShowsTheLibraryDialogWithPathAndLanguage)
     EXPECT_EQ(aboutCalls[0].parent, form.get());
 }
 
+// The text of the help window that Help > Contents opened over the form; empty when none opened.
+QString ShownHelp(const TMainForm& form)
+{
+    const QList<platform::HelpWindow*> windows = form.findChildren<platform::HelpWindow*>();
+    return windows.size() == 1 ? windows[0]->Browser()->toPlainText() : QString();
+}
+
 TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
 {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "Open");
     {
         const auto form = MakeForm();
         form->MenuItem("mhContents")->trigger();
-        EXPECT_TRUE(recorder.urls.isEmpty());
+        EXPECT_TRUE(ShownHelp(*form).isEmpty());
         // The user learns which file was looked for.
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString shown = platform::ToQString(messages.shown[0].text);
@@ -224,22 +220,15 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
     }
     QFile help(programFolder.filePath("sorbix32e.hlp"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("help");
     help.close();
     const auto form = MakeForm();
     form->MenuItem("mhContents")->trigger();
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls[0].toLocalFile(), programFolder.filePath("sorbix32e.hlp"));
-}
-
-// The bytes of the local file an opener is handed.
-std::string LocalFileBytes(const QUrl& url)
-{
-    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    EXPECT_EQ(ShownHelp(*form), "help");
 }
 
 // The program copied into a folder of any encoding finds its help file, in either language, and
-// hands the opener the file's own path.
+// shows that file's contents.
 TEST_F(MainFormTest, HelpContentsFindsTheHelpFileInAFolderOfAnyEncoding)
 {
     const struct {
@@ -252,26 +241,21 @@ TEST_F(MainFormTest, HelpContentsFindsTheHelpFileInAFolderOfAnyEncoding)
         {"code page 932 under UTF-8", "ダウンロード/\x95\x5c\x83\x5c"},
         {"characters a URL reserves", "50% #1?"},
     };
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "Open");
     for (const auto& row : rows) {
         const std::string folder = programFolder.path().toStdString() + "/" + row.folder;
         std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/sorbix32e.hlp") << "help";
-        std::ofstream(folder + "/Sorbix32J.HLP") << "help";
-        for (const auto& [language, file] : {std::pair{"/US", "/sorbix32e.hlp"}, {"/JP", "/Sorbix32J.HLP"}}) {
-            recorder.urls.clear();
+        std::ofstream(folder + "/sorbix32e.hlp") << "English help";
+        std::ofstream(folder + "/Sorbix32J.HLP") << "Japanese help";
+        for (const auto& [language, text] : {std::pair{"/US", "English help"}, {"/JP", "Japanese help"}}) {
             messages.shown.clear();
             TMainFormStartup startup = Startup({language});
             startup.ProgramDirectory = folder;
             TMainForm form(startup);
             form.MenuItem("mhContents")->trigger();
             EXPECT_TRUE(messages.shown.empty()) << row.label << language;
-            ASSERT_EQ(recorder.urls.size(), 1) << row.label << language;
-            EXPECT_EQ(LocalFileBytes(recorder.urls[0]), folder + file) << row.label << language;
+            EXPECT_EQ(ShownHelp(form), text) << row.label << language;
         }
     }
-    QDesktopServices::unsetUrlHandler("file");
 }
 
 TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
@@ -853,5 +837,3 @@ TEST(MainFormCommandLine, PathArgumentsJoinUntilTheImageExtension)
     const auto second = [](const std::string& path) { return path == "/data/b2.MOX"; };
     EXPECT_EQ(CommandLineImagePath({"p", "/data/b1.MOX", "/data/b2.MOX"}, second), "/data/b2.MOX");
 }
-
-#include "MainStartup.moc"

@@ -1314,6 +1314,52 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
     }
 }
 
+// Help > Contents, opened from the keyboard, shows the help of the language in the program's own
+// window; Contents again keeps that one window, and Esc closes it.
+TEST_F(Smoke, HelpContentsFromTheKeyboardShowsTheHelpOfTheLanguage)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_NO_FATAL_FAILURE(WriteImage("HELP.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
+    const std::pair<const char*, QString> languages[] = {{"/US", "MOXS Image Viewer32 Help"},
+                                                         {"/JP", QString::fromUtf8("MOXS Image Viewer32 ヘルプ")}};
+    for (const auto& [language, title] : languages) {
+        SCOPED_TRACE(language);
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+        // A point of the main window's left column that the help, centred over the window, leaves free.
+        const QPoint free(window->left() + 80, window->top() + 300);
+        auto contents = [&] {
+            // The focus on the main window: nothing else gives it back without a window manager.
+            ASSERT_TRUE(XTest({"click", QString::number(free.x()), QString::number(free.y())}, environment));
+            // The Help menu's popup, of two items, is smaller than the ones OpenMenu waits for.
+            ASSERT_TRUE(keys({"Alt_L", "h"}));
+            QElapsedTimer clock;
+            clock.start();
+            while (!FindViewableWindow(xwininfo, "Moxs Image Viewer for Windows", environment, 10) &&
+                   clock.elapsed() < 5000)
+                QThread::msleep(100);
+            ASSERT_TRUE(FindViewableWindow(xwininfo, "Moxs Image Viewer for Windows", environment, 10))
+                << "the menu did not open";
+            ASSERT_TRUE(keys({"c"}));
+            const std::optional<QRect> help = WaitForViewableWindow(title, true, 10000);
+            ASSERT_TRUE(help.has_value()) << "the help did not appear";
+            EXPECT_FALSE(help->contains(free)) << "the help covers the point that gives the main window the focus";
+        };
+        ASSERT_NO_FATAL_FAILURE(contents());
+        ASSERT_NO_FATAL_FAILURE(contents());
+        const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+        EXPECT_EQ(tree.count("\"" + title + "\":"), 1) << "Contents opened a second help window";
+        ASSERT_TRUE(keys({"Escape"}));
+        EXPECT_FALSE(WaitForViewableWindow(title, false, 10000).has_value()) << "Esc did not close the help";
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+    }
+}
+
 TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
 {
     if (!HasPython())
@@ -1422,8 +1468,8 @@ TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
     ASSERT_EQ(lines.size(), 2) << "one pair and its line feed";
     EXPECT_EQ(lines[0].split(',').size(), 4);
 
-    // The signal is caught, not ignored: the programs the viewer starts (the help file's opener)
-    // then get it at its default action instead of inheriting an ignored signal.
+    // The signal is caught, not ignored: a program the viewer starts would then get it at its
+    // default action instead of inheriting an ignored signal.
     QFile status(QString("/proc/%1/status").arg(viewer.processId()));
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
     const QString dispositions = QString::fromLatin1(status.readAll());

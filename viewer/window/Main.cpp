@@ -10,6 +10,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/ItemHeight.h"
 #include "platform/ui/QtStrings.h"
 #include "viewer/controls/NumEdit.h"
@@ -53,14 +54,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 const QColor kSilver(192, 192, 192);
-
-QFont FormFont()
-{
-    QFont font;
-    font.setFamilies({"IPAPGothic", "IPAGothic"});
-    font.setPixelSize(12);
-    return font;
-}
 
 // The largest size of `font` whose lines, descenders included, fit rows of `rowHeight` pixels.
 QFont FontFittingRows(QFont font, int rowHeight)
@@ -149,7 +142,7 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     setObjectName("MainForm");
     setWindowTitle("MOXS Image Viewer32");
     setWindowIcon(ProgramIcon());
-    setFont(FormFont());
+    setFont(platform::FormFont());
     resize(638, 798);
     CreateComponents();
     CreateMenus();
@@ -176,6 +169,7 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     mxrqManager_->SetLanguageAndUnit(Language.LanguageId, Language.LengthUnit);
     SetCaptions();
     LoadQtTranslations();
+    interfaceFace_.emplace(Language.LanguageId);
     HelpFile.SetPath(platform::JoinPath(startup_.ProgramDirectory,
                               platform::IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
     ConnectHandlers();
@@ -509,7 +503,7 @@ void TMainForm::CreateBrowser()
     FileList->setObjectName("FileList");
     FileList->SetMask("*.MOX");
     platform::SetFixedItemHeight(*FileList, 12);
-    FileList->setFont(FontFittingRows(FormFont(), 12));
+    FileList->setFont(FontFittingRows(platform::FormFont(), 12));
     FileList->setContextMenuPolicy(Qt::CustomContextMenu);
     MoxMorePanel = MakePanel(Panel6, "MoxMorePanel");
     MoxMorePanel->setFixedWidth(27);
@@ -725,7 +719,7 @@ void TMainForm::Exit1Click()
 
 void TMainForm::mhContentsClick()
 {
-    HelpFile.ShowContents(Language.LanguageId);
+    HelpFile.ShowContents(Language.LanguageId, this);
 }
 
 void TMainForm::mhAboutClick()

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/FormFont.h"
 #include "platform/ui/HelpFile.h"
 #include "viewer/window/FileDialogs.h"
 #include "viewer/window/model/DepthNavigation.h"
@@ -456,6 +457,7 @@ private:
     TMainFormStartup startup_;
     std::unique_ptr<TMxrqManager> mxrqManager_;
     std::unique_ptr<QTranslator> qtTranslator_;
+    std::optional<platform::InterfaceFace> interfaceFace_;
     // Declared after the front end they read, so they go first.
     std::unique_ptr<TDrawLines> drawLines_;
     std::unique_ptr<TOverlayCollection> overlayCollection_;
