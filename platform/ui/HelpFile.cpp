@@ -40,7 +40,7 @@ QUrl LocalFileUrl(const std::string& path)
 
 bool HelpFile::ShowContents(int languageId) const
 {
-    const std::string found = ResolvePathIgnoringCase(Path);
+    const std::string found = FindPathOnDisk(Path);
     if (Path.empty() || !IsRegularFile(found)) {
         SayMissing(Path, languageId);
         return false;
