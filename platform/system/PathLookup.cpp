@@ -6,8 +6,8 @@
 #include "platform/system/PathText.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
-#include <ranges>
 #include <unordered_map>
 #include <vector>
 
@@ -119,8 +119,8 @@ std::string WalkComponents(std::string_view path, const EntryFinder& find)
 
 // The entry ranked highest by `rank` among `positions` of the listing; of several, the first in
 // byte order.
-template <typename Positions, typename Rank>
-std::optional<std::string> Best(const FolderListing& listing, const Positions& positions, Rank rank)
+template <typename Rank>
+std::optional<std::string> Best(const FolderListing& listing, const std::vector<std::size_t>& positions, Rank rank)
 {
     std::optional<std::size_t> best;
     int bestRank = 0;
@@ -183,8 +183,9 @@ std::string FindPathOnDisk(std::string_view path)
 std::string ResolvePathBy(std::string_view path, const ComponentRank& rank)
 {
     return WalkComponents(path, [&rank](FolderListing& listing, const std::string& folder, std::string_view component) {
-        return Best(listing, std::views::iota(std::size_t{0}, listing.Names().size()),
-                    [&](std::string_view entry) { return rank(folder, entry, component); });
+        std::vector<std::size_t> everyEntry(listing.Names().size());
+        std::iota(everyEntry.begin(), everyEntry.end(), std::size_t{0});
+        return Best(listing, everyEntry, [&](std::string_view entry) { return rank(folder, entry, component); });
     });
 }
 
