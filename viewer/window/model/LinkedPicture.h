@@ -2,8 +2,8 @@
 // Which file a picture link shows: the linked name with its extension replaced by .BMP, else
 // .JPG, else .JPEG, each found as the path lookup finds names (any case, either encoding: the
 // linked name may stand on disk in UTF-8 while its .BMP twin kept code page 932). Only regular
-// files count. And
-// where the window that shows it goes on the screen, and where the picture stands in it.
+// files count. And where the window that shows it goes on the screen, and where the picture
+// stands in it.
 
 #include <optional>
 #include <string>
