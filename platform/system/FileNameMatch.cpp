@@ -59,19 +59,6 @@ std::vector<NameReading> ReadingsOfAsked(std::string_view asked)
     return readings;
 }
 
-std::string Composed(std::string_view text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(status);
-    const icu::StringPiece piece(text.data(), static_cast<std::int32_t>(text.size()));
-    if (U_FAILURE(status) || composition->isNormalizedUTF8(piece, status) || U_FAILURE(status))
-        return std::string(text);
-    std::string composed;
-    icu::StringByteSink<std::string> sink(&composed);
-    composition->normalizeUTF8(0, piece, sink, nullptr, status);
-    return U_SUCCESS(status) ? composed : std::string(text);
-}
-
 // Characters that code page 932 converters read differently: the JIS table's reading of a byte
 // pair and Microsoft's (the one this system's converter gives), as iconv -f SHIFT_JIS, convmv
 // and most unpackers read them.
@@ -119,7 +106,7 @@ std::string Unified(const NameReading& reading)
 {
     if (reading.encoding == Encoding::Bytes)
         return reading.text;
-    return EachCharacter(Composed(reading.text), MicrosoftReading);
+    return EachCharacter(ComposedText(reading.text), MicrosoftReading);
 }
 
 // Windows upper-cases each character on its own (the simple mapping: no ß to SS).
@@ -138,10 +125,23 @@ std::string Key(const NameReading& reading)
     }
     if (IsAscii(reading.text))
         return UpperAscii(reading.text);
-    return EachCharacter(Composed(reading.text), [](UChar32 c) { return u_toupper(MicrosoftReading(c)); });
+    return EachCharacter(ComposedText(reading.text), [](UChar32 c) { return u_toupper(MicrosoftReading(c)); });
 }
 
 }  // namespace
+
+std::string ComposedText(std::string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(status);
+    const icu::StringPiece piece(text.data(), static_cast<std::int32_t>(text.size()));
+    if (U_FAILURE(status) || composition->isNormalizedUTF8(piece, status) || U_FAILURE(status))
+        return std::string(text);
+    std::string composed;
+    icu::StringByteSink<std::string> sink(&composed);
+    composition->normalizeUTF8(0, piece, sink, nullptr, status);
+    return U_SUCCESS(status) ? composed : std::string(text);
+}
 
 std::string EntryKey(std::string_view entry)
 {

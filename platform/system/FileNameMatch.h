@@ -29,4 +29,8 @@ std::vector<std::string> AskedKeys(std::string_view asked);
 // the same text in another case.
 int NameMatchRank(std::string_view asked, std::string_view entry);
 
+// Well-formed UTF-8 text with its characters composed (NFC): a name stored decomposed, as the
+// characters code page 932 holds.
+std::string ComposedText(std::string_view text);
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/system/PathText.h"
 
 #include "platform/system/CodePage932.h"
+#include "platform/system/FileNameMatch.h"
 
 namespace platform {
 
@@ -64,7 +65,7 @@ std::string SlashSeparatedWindowsPath(std::string_view windowsPath)
 
 std::string FileNameToCp932(std::string_view name)
 {
-    return IsValidUtf8(name) ? Utf8ToCp932(name) : std::string(name);
+    return IsValidUtf8(name) ? Utf8ToCp932(ComposedText(name)) : std::string(name);
 }
 
 }  // namespace platform

@@ -28,8 +28,8 @@ std::vector<std::string_view> NamesBetweenSlashes(std::string_view path);
 std::string ChangeFileExt(std::string_view path, std::string_view extension);
 
 // A name on disk as a text of the system (code page 932), as the file lists show it: a name that
-// is valid UTF-8 (copied with its names converted) becomes the same name in code page 932, any
-// other keeps its bytes.
+// is valid UTF-8 (copied with its names converted, whichever table converted them, composed or
+// decomposed) becomes the same name in code page 932, any other keeps its bytes.
 std::string FileNameToCp932(std::string_view name);
 
 // A path written by Windows (a document's file reference, a "X:\..." command-line path) with

@@ -276,6 +276,11 @@ TEST(DocumentLoading, DocumentAndLinksInFoldersNamedInCodePage932)
         {"ボーリング", "HOLE1.MOX", "%MXEDIR%\\\x8e\xca\x90\x5e\\\x8c\xbb\x8f\xea.BMP", "写真/現場.BMP",
          "MXW:\x8c\xbb\x8f\xea.BMP"},
         {"\x95\x5c", "HOLE1.MOX", "\x8e\xca\x90\x5e\\\x8f\x5c.bmp", "写真/十.BMP", "MXW:\x8f\x5c.BMP"},
+        // Stored decomposed and read with the JIS table: the comment names them as Windows does.
+        {"\x95\x5c", "HOLE1.MOX", "%MXEDIR%\\\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f.BMP",
+         "\u30DB\u3099ーリング.BMP", "MXW:\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f.BMP"},
+        {"\x95\x5c", "HOLE1.MOX", "%MXEDIR%\\\x8d\x45" "1\x81\x60" "3.BMP", "孔1\u301C3.BMP",
+         "MXW:\x8d\x45" "1\x81\x60" "3.BMP"},
     };
     for (const ByteNamedDocument& row : cases) {
         DocumentFolder folder;
