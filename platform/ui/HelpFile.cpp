@@ -47,7 +47,7 @@ bool HelpFile::ShowContents(int languageId, QWidget* owner)
         return true;
     }
     const bool japanese = IsJapanese(languageId);
-    const std::string found = ResolvePathIgnoringCase(Path);
+    const std::string found = FindPathOnDisk(Path);
     if (Path.empty() || !IsRegularFile(found)) {
         SayFileProblem(japanese ? kMissingJapanese : kMissingEnglish, Path);
         return false;

@@ -638,7 +638,10 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
 
 // A borehole folder copied through a USB stick, a share or a converting unpacker has UTF-8 names,
 // while its document names its picture %MXEDIR%\写真\現場.JPG in code page 932: the link button
-// opens the picture all the same, also where folders of either encoding stand above each other.
+// opens the picture all the same, also where folders of either encoding stand above each other,
+// where the unpacker read the names with the JIS table (iconv -f SHIFT_JIS, convmv), where a
+// name is stored decomposed, and where the image stands in UTF-8 beside its code page 932
+// document.
 TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
 {
     if (!HasPython())
@@ -646,15 +649,21 @@ TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
     const std::string photos = "\x8e\xca\x90\x5e";  // 写真
     const std::string site = "\x8c\xbb\x8f\xea";    // 現場
     const std::string front = "\x95\x5c";             // 表, whose second byte is a backslash's
+    const std::string boring = "\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f";  // ボーリング
     const struct {
         const char* label;
         std::string reference;  // after %MXEDIR%\, in code page 932
         std::string stored;     // the picture's path below the document's folder
         const char* shown;      // as the picture window's caption ends
+        const char* image = "HOLE1.MOX";
+        std::string document = samplegen::kBoreholeDocumentName;
     } rows[] = {
         {"UTF-8 names", photos + "\\" + site + ".JPG", "写真/現場.JPG", "/写真/現場.JPG"},
         {"a code page 932 folder between UTF-8 names", photos + "\\" + front + "\\" + site + ".JPG",
          "写真/" + front + "/現場.JPG", "/写真/表/現場.JPG"},
+        {"names read with the JIS table", "\x8d\x45" "1\x81\x60" "3.JPG", "孔1\u301C3.JPG", "/孔1\u301C3.JPG"},
+        {"a decomposed name beside a UTF-8 image with its code page 932 document", photos + "\\" + boring + ".JPG",
+         "写真/\u30DB\u3099ーリング.JPG", "/写真/\u30DB\u3099ーリング.JPG", "ボーリング.MOX", boring + ".MXE"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -665,10 +674,11 @@ TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
         samplegen::MoxSampleOptions options;
         options.topDepth = 5.0;
         options.lineCount = 3000;
-        ASSERT_TRUE(samplegen::WriteMoxSample(bytes + "/HOLE1.MOX", options));
-        ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(bytes, "HOLE1.MOX", samplegen::SampleHeaderRecord(options)));
+        ASSERT_TRUE(samplegen::WriteMoxSample(bytes + "/" + row.image, options));
+        ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(bytes, row.image, samplegen::SampleHeaderRecord(options)));
         std::filesystem::rename(bytes + "/" + samplegen::kBoreholePictureName, bytes + "/" + row.stored);
-        const std::string documentPath = bytes + "/" + samplegen::kBoreholeDocumentName;
+        const std::string documentPath = bytes + "/" + row.document;
+        std::filesystem::rename(bytes + "/" + samplegen::kBoreholeDocumentName, documentPath);
         std::ifstream documentFile(documentPath, std::ios::binary);
         std::string document((std::istreambuf_iterator<char>(documentFile)), std::istreambuf_iterator<char>());
         const std::string written = std::string("%MXEDIR%\\") + samplegen::kBoreholePictureName;
@@ -677,8 +687,9 @@ TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
         ASSERT_TRUE(samplegen::WriteSampleFile(documentPath, document));
 
         StorePlacement({20, 20, 720, 900});
-        ASSERT_NO_FATAL_FAILURE(StartViewer({folder + "/HOLE1.MOX"}));
-        ASSERT_TRUE(WaitForWindow("[scale] - " + folder + "/HOLE1.MOX", 30000));
+        const QString image = folder + "/" + QString::fromUtf8(row.image);
+        ASSERT_NO_FATAL_FAILURE(StartViewer({image}));
+        ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000));
         // The joint with the picture link is the only overlay with a link on the first screen.
         std::optional<QPoint> button;
         QElapsedTimer clock;

@@ -19,7 +19,6 @@
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/FileGrid.h"
 #include "viewer/window/model/HeaderInfo.h"
-#include "viewer/window/model/LinkedPicture.h"
 #include "viewer/window/model/Measurement.h"
 
 #include <QAction>
@@ -30,15 +29,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The file of that name beside the image, found without regard to case.
-std::optional<std::string> ExistingFileIgnoringCase(const std::string& path)
-{
-    const std::string found = platform::ResolvePathIgnoringCase(path);
-    if (platform::IsRegularFile(found))
-        return found;
-    return std::nullopt;
-}
 
 void ShowDriveNotReady(const std::string& drive)
 {
@@ -226,11 +216,9 @@ void TMainForm::flppUpdateClick()
 void TMainForm::mfOpenDataClick()
 {
     StopAutoScroll();
-    std::optional<std::string> proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXE"));
-    if (!proposal)
-        proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXK"));
+    const std::optional<TImageDocument> proposal = DocumentBesideImage(Files.ImagePath);
     const auto chosen =
-        AskFile(this, OpenDataDialog, platform::DirectoryOf(Files.ImagePath), proposal.value_or(""));
+        AskFile(this, OpenDataDialog, platform::DirectoryOf(Files.ImagePath), proposal ? proposal->Path : "");
     if (chosen && mxrqManager_ != nullptr) {
         mxrqManager_->LoadDocument(*chosen);
         Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
@@ -258,15 +246,18 @@ void TMainForm::OpenImage(const std::string& path)
     CheckPixelMode();
     if (mxrqManager_ != nullptr) {
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
-        if (const auto mxe = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXE"))) {
-            mxrqManager_->LoadDocument(*mxe);
+        // Finding the document and loading it list the image's folder once.
+        const platform::LookupSession oneListingPerFolder;
+        const std::optional<TImageDocument> document = DocumentBesideImage(path);
+        if (document && !document->OlderDataFile) {
+            mxrqManager_->LoadDocument(document->Path);
             Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
             ApplyPixelOption();
         } else {
             // An older data file holds no decimals of its own: widths show one.
             Overlays.WidthDecimals = 1;
-            if (const auto mxk = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXK")))
-                mxrqManager_->LoadDocument(*mxk);
+            if (document)
+                mxrqManager_->LoadDocument(document->Path);
             else
                 mxrqManager_->CloseDocument();
         }
