@@ -12,6 +12,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/QtStrings.h"
+#include "viewer/document/MxeData.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
 #include "viewer/window/FormControls.h"
@@ -36,6 +37,18 @@ std::optional<std::string> ExistingFileIgnoringCase(const std::string& path)
     if (platform::IsRegularFile(found))
         return found;
     return std::nullopt;
+}
+
+// The option code of the document (.MXE) that opening the image will load, as the load takes it:
+// empty when its header cannot be read; none without a document. Only the header section is
+// read, so that a click on a file with a large document stays quick.
+std::optional<std::string> DocumentCodeBeside(const std::string& imagePath)
+{
+    const auto document = ExistingFileIgnoringCase(ChangeFileExt(imagePath, ".MXE"));
+    if (!document)
+        return std::nullopt;
+    TMxeData reader(nullptr);
+    return reader.ReadHeader(*document) ? std::string(reader.DocCode) : std::string();
 }
 
 void ShowDriveNotReady(const std::string& drive)
@@ -109,7 +122,7 @@ int TMainForm::ReadImageHeader(const std::string& path)
         ClearInfoPanel();
         return 0;
     }
-    panelFile_ = path;
+    panelFile_ = TPanelFile{path, DocumentCodeBeside(path)};
     ShowHeaderInfo(Files.ListHeader);
     return 1;
 }
@@ -117,7 +130,7 @@ int TMainForm::ReadImageHeader(const std::string& path)
 void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
 {
     if (&header == &Files.ImageHeader)
-        panelFile_ = Files.ImagePath;
+        panelFile_ = TPanelFile{Files.ImagePath, std::nullopt};
     ShowPanelHeader(HeaderInfoTexts(header), true);
 }
 

@@ -4,11 +4,9 @@
 // the control grows and the controls after it in its row move right by just that. The column
 // makes room beforehand for the widest reading the pointer can show.
 
-#include "headerlib/MoxImageHeader.h"
 #include "viewer/window/model/ZoomReach.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,18 +35,9 @@ struct TColumnFit {
 // leaves less, the column gives way, down to its minimum, so that the view keeps its least.
 int ColumnWidth(const TColumnFit& fit);
 
-// An image as the room for its readings is measured: viewed as `View`, its current view
-// starting at `CurrentTop` when it is open.
-struct TReadingsOf {
-    TImageView View;
-    tagMoxImageHeader Header;
-    std::optional<double> CurrentTop;
-    bool operator==(const TReadingsOf& other) const;
-};
-
-// The widest pointer reading the image gives, over every zoom step the zoom commands reach and,
-// at each, the first and last views the scroll bar reaches (those hold the readings of the most
-// digits), and the view starting at its current top at the zoom step it is viewed at: room made
-// for it holds at every zoom, so zooming leaves the picture where it stands. `textWidth`
-// measures a reading as Loc1 shows it. Empty in the 3D views.
-std::string WidestReadingOverZooms(const TReadingsOf& image, const std::function<int(const std::string&)>& textWidth);
+// The widest pointer reading over every view reached (see ViewsReached): their rows read, the
+// widest across the picture's azimuths, in an image of projection mode `expandMode`. Room made
+// for it holds in every mode, at every zoom and height, so that none of them moves the picture.
+// `textWidth` measures a reading as Loc1 shows it. Empty when no view reads (the 3D views).
+std::string WidestReadingReached(const std::vector<TReachedView>& views, int expandMode,
+                                 const std::function<int(const std::string&)>& textWidth);
