@@ -64,6 +64,36 @@ TEST(PanelFit, ValueMovesClearOfALongCaption)
     EXPECT_EQ(FitRow({{8, 0}, {40, 0}}, {31, 140}, 4)[1].Left, 43);
 }
 
+// The main window's tool bar as it stands without the hidden inner-wall button: three buttons, a
+// separator, two, a separator that ends the first row, then two buttons, a separator and two.
+const std::vector<TToolItem> kToolBar = {{27}, {27}, {27}, {8, true}, {27}, {27}, {8, true, true},
+                                         {27}, {27}, {8, true},       {27}, {27}};
+
+// Rows as wide as the design's keep its two rows; narrower ones wrap before the button that would
+// reach past their end, or at a separator that does not fit, which then ends its row, so that no
+// row starts with a gap.
+TEST(ToolRows, WrapWhereARowDoesNotFit)
+{
+    struct Case {
+        int rowWidth;
+        std::vector<TToolPlace> places;
+    };
+    const Case cases[] = {
+        {151, {{0, 0}, {0, 27}, {0, 54}, {0, 81}, {0, 89}, {0, 116}, {0, 143},
+               {1, 0}, {1, 27}, {1, 54}, {1, 62}, {1, 89}}},
+        // The column at its least, 100 pixels.
+        {92, {{0, 0}, {0, 27}, {0, 54}, {0, 81}, {1, 0}, {1, 27}, {1, 54},
+              {2, 0}, {2, 27}, {2, 54}, {2, 62}, {3, 0}}},
+        {85, {{0, 0}, {0, 27}, {0, 54}, {0, 81}, {1, 0}, {1, 27}, {1, 54},
+              {2, 0}, {2, 27}, {2, 54}, {3, 0}, {3, 27}}},
+        // Narrower than a button: one a row.
+        {20, {{0, 0}, {1, 0}, {2, 0}, {2, 27}, {3, 0}, {4, 0}, {4, 27},
+              {5, 0}, {6, 0}, {6, 27}, {7, 0}, {8, 0}}},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(WrapToolRows(kToolBar, row.rowWidth), row.places) << row.rowWidth;
+}
+
 // A reading as wide as it has characters.
 int Characters(const std::string& text)
 {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -748,6 +749,41 @@ TEST_P(MainViewInBothLanguages, ClickedFileFitsTheColumnAsOpeningItDoes)
     for (const Case& row : cases) {
         clickThenOpen(programFolder.filePath(row.name).toStdString());
         clickThenOpen(deepPath);
+    }
+}
+
+// No tool button stands over another at any width the window takes: in a column too narrow for
+// the two rows they wrap, the tool bar grows by the rows it needs, and the header panel stands
+// below it, also where the window is too short for the column.
+TEST_P(MainViewInBothLanguages, ToolButtonsNeverOverlap)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("TOOLS.MOX"));
+    const int least = form->minimumSizeHint().width();
+    std::vector<QSize> sizes;
+    for (const int height : {800, 300})
+        for (const int width : {900, 343, 300, 250, 200, 150, least})
+            sizes.emplace_back(width, height);
+    for (const QSize& size : sizes) {
+        form->resize(size);
+        Settle();
+        const std::string where = LanguageOf(GetParam()) + ", " + std::to_string(form->width()) + " x " +
+                                  std::to_string(form->height());
+        const QRect bar(form->ToolBar1->mapTo(form->Panel1, QPoint(0, 0)), form->ToolBar1->size());
+        EXPECT_LE(bar.right(), form->Panel1->width() - 1) << where;
+        std::vector<QRect> buttons;
+        for (const QToolButton* button : form->ToolBar1->findChildren<QToolButton*>())
+            if (button->isVisibleTo(form.get()))
+                buttons.emplace_back(button->mapTo(form->Panel1, QPoint(0, 0)), button->size());
+        ASSERT_EQ(buttons.size(), 9u) << where;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_TRUE(bar.contains(buttons[i])) << where << ": a button stands outside the tool bar";
+            for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(buttons[i].intersects(buttons[j]))
+                    << where << ": buttons at " << buttons[i].x() << "," << buttons[i].y() << " and " << buttons[j].x()
+                    << "," << buttons[j].y() << " overlap";
+        }
+        EXPECT_GE(form->InformationGroup->mapTo(form->Panel1, QPoint(0, 0)).y(), bar.bottom() + 1) << where;
     }
 }
 

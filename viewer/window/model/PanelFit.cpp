@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const std::vector<int>& needed, int gap)
 {
@@ -18,6 +19,23 @@ std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const st
         placed.push_back(control);
     }
     return placed;
+}
+
+std::vector<TToolPlace> WrapToolRows(const std::vector<TToolItem>& items, int rowWidth)
+{
+    std::vector<TToolPlace> places;
+    places.reserve(items.size());
+    TToolPlace next;
+    bool rowEnded = false;
+    for (const TToolItem& item : items) {
+        const bool fits = static_cast<std::int64_t>(next.Left) + item.Width <= rowWidth;
+        if (rowEnded || (!fits && next.Left > 0 && !item.Separator))
+            next = {next.Row + 1, 0};
+        places.push_back(next);
+        next.Left += item.Width;
+        rowEnded = item.EndsRow || (item.Separator && !fits);
+    }
+    return places;
 }
 
 int ColumnWidthFor(const std::vector<int>& rightEdges, int margin)

@@ -20,6 +20,26 @@ struct TRowControl {
 // within `gap` pixels of that; then it starts `gap` pixels after it.
 std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const std::vector<int>& needed, int gap);
 
+// An item of a tool bar: a button, or a separator (a gap) after which a row may end.
+struct TToolItem {
+    int Width = 0;
+    bool Separator = false;
+    bool EndsRow = false;  // the next item starts a row of its own
+};
+
+// Where an item of a tool bar stands: its row and its left edge in it.
+struct TToolPlace {
+    int Row = 0;
+    int Left = 0;
+    bool operator==(const TToolPlace&) const = default;
+};
+
+// Places the items left to right in rows `rowWidth` wide, as a tool bar too narrow for its rows
+// wraps them: an item that would reach past the row's end starts the next row, unless it is the
+// row's first; a separator that does not fit ends its row instead, so that no row starts with a
+// gap, and stands past its end where it shows nothing.
+std::vector<TToolPlace> WrapToolRows(const std::vector<TToolItem>& items, int rowWidth);
+
 // The width a column needs for texts ending at `rightEdges` with `margin` pixels after them.
 int ColumnWidthFor(const std::vector<int>& rightEdges, int margin);
 
