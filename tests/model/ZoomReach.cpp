@@ -4,6 +4,7 @@
 #include "viewer/window/model/ZoomReach.h"
 
 #include "MetreViews.h"
+#include "viewer/window/model/PanelFit.h"
 #include "viewer/window/model/DepthNavigation.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,31 @@ TEST(ZoomReach, ReadingViewsReachTheRowsOfEveryHeight)
                 EXPECT_GE(deepestRow, 10000.0) << where;
             }
         }
+    }
+}
+
+// Headers that no scanner writes still give views, and no reading runs away: depths that are no
+// numbers or reach past the double's range, no line step, no pixels or very many a turn.
+TEST(ZoomReach, DamagedHeadersGiveViewsAtOnce)
+{
+    const auto header = [](double top, double bottom, int lineStep, int pixelsPerTurn) {
+        tagMoxImageHeader made = Metre(top, lineStep, pixelsPerTurn);
+        made.RecEnd = bottom;
+        return made;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = std::numeric_limits<double>::max();
+    const tagMoxImageHeader headers[] = {
+        header(nan, nan, 100, 360),   header(0.0, huge, 100, 360),  header(-huge, huge, 100, 360),
+        header(10.0, 11.0, 0, 360),   header(10.0, 11.0, 100, 0),   header(10.0, 11.0, 1, 1000000),
+        header(11.0, 10.0, 100, 360),
+    };
+    for (const tagMoxImageHeader& damaged : headers) {
+        const std::vector<TReachedView> views = ViewsReached(Reach(damaged, 600));
+        EXPECT_FALSE(views.empty()) << damaged.RecStart << " to " << damaged.RecEnd;
+        for (const TReachedView& view : views)
+            EXPECT_LE(view.ReadingViews.size(), 3u);
+        WidestReadingReached(views, damaged.ExpandMode, [](const std::string& text) { return static_cast<int>(text.size()); });
     }
 }
 
