@@ -102,11 +102,11 @@ std::string TMainForm::ReadingRoom()
     // Thousands of readings are ranked: by their characters' advances (digits, signs and
     // letters that set side by side), each taken from the font once.
     const QFontMetricsF metrics(Loc1->font());
-    std::array<std::optional<qreal>, 128> advances;
+    std::array<std::optional<qreal>, 256> advances;
     const auto textWidth = [&](const std::string& text) {
         qreal width = 0;
         for (const char c : text) {
-            auto& advance = advances[static_cast<unsigned char>(c) & 0x7F];
+            auto& advance = advances[static_cast<unsigned char>(c)];
             if (!advance)
                 advance = metrics.horizontalAdvance(QLatin1Char(c));
             width += *advance;
