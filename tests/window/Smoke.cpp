@@ -121,6 +121,18 @@ std::optional<QRect> FindViewableWindow(const QString& xwininfo, const QString& 
     return std::nullopt;
 }
 
+// How many windows titled `title` are mapped and viewable: a menu and the submenu it opened.
+int CountViewableWindows(const QString& xwininfo, const QString& title, const QProcessEnvironment& environment)
+{
+    const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+    const QRegularExpression line("(0x[0-9a-f]+) \"" + QRegularExpression::escape(title) + "\":");
+    int viewable = 0;
+    for (auto matches = line.globalMatch(tree); matches.hasNext();)
+        if (RunTool(xwininfo, {"-id", matches.next().captured(1)}, environment).contains("Map State: IsViewable"))
+            ++viewable;
+    return viewable;
+}
+
 // The X id of the top-level window titled `title`, from the tree that xwininfo prints; empty
 // when none is shown.
 QString FindWindowId(const QString& xwininfo, const QString& title, const QProcessEnvironment& environment)
@@ -314,6 +326,21 @@ protected:
     {
         return XTest({"keys", "Alt_L", letter}, environment) &&
                WaitForViewableWindow("Moxs Image Viewer for Windows", true, 5000).has_value();
+    }
+
+    // Opens the submenu of `letter` in the menu that OpenMenu opened and waits until it shows.
+    bool OpenSubMenu(const char* letter)
+    {
+        if (!XTest({"keys", letter}, environment))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (CountViewableWindows(xwininfo_, "Moxs Image Viewer for Windows", environment) < 2) {
+            if (clock.elapsed() > 5000)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
     }
 
     void StorePlacement(const Placement& placement) const
@@ -1156,8 +1183,127 @@ TEST_F(Smoke, ZoomingMovesThePictureOnlyAlongTheHole)
     }
 }
 
-// A header shown and the same header opened fit the column alike: a click on a deep file in the
-// file list puts the view where opening that file leaves it, in either language.
+// The picture moves sideways only when another image opens: on 2 mm lines from 9,990 to
+// 9,999.998 m, whose document's elevations run wider than its depths, the picture's left edge
+// stands still in the outer view, in pixel mode, with the elevations shown and at each height the
+// window's bottom edge is dragged to (some of them only show the readings past 10,000 m), in
+// either language.
+TEST_F(Smoke, ThePictureStandsStillThroughModesDepthModesAndHeights)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const QRgb magenta = qRgb(250, 0, 250);
+    const QRgb teal = qRgb(0, 128, 128);
+    for (const char* language : {"/US", "/JP"}) {
+        SCOPED_TRACE(language);
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 9990.0;
+        options.encPrec = 2.0;
+        options.lineCount = 5000;
+        options.bands = {{9990.10, 9990.12, {250, 0, 250}}};
+        image = work.filePath("DEEP.MOX");
+        ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+        samplegen::DocumentSampleOptions document;
+        document.imageFileName = "DEEP.MOX";
+        document.startDepth = 9990.0;
+        document.endDepth = 9999.998;
+        document.discontinuities = document.widths = document.comments = document.links = 0;
+        document.mxwEntry = false;
+        std::string text = samplegen::MakeDocumentSample(document);
+        text.replace(text.find("Height, 100.5"), 13, "Height, -12345.5");
+        ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("DEEP.MXE").toStdString(), text));
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        const Extent opened = WaitForColours({magenta}, 15000)[0];
+        ASSERT_GE(opened.top, 0) << "the band is not on the screen";
+        const int left = opened.left - window->left();
+        const int middle = (opened.left + opened.right) / 2;
+        // The picture's lowest row, from the window's bottom edge: it follows the window's height.
+        const auto pictureFoot = [&](const QImage& screen) {
+            int y = window->bottom();
+            while (y > opened.bottom && qGray(screen.pixel(middle, y)) == 192)
+                --y;
+            return window->bottom() - y;
+        };
+        const int foot = pictureFoot(Screen());
+        // The picture's left edge from the window's, once `shown` holds for a capture (for at
+        // most five seconds): on the band's middle row, where the silver left of it ends (the
+        // cylinder shades the band towards its edges).
+        const QRgb silver = qRgb(192, 192, 192);
+        const auto leftWhen = [&](const std::function<bool(const QImage&, const Extent&)>& shown, const char* what) {
+            QElapsedTimer clock;
+            clock.start();
+            QImage screen;
+            Extent band;
+            do {
+                screen = Screen();
+                band = FindInWindow(screen, magenta);
+            } while (!(band.top >= 0 && shown(screen, band)) && clock.elapsed() < 5000);
+            EXPECT_TRUE(band.top >= 0 && shown(screen, band)) << what << " did not show";
+            const int row = (band.top + band.bottom) / 2;
+            int x = band.left;
+            while (x > window->left() && (screen.pixel(x - 1, row) & 0xFFFFFF) != (silver & 0xFFFFFF))
+                --x;
+            return x - window->left();
+        };
+        // The focus on the view's background, where the keys reach the menus' shortcuts.
+        const auto focusView = [&] {
+            return XTest({"click", QString::number(window->right() - 40), QString::number(window->bottom() - 40)},
+                         environment);
+        };
+        const auto menuItem = [&](std::initializer_list<const char*> letters) {
+            ASSERT_TRUE(focusView());
+            ASSERT_TRUE(OpenMenu("o")) << "the menu did not open";
+            const std::vector<const char*> keys(letters);
+            for (std::size_t i = 0; i + 1 < keys.size(); ++i)
+                ASSERT_TRUE(OpenSubMenu(keys[i])) << "the submenu did not open";
+            ASSERT_TRUE(XTest({"keys", keys.back()}, environment));
+        };
+        const auto bandWidth = [](int width) {
+            return [width](const QImage&, const Extent& band) { return band.right - band.left == width; };
+        };
+        const auto bandRows = [](int rows) {
+            return [rows](const QImage&, const Extent& band) { return band.bottom - band.top == rows; };
+        };
+        const auto showsTeal = [&](bool shows) {
+            return [&, shows](const QImage& screen, const Extent&) { return (FindInWindow(screen, teal).top >= 0) == shows; };
+        };
+
+        ASSERT_TRUE(focusView());
+        ASSERT_TRUE(XTest({"keys", "Control_L", "u"}, environment));
+        const auto cylinder = [](const QImage&, const Extent& band) { return band.right - band.left < 360; };
+        EXPECT_EQ(leftWhen(cylinder, "the outer view"), left) << "the outer view";
+        ASSERT_TRUE(XTest({"keys", "Control_L", "e"}, environment));
+        EXPECT_EQ(leftWhen(bandWidth(360), "the flat view"), left) << "the flat view";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"p", "p"}));
+        EXPECT_EQ(leftWhen(bandRows(10), "pixel mode"), left) << "pixel mode";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"p", "m"}));
+        EXPECT_EQ(leftWhen(bandRows(40), "scale mode"), left) << "scale mode";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"e"}));
+        EXPECT_EQ(leftWhen(showsTeal(true), "the elevations"), left) << "Record & Elevation";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"r"}));
+        EXPECT_EQ(leftWhen(showsTeal(false), "the record depths"), left) << "Record depth only";
+
+        // The bottom edge dragged up a pixel at a time over 40 pixels, the depth scale's step.
+        const QString id = WindowId();
+        ASSERT_FALSE(id.isEmpty());
+        const int tall = window->height();
+        for (int height = tall - 1; height >= tall - 40; --height) {
+            ASSERT_TRUE(XTest({"resize", id, QString::number(window->width()), QString::number(height)}, environment));
+            const auto resized = [&](const QImage& screen, const Extent&) {
+                return window->height() == height && pictureFoot(screen) == foot;
+            };
+            EXPECT_EQ(leftWhen(resized, "the lower window"), left) << height << " pixels high";
+        }
+
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        window.reset();
+    }
+}
+
+// A header shown and the same header opened fit the column alike: a click on a file in the file
+// list puts the view where opening that file leaves it, in either language: a deep file, a shallow
+// one after it, and one whose document fixes pixel mode and the zoom at 1/2.
 TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
 {
     if (!HasPython())
@@ -1183,6 +1329,19 @@ TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
         deep.encPrec = 2.0;
         deep.lineCount = 1001;
         ASSERT_TRUE(samplegen::WriteMoxSample(work.filePath("DEEP.MOX").toStdString(), deep));
+        samplegen::MoxSampleOptions fine;
+        fine.encPrec = 0.25;
+        fine.lineCount = 4001;
+        ASSERT_TRUE(samplegen::WriteMoxSample(work.filePath("ZOOMED.MOX").toStdString(), fine));
+        samplegen::DocumentSampleOptions document;
+        document.imageFileName = "ZOOMED.MOX";
+        document.startDepth = 10.0;
+        document.endDepth = 11.0;
+        document.discontinuities = document.widths = document.comments = document.links = 0;
+        document.mxwEntry = false;
+        std::string text = samplegen::MakeDocumentSample(document);
+        text.replace(text.find("Code, SAMPLE"), 12, "Code, PIXEL_PIXEL2");
+        ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("ZOOMED.MXE").toStdString(), text));
         ASSERT_NO_FATAL_FAILURE(WriteImage("SHALLOW.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
         ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
         ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
@@ -1204,6 +1363,30 @@ TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
         ASSERT_TRUE(WaitForWindow("[scale] - " + work.filePath("DEEP.MOX"), 15000));
         EXPECT_EQ(viewLeftWhen(row, [&](int left) { return left == clicked; }), clicked)
             << "opening the clicked file moved the view";
+
+        // The list's keys click the files below and above; Return opens the one clicked.
+        const auto selectionTop = [&] { return FindInWindow(Screen(), selection).top; };
+        const auto clickByKey = [&](const char* key, int rows) {
+            const int from = selectionTop();
+            EXPECT_TRUE(XTest({"keys", key}, environment));
+            QElapsedTimer clock;
+            clock.start();
+            while (selectionTop() != from + rows * (selected.bottom - selected.top) && clock.elapsed() < 5000)
+                QThread::msleep(50);
+            return viewLeftWhen(row, [](int) { return true; });
+        };
+        const auto openedLeft = [&](const QString& title, int clickedLeft) {
+            EXPECT_TRUE(XTest({"keys", "Return"}, environment));
+            window.reset();
+            EXPECT_TRUE(WaitForWindow(title, 15000)) << title.toStdString();
+            return viewLeftWhen(row, [&](int left) { return left == clickedLeft; });
+        };
+        const int shallow = clickByKey("Down", 1);
+        EXPECT_EQ(openedLeft("[scale] - " + work.filePath("SHALLOW.MOX"), shallow), shallow)
+            << "opening the shallow file after the deep one moved the view";
+        const int locked = clickByKey("Down", 1);
+        EXPECT_EQ(openedLeft("[pixel] - " + work.filePath("ZOOMED.MOX"), locked), locked)
+            << "opening the file whose document fixes the zoom moved the view";
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
         window.reset();

@@ -297,15 +297,9 @@ void TMainForm::CreateToolBar()
 {
     ToolBar1 = new QWidget(Panel1);
     ToolBar1->setObjectName("ToolBar1");
-    auto* rows = new QVBoxLayout(ToolBar1);
+    // Two rows, which wrap in a column too narrow for them.
+    auto* rows = new TToolRowsLayout(ToolBar1);
     rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(0);
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    for (auto* layout : {first, second}) {
-        layout->setSpacing(0);
-        rows->addLayout(layout);
-    }
 
     auto button = [this](const char* name, ToolGlyph glyph) {
         auto* tool = new QToolButton(ToolBar1);
@@ -344,17 +338,17 @@ void TMainForm::CreateToolBar()
     RotLeftButton->setEnabled(false);
     RotRightButton->setEnabled(false);
 
-    for (QWidget* widget : {static_cast<QWidget*>(spExitButton), static_cast<QWidget*>(spLoadImageButton),
-                            static_cast<QWidget*>(spOpenDataButton), ToolButton4,
-                            static_cast<QWidget*>(ZoomUp), static_cast<QWidget*>(ZoomDown)})
-        first->addWidget(widget);
-    first->addWidget(ToolButton7);
-    first->addStretch(1);
-    for (QWidget* widget : {static_cast<QWidget*>(ImageFlatButton), static_cast<QWidget*>(ImageOuterButton),
-                            static_cast<QWidget*>(ImageInnerButton), ToolButton11,
-                            static_cast<QWidget*>(RotLeftButton), static_cast<QWidget*>(RotRightButton)})
-        second->addWidget(widget);
-    second->addStretch(1);
+    for (QToolButton* button : {spExitButton, spLoadImageButton, spOpenDataButton})
+        rows->AddTool(button);
+    rows->AddTool(ToolButton4, true);
+    rows->AddTool(ZoomUp);
+    rows->AddTool(ZoomDown);
+    rows->AddTool(ToolButton7, true, true);
+    for (QToolButton* button : {ImageFlatButton, ImageOuterButton, ImageInnerButton})
+        rows->AddTool(button);
+    rows->AddTool(ToolButton11, true);
+    rows->AddTool(RotLeftButton);
+    rows->AddTool(RotRightButton);
 }
 
 void TMainForm::CreateInformationGroup()

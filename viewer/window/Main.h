@@ -235,7 +235,8 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
-    // The widest label the depth scale can draw over the image in this layout and depth mode.
+    // The widest label the depth scale can draw: over every view of the open image the commands
+    // reach, in every depth mode; over the view as it stands without an image.
     int DepthScaleLabelWidth();
     // Lays the view out again when the depth scale's labels now need another width.
     void RefitDepthScale();
@@ -387,9 +388,14 @@ private:
     // panel's header texts, the layout, the window's size, the language, the splitter) ends
     // here; a pointer move only places the texts.
     void FitColumn();
-    // The widest pointer reading Loc1 makes room for: those of the open image at every zoom step,
-    // and those of the file whose header the panel shows as opening it will view it.
+    // The widest pointer reading Loc1 makes room for: those of the file whose header the panel
+    // shows, over every view opening it will reach; those of the open image when it shows none.
     std::string ReadingRoom();
+    // The open image's views as the commands reach them, up to the tallest paint box.
+    TImageReach OpenImageReach();
+    // The paint box's height in the tallest window: the screens' free height or the tallest the
+    // window has been, whichever is taller.
+    int TallestPaintBox();
     // The most the window leaves the column beside the details grid, the splitter, the view's
     // depth scale with a least width of picture, and the scroll bar.
     int ColumnRoom() const;
@@ -484,14 +490,27 @@ private:
     int columnUserWidth_ = 0;
     // The row of the column and the view is placing the view: its pass is running.
     bool viewResizing_ = false;
-    // The file whose header the information panel shows; none while it shows none.
-    std::optional<std::string> panelFile_;
-    // The widest reading as measured last, and the images it was measured for.
+    // The file whose header the information panel shows, with the option code of the document
+    // beside it (none without one); none while the panel shows no header.
+    struct TPanelFile {
+        std::string Path;
+        std::optional<std::string> DocumentCode;
+    };
+    std::optional<TPanelFile> panelFile_;
+    // The widest reading and the widest depth-scale label as measured last, and what for.
     struct TMeasuredReadingRoom {
-        std::vector<TReadingsOf> MeasuredFor;
+        TImageReach MeasuredFor;
         std::string Reading;
     };
     std::optional<TMeasuredReadingRoom> readingRoom_;
+    struct TMeasuredScaleRoom {
+        TImageReach MeasuredFor;
+        int DocumentLoads = 0;
+        int LabelWidth = 0;
+    };
+    std::optional<TMeasuredScaleRoom> scaleRoom_;
+    // The paint box's height in the tallest window the screens allow or the window has had.
+    int tallestPaintBox_ = 0;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

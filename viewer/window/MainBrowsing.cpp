@@ -13,6 +13,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/QtStrings.h"
+#include "viewer/document/MxeData.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
 #include "viewer/imaging/MoxImageFile.h"
@@ -29,6 +30,18 @@
 #include <stdexcept>
 
 namespace {
+
+// The option code of the document (.MXE) that opening the image will load, as the load takes it:
+// empty when its header cannot be read; none without one (an older data file sets no option).
+// Only the header section is read, so that a click on a file with a large document stays quick.
+std::optional<std::string> DocumentCodeBeside(const std::string& imagePath)
+{
+    const std::optional<TImageDocument> document = DocumentBesideImage(imagePath);
+    if (!document || document->OlderDataFile)
+        return std::nullopt;
+    TMxeData reader(nullptr);
+    return reader.ReadHeader(document->Path) ? std::string(reader.DocCode) : std::string();
+}
 
 void ShowDriveNotReady(const std::string& drive)
 {
@@ -121,7 +134,7 @@ int TMainForm::ReadImageHeader(const std::string& path)
         ClearInfoPanel();
         return 0;
     }
-    panelFile_ = path;
+    panelFile_ = TPanelFile{path, DocumentCodeBeside(path)};
     ShowHeaderInfo(Files.ListHeader);
     return 1;
 }
@@ -129,7 +142,7 @@ int TMainForm::ReadImageHeader(const std::string& path)
 void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
 {
     if (&header == &Files.ImageHeader)
-        panelFile_ = Files.ImagePath;
+        panelFile_ = TPanelFile{Files.ImagePath, std::nullopt};
     ShowPanelHeader(HeaderInfoTexts(header), true);
 }
 
