@@ -5,6 +5,7 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/HelpWindow.h"
+#include "tests/support/TestInLocale.h"
 #include "viewer/controls/NumEdit.h"
 #include "viewer/window/FormControls.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -607,19 +607,6 @@ TEST_F(MainFormTest, InterfaceFaceIsProportionalInThisLocale)
 TEST_F(MainFormTest, InterfaceFaceIsProportionalInJapaneseAndEnglishLocales)
 {
     for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8"}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "FC_LANG"})
-            environment.remove(name);
-        environment.insert("LANG", locale);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess copy;
-        copy.setProcessEnvironment(environment);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        copy.start(QCoreApplication::applicationFilePath(),
-                   {"--gtest_filter=MainFormTest.InterfaceFaceIsProportionalInThisLocale"});
-        ASSERT_TRUE(copy.waitForFinished(60000)) << locale;
-        const QString output = QString::fromUtf8(copy.readAll());
-        EXPECT_EQ(copy.exitCode(), 0) << locale << "\n" << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << locale << "\n" << output.toStdString();
+        ExpectTestPassesInLocale("MainFormTest.InterfaceFaceIsProportionalInThisLocale", locale);
     }
 }
