@@ -39,6 +39,13 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     std::string R(const std::string& relative) { return (root_ / relative).string(); }
+    void MakeFiles(const std::vector<std::string>& relatives)
+    {
+        for (const std::string& file : relatives) {
+            fs::create_directories((root_ / file).parent_path());
+            std::ofstream(root_ / file) << "x";
+        }
+    }
     fs::path root_;
 };
 
@@ -145,10 +152,7 @@ TEST_F(PathLookup, NamesInCodePage932AreFoundInUtf8WhereTheirBytesAreNot)
     const std::vector<std::string> files = {"utf8/写真/現場.JPG", "utf8/表ソ/ソ.mox", "up/表ソ/" + kAble + ".MOX",
                                             "down/" + front + so + "/能.MOX", "both/" + so + ".MOX", "both/ソ.MOX",
                                             "both/" + front + ".mox", "both/表.MOX", "both/十.MOX", "both/十.mox"};
-    for (const std::string& file : files) {
-        fs::create_directories((root_ / file).parent_path());
-        std::ofstream(root_ / file) << "x";
-    }
+    MakeFiles(files);
     const struct {
         const char* label;
         std::string asked;
@@ -188,10 +192,7 @@ TEST_F(PathLookup, NamesAreFoundHoweverTheyArrived)
         "jis/孔1\u301C3.JPG", "jis/ＢＨ\u2212１.JPG", "nfd/\u30DB\u3099ーリング/写真.JPG", "case/ＢＨＡ.MOX",
         "case/Φ66.MOX", "case/" + hole + "\x82\x60.MOX", "twin/写真.JPG", "twin/" + photos + ".BMP",
         "pick/孔1\u301C3.JPG", "pick/孔1\uFF5E3.JPG", "pick/ボ.JPG", "pick/\u30DB\u3099.JPG"};
-    for (const std::string& file : files) {
-        fs::create_directories((root_ / file).parent_path());
-        std::ofstream(root_ / file) << "x";
-    }
+    MakeFiles(files);
     const struct {
         const char* label;
         std::string asked;
