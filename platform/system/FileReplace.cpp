@@ -3,6 +3,7 @@
 #include "platform/system/CodePage932.h"
 #include "platform/system/File.h"
 #include "platform/system/Language.h"
+#include "platform/system/PathClean.h"
 #include "platform/system/PathText.h"
 
 #include <algorithm>
@@ -75,13 +76,12 @@ bool MayFollow(const std::string& link, const struct stat& status)
 // would not follow either: past its limit of links in one lookup, or refused by MayFollow.
 std::string ResolvedTarget(const std::string& path, std::error_code& error)
 {
-    constexpr int kMostLinks = 40;
     std::string target = path;
     for (int followed = 0;; ++followed) {
         struct stat link {};
         if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return target;
-        if (followed == kMostLinks) {
+        if (followed == kMostLinksFollowed) {
             error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
             return {};
         }

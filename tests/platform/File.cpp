@@ -498,7 +498,7 @@ TEST_P(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 
 // The signal of the file size limit is caught, not ignored: a caught signal is back at its default
 // action in a program started after the start-up call, an ignored one would stay ignored there
-// (through the help file's opener and all it starts). A write past the limit fails all the same.
+// (and in all it starts). A write past the limit fails all the same.
 TEST_P(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
 {
     const FileSizeLimit limit(100);

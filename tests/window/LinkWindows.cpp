@@ -4,6 +4,7 @@
 #include "viewer/window/LinkWindows.h"
 #include "viewer/window/MdaPly.h"
 
+#include "platform/system/PathText.h"
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/QtStrings.h"
 #include "tests/support/MessageBoxLines.h"
@@ -416,7 +417,7 @@ TEST_F(LinkWindows, PictureInFoldersNamedInCodePage932)
     for (const ByteNamedLink& row : kByteNamedLinks) {
         std::filesystem::create_directories(folder.File(row.folder));
         const std::string linked = folder.File(row.folder + "/" + row.name);
-        WriteFile(ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(200, 150));
+        WriteFile(platform::ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(200, 150));
         links.files[link] = linked;
         QPointer<TImagePlayerForm> form = OpenPicture(link++);
         ASSERT_TRUE(form) << row.shownPath;
