@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -613,17 +612,15 @@ ShownError FirstBoxOf(const std::function<void()>& open)
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible())
             return;
-        auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* box = qobject_cast<platform::MessageBoxWindow*>(modal);
         if (seen || box == nullptr) {
             modal->close();
             return;
         }
-        if (box->findChild<QLabel*>("qt_msgbox_label") == nullptr)
-            return;
         seen = true;
         const TextLines lines = LinesOf(*box);
-        shown = {box->text(), lines.lines, lines.whole};
-        box->button(QMessageBox::Ok)->click();
+        shown = {box->Text(), lines.lines, lines.whole};
+        box->Button(platform::MessageAnswer::Ok)->click();
     });
     poll.start(10);
     open();
