@@ -53,7 +53,7 @@ TEST_F(MainFormTest, SettingsRoundTripThroughCloseAndShow)
         const auto form = MakeForm();
         ShowAndSettle(*form);
         form->SetDirectoryTreeHeight(0);
-        form->setGeometry(40, 30, 500, 420);
+        form->setGeometry(40, 30, 500, 560);
         bounds = form->frameGeometry();
         form->SelectMonitorItem(form->MenuItem("momAdj2"));
         form->Display.Monitor.SetGamma(1.8);
@@ -71,7 +71,7 @@ TEST_F(MainFormTest, SettingsRoundTripThroughCloseAndShow)
     form->Display.Monitor.GetRatio(red, green, blue);
     EXPECT_EQ(red, 0.95);
     EXPECT_EQ(blue, 1.1);
-    // The directory tree follows the restored outer height: about 420, so about 70.
+    // The directory tree follows the restored outer height: about 560, so about 140 (a shorter window leaves the tree less than this rule).
     EXPECT_EQ(form->DirectoryTreeHeight(),
               static_cast<int>(std::trunc((bounds.height() - 480) * 0.5 + 100)));
 }
@@ -187,6 +187,25 @@ TEST_F(MainFormTest, DirectoryTreeStaysInsideTheColumn)
     form->SetDirectoryTreeHeight(100000);
     EXPECT_GT(form->DirectoryTreeHeight(), 0);
     EXPECT_LE(form->DirectoryTreeHeight() + form->Panel2->height(), form->Panel1->height());
+}
+
+// The tallest tree ends inside the column, the file list above it keeping its least height,
+// also in a column so narrow that the tool bar takes more rows.
+TEST_F(MainFormTest, TheTallestDirectoryTreeEndsInsideTheColumn)
+{
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    const int twoRows = form->ToolBar1->height();
+    for (const int width : {form->width(), form->minimumSizeHint().width()}) {
+        form->resize(width, 600);
+        QApplication::processEvents();
+        form->SetDirectoryTreeHeight(100000);
+        for (int pass = 0; pass < 5; ++pass)
+            QApplication::processEvents();
+        const int treeFoot = form->Panel5->mapTo(form->Panel1, QPoint(0, form->Panel5->height())).y();
+        EXPECT_LE(treeFoot, form->Panel1->height()) << "window " << width << " px wide";
+    }
+    EXPECT_GT(form->ToolBar1->height(), twoRows) << "the tool bar did not wrap";
 }
 
 struct PlacementCase {

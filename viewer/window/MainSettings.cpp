@@ -181,8 +181,12 @@ void TMainForm::SetDirectoryTreeHeight(int height)
 {
     if (QLayout* layout = this->layout())
         layout->activate();
-    const int above = ToolBar1->sizeHint().height() + InformationGroup->height() +
-                      LocatePanel->height() + Splitter1->height();
+    // The tool bar takes as many rows as the column's width leaves it, and the file list keeps
+    // the least height its layout gives it.
+    const int toolRows = ToolBar1->hasHeightForWidth() ? ToolBar1->heightForWidth(ToolBar1->width())
+                                                       : ToolBar1->sizeHint().height();
+    const int above = toolRows + InformationGroup->height() + LocatePanel->height() +
+                      Panel6->minimumSizeHint().height() + Splitter1->height();
     const int room = std::max(0, Panel1->height() - above - Panel2->height());
     Panel5->setFixedHeight(Panel2->height() + std::clamp(height, 0, room));
 }
