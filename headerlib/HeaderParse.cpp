@@ -72,15 +72,9 @@ std::string DecimalPrefix(const std::string& text)
     return text.substr(start, end - start);
 }
 
-double RealOfText(const std::string& text)
-{
-    const std::string number = DecimalPrefix(text);
-    return number.empty() ? 0.0 : platform::ReadLeadingDouble(number.c_str());
-}
-
 double ReadReal(const char* header, std::size_t offset, std::size_t width)
 {
-    return RealOfText(FieldText(header, offset, width));
+    return ReadNumberText(FieldText(header, offset, width));
 }
 
 std::int32_t ReadInteger(const char* header, std::size_t offset, std::size_t width)
@@ -158,7 +152,7 @@ double ReadExtra0(const char* header)
         const auto byte = static_cast<unsigned char>(header[34 + i]);
         text[i] = i == 3 ? static_cast<char>(byte) : static_cast<char>(byte + '0');
     }
-    return RealOfText(text.substr(0, text.find('\0')));
+    return ReadNumberText(text.substr(0, text.find('\0')));
 }
 
 void ReadFieldsV1(const char* header, tagMoxImageHeader& record)
@@ -238,12 +232,18 @@ void SetFileSize(int file, tagMoxImageHeader& record)
 
 }  // namespace
 
+double ReadNumberText(const std::string& text)
+{
+    const std::string number = DecimalPrefix(text);
+    return number.empty() ? 0.0 : platform::ReadLeadingDouble(number.c_str());
+}
+
 double GetHeaderVersion(const char* header)
 {
     if (header[260] == 'V') {
         std::string text = FieldText(header, 260, 5);
         text[0] = '0';
-        return RealOfText(text);
+        return ReadNumberText(text);
     }
     const std::string model = FieldText(header, 128, 8);
     for (const ModelRow& row : kModels) {

@@ -1,9 +1,12 @@
 #include "headerlib/HeaderWrite.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "headerlib/HeaderParse.h"
 #include "headerlib/values/HeaderValues.h"
 #include "platform/system/Numbers.h"
 
@@ -70,8 +73,6 @@ constexpr FieldBytes kFieldBytes[] = {
 
 bool IsSpareByte(std::size_t offset, unsigned version)
 {
-    if (offset >= kHeaderSize)
-        return false;
     for (const FieldBytes& field : kFieldBytes) {
         if ((field.versions & version) != 0 && offset >= field.first && offset < field.first + field.width)
             return false;
@@ -87,28 +88,47 @@ public:
         std::memset(header_, 0, kHeaderSize);
     }
 
-    bool Fits() const { return fits_; }
+    // Every value written reads back as printed, and no text ran on into a byte that a field
+    // reads without a later field having written it again.
+    bool Fits() const
+    {
+        return fits_ && std::ranges::none_of(overrun_, [](bool overrun) { return overrun; });
+    }
 
     void Text(std::size_t offset, std::size_t width, const char* text)
     {
         CopyText(header_ + offset, width, text, width);
+        Cover(offset, offset + width);
     }
     void Bytes(std::size_t offset, const void* bytes, std::size_t size)
     {
         std::memcpy(header_ + offset, bytes, size);
+        Cover(offset, offset + size);
     }
-    void Byte(std::size_t offset, char value) { header_[offset] = value; }
+    void Byte(std::size_t offset, char value)
+    {
+        header_[offset] = value;
+        Cover(offset, offset + 1);
+    }
 
     // Printed text, without the NUL that printing appends. A text wider than its field runs on
-    // into the bytes after it, as printing does, as long as those bytes are spare; one that would
-    // reach a byte of another field, or the header's end, fails the header.
+    // into the bytes after it, as printing does. It is taken when the field's own characters
+    // read as the whole text does (the digits cut off do not matter: 10.0 printed as "10.00"
+    // in four characters), and the bytes it runs into are spare or written again by a later
+    // field (the fields are written in the header's order). A text whose cut would read as
+    // another number, or that would run past the header's end, fails the header.
     void Printed(std::size_t offset, std::size_t width, const std::string& text)
     {
-        if (text.empty() || !SpareFrom(offset + width, offset + text.size())) {
+        const std::size_t end = offset + text.size();
+        if (text.empty() || end > kHeaderSize ||
+            (text.size() > width && ReadNumberText(text.substr(0, width)) != ReadNumberText(text))) {
             fits_ = false;
             return;
         }
         std::memcpy(header_ + offset, text.data(), text.size());
+        Cover(offset, end);
+        for (std::size_t at = offset + width; at < end; ++at)
+            overrun_[at] = !IsSpareByte(at, version_);
     }
     void Integer(std::size_t offset, std::size_t width, std::int64_t value)
     {
@@ -149,10 +169,14 @@ public:
         if (Finite(value))
             Printed(offset, width, platform::FormatC("%0*.0f", static_cast<int>(width), std::trunc(value) + 0.0));
     }
-    // The value + 48: a digit character for 0 to 9.
+    // The value + 48, one digit character; a value outside 0 to 9 would read back as another.
     void Digit(std::size_t offset, std::int32_t value)
     {
-        header_[offset] = static_cast<char>(static_cast<std::uint32_t>(value) + '0');
+        if (value < 0 || value > 9) {
+            fits_ = false;
+            return;
+        }
+        Byte(offset, static_cast<char>('0' + value));
     }
     bool Finite(double value)
     {
@@ -162,18 +186,17 @@ public:
     }
 
 private:
-    bool SpareFrom(std::size_t first, std::size_t end) const
+    // Bytes [first, end) now hold what the field being written put there.
+    void Cover(std::size_t first, std::size_t end)
     {
-        for (std::size_t offset = first; offset < end; ++offset) {
-            if (!IsSpareByte(offset, version_))
-                return false;
-        }
-        return true;
+        std::fill(overrun_.begin() + first, overrun_.begin() + end, false);
     }
 
     char* header_;
     unsigned version_;
     bool fits_ = true;
+    // Bytes of fields that a wider text ran into and no field has written since.
+    std::array<bool, kHeaderSize> overrun_{};
 };
 
 char ProjectionLetter(std::int32_t expandMode)

@@ -1,7 +1,8 @@
 #pragma once
 // Building the 512-byte text header of a record's version and writing it at the file's start.
-// A value printed wider than its field runs on into spare bytes only: one that would reach a
-// byte of another field of the header's version fails the write, and nothing is written.
+// A value printed wider than its field is written when it reads back the same: its cut-off
+// characters do not change its number, and they land on spare bytes or on bytes that a later
+// field writes again. One that would change a field fails the write, and nothing is written.
 
 #include "headerlib/HeaderContext.h"
 #include "platform/system/File.h"
@@ -9,7 +10,7 @@
 namespace kaptio {
 
 // The header bytes of a version 1 to 3 record (model "MOX-K3A "); false when a value would
-// run into another field, or is not a finite number.
+// not read back as written, or is not a finite number.
 bool BuildHeaderV1(const tagMoxImageHeader& record, char* header);
 // The header bytes of a version 4 or 5 record (model "MOX-K4  ", the version as text).
 bool BuildHeaderV4(const tagMoxImageHeader& record, char* header);

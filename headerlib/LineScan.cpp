@@ -12,11 +12,11 @@ namespace {
 constexpr std::int32_t kEmptyTag = -1;
 constexpr std::int64_t kTagBytes = 4;
 
+// Any positive pixel size makes lines that the scan counts: whether the viewer can draw them is
+// its own question, and the header still reads.
 bool UsableLineFormat(const tagMoxImageHeader& record, std::int32_t versionCode)
 {
-    if (versionCode < 100 || versionCode >= 600 || record.PixelLine <= 0)
-        return false;
-    return versionCode < 400 || record.BytesPerPixel == 1 || record.BytesPerPixel == 3;
+    return versionCode >= 100 && versionCode < 600 && record.PixelLine > 0 && record.BytesPerPixel > 0;
 }
 
 std::int32_t BigEndianTag(const unsigned char bytes[4])

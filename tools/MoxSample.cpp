@@ -49,7 +49,11 @@ MoxPixelFormat PixelFormatOf(const MoxSampleOptions& options)
 
 int BytesPerPixelOf(const MoxSampleOptions& options)
 {
-    return PixelFormatOf(options) == MoxPixelFormat::Grey ? 1 : 3;
+    switch (PixelFormatOf(options)) {
+    case MoxPixelFormat::Grey: return 1;
+    case MoxPixelFormat::Other: return options.otherBytesPerPixel;
+    default: return 3;
+    }
 }
 
 // The irregular pattern repeats these steps, in tenths of the nominal step (half to one and a
@@ -278,8 +282,8 @@ std::vector<std::uint8_t> SampleLineBytes(const MoxSampleOptions& options, int i
         BoreholeColour(depth, static_cast<double>(p) / pixels, rgb);
         if (band != nullptr)
             std::copy(band->rgb, band->rgb + 3, rgb);
-        if (format == MoxPixelFormat::Grey) {
-            pixel[0] = ToByte(0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]);
+        if (format == MoxPixelFormat::Grey || format == MoxPixelFormat::Other) {
+            std::fill(pixel, pixel + bytesPerPixel, ToByte(0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]));
         } else if (format == MoxPixelFormat::Rgb) {
             pixel[0] = rgb[0], pixel[1] = rgb[1], pixel[2] = rgb[2];
         } else {
@@ -382,7 +386,8 @@ std::vector<NamedMoxSample> SeedSamples()
         mox("V500BGR.MOX", 5.00, 1, F::Bgr),      mox("V500GREYUP.MOX", 5.00, -1, F::Grey),
         mox("V500EMPTY.MOX", 5.00, 1, F::Rgb),    mox("V500PART.MOX", 5.00, 1, F::Rgb),
         mox("V500ONE.MOX", 5.00, 1, F::Grey),     mox("V500NONE.MOX", 5.00, 1, F::Rgb),
-        mox("V500W720.MOX", 5.00, 1, F::Grey),
+        mox("V500W720.MOX", 5.00, 1, F::Grey),    mox("V400BPP2.MOX", 4.00, 1, F::Other),
+        mox("V500BPP9UP.MOX", 5.00, -1, F::Other),
     };
     auto find = [&samples](const std::string& name) -> MoxSampleOptions& {
         return std::find_if(samples.begin(), samples.end(), [&](const NamedMoxSample& s) { return s.fileName == name; })
@@ -408,6 +413,9 @@ std::vector<NamedMoxSample> SeedSamples()
     find("V500NONE.MOX").partialLineBytes = 700;
     find("V500W720.MOX").pixelLine = 720;
     find("V500W720.MOX").lineCount = 64;
+    find("V400BPP2.MOX").otherBytesPerPixel = 2;
+    find("V500BPP9UP.MOX").otherBytesPerPixel = 9;
+    find("V500BPP9UP.MOX").pixelLine = 64;
 
     for (double version : {3.20, 4.00, 5.00}) {
         NamedMoxSample header = mox("", version, 1, F::Rgb);

@@ -16,6 +16,7 @@ enum class MoxPixelFormat {
     Rgb,   // 3 bytes a pixel, red first (versions 4 and 5 only)
     Bgr,   // 3 bytes a pixel, blue first (the only format of versions 1 to 3)
     Grey,  // 1 byte a pixel (versions 4 and 5 only)
+    Other, // otherBytesPerPixel bytes a pixel, each the pixel's grey (versions 4 and 5 only)
 };
 
 enum class MoxLinePattern {
@@ -36,6 +37,7 @@ struct MoxSampleOptions {
     double version = 5.0;         // 1.00, 2.00, 3.00 to 3.60, 4.00, 5.00
     int scanDir = 1;              // 1 down, -1 up (versions 3 to 5)
     MoxPixelFormat pixelFormat = MoxPixelFormat::Rgb;
+    int otherBytesPerPixel = 4;   // of the Other format: 2 or 4 to 9, which the viewer cannot draw
     MoxLinePattern pattern = MoxLinePattern::Regular;
     int pixelLine = 360;          // pixels per line (always 360 for versions 1 to 3)
     int lineCount = 64;           // whole lines written, empty trailing ones included

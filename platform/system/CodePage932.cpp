@@ -82,10 +82,15 @@ public:
     }
 
 private:
-    void GiveBack(std::unique_ptr<Converter> converter)
+    // Never throws, as it ends a loan, also while an exception unwinds: a converter the pool
+    // has no room for (no memory for its list) is closed instead of kept.
+    void GiveBack(std::unique_ptr<Converter> converter) noexcept
     {
-        const std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(converter));
+        try {
+            const std::lock_guard lock(mutex_);
+            idle_.push_back(std::move(converter));
+        } catch (...) {
+        }
     }
 
     std::mutex mutex_;

@@ -3,8 +3,10 @@
 #include "platform/system/CodePage932.h"
 #include "platform/system/File.h"
 #include "platform/system/Language.h"
+#include "platform/system/PathClean.h"
 #include "platform/system/PathText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -73,13 +76,12 @@ bool MayFollow(const std::string& link, const struct stat& status)
 // would not follow either: past its limit of links in one lookup, or refused by MayFollow.
 std::string ResolvedTarget(const std::string& path, std::error_code& error)
 {
-    constexpr int kMostLinks = 40;
     std::string target = path;
     for (int followed = 0;; ++followed) {
         struct stat link {};
         if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return target;
-        if (followed == kMostLinks) {
+        if (followed == kMostLinksFollowed) {
             error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
             return {};
         }
@@ -195,21 +197,16 @@ ReplaceStatus ReplacingFile::Begin(const std::string& path)
     // over where the system lets them; it starts with no more access than the old file had, so a
     // refused change of mode leaves it no more open.
     const mode_t createMode = exists ? (existing.st_mode & 0777) : 0666;
-    // Without a name until it is whole, so that a process killed on the way leaves nothing.
-    descriptor_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    // Without a name until it is whole, so that a process killed on the way leaves nothing; open
+    // for reading too, for the bytes to move to a named file where this one cannot get a name.
+    descriptor_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, createMode);
     unnamed_ = descriptor_ >= 0;
     if (!unnamed_ && !UnnamedFilesUnsupported(errno))
         return Fail(LastError());
-    for (int attempt = 0; attempt < kNameAttempts && descriptor_ < 0; ++attempt) {
-        temporary_ = TemporaryNameFor(target_);
-        descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-        if (descriptor_ < 0 && errno != EEXIST)
-            break;
-    }
-    if (descriptor_ < 0) {
-        temporary_.clear();
+    if (!unnamed_)
+        descriptor_ = CreateTemporary(createMode);
+    if (descriptor_ < 0)
         return Fail(LastError());
-    }
     if (exists)
         KeepOwnerAndMode(descriptor_, existing);
     return {};
@@ -231,8 +228,8 @@ ReplaceStatus ReplacingFile::Commit()
         return Fail(error_);
     // fsync reports what a full disk or a network file system defers, and close what is left.
     errno = 0;
-    if (::fsync(descriptor_) != 0 || (unnamed_ && !NameUnnamed()) || ::close(std::exchange(descriptor_, -1)) != 0 ||
-        ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (::fsync(descriptor_) != 0 || (unnamed_ && !NameUnnamed() && !MoveToNamedFile()) ||
+        ::close(std::exchange(descriptor_, -1)) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
         return Fail(LastError());
     temporary_.clear();
     FlushFolder(FolderOf(target_));
@@ -251,6 +248,47 @@ bool ReplacingFile::NameUnnamed()
             return false;
     }
     return false;
+}
+
+bool ReplacingFile::MoveToNamedFile()
+{
+    struct stat unnamed {};
+    if (::fstat(descriptor_, &unnamed) != 0)
+        return false;
+    const int named = CreateTemporary(unnamed.st_mode & 0777);
+    if (named < 0)
+        return false;
+    KeepOwnerAndMode(named, unnamed);
+    constexpr std::int64_t kChunk = 1 << 16;
+    std::vector<char> chunk(kChunk);
+    bool copied = true;
+    for (std::int64_t offset = 0; copied && offset < unnamed.st_size; offset += kChunk) {
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(kChunk, unnamed.st_size - offset));
+        copied = ReadExactAt(descriptor_, offset, chunk.data(), size) && WriteAll(named, chunk.data(), size);
+    }
+    if (!copied || ::fsync(named) != 0) {
+        const int error = errno;
+        ::close(named);
+        errno = error;
+        return false;
+    }
+    ::close(std::exchange(descriptor_, named));
+    unnamed_ = false;
+    return true;
+}
+
+int ReplacingFile::CreateTemporary(mode_t mode)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporary_ = TemporaryNameFor(target_);
+        const int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0)
+            return descriptor;
+        if (errno != EEXIST)
+            break;
+    }
+    temporary_.clear();
+    return -1;
 }
 
 ReplaceStatus ReplacingFile::Fail(std::error_code error)

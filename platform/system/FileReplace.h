@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <system_error>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -53,6 +54,13 @@ private:
 
     // Links the unnamed file under a temporary name; false with errno set when it cannot.
     bool NameUnnamed();
+    // Where the unnamed file cannot be given a name (no /proc, and a kernel that links a
+    // descriptor for a privileged caller alone), its bytes move to a file under a temporary name,
+    // which takes its place; false with errno set when that fails.
+    bool MoveToNamedFile();
+    // A new file under a fresh temporary name, its name in temporary_; -1 with errno set when
+    // none can be made.
+    int CreateTemporary(mode_t mode);
     // Ends the save with its first failure; later calls answer that one.
     ReplaceStatus Fail(std::error_code error);
     void Discard();

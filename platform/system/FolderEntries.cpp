@@ -4,6 +4,23 @@
 #include <system_error>
 
 namespace platform {
+namespace {
+
+bool IsOfKind(const std::filesystem::directory_entry& entry, EntryKind kind)
+{
+    std::error_code statusError;
+    switch (kind) {
+    case EntryKind::Folder:
+        return entry.is_directory(statusError);
+    case EntryKind::RegularFile:
+        return entry.is_regular_file(statusError);
+    case EntryKind::Any:
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::optional<std::vector<std::string>> FolderEntryNames(const std::string& folder, EntryKind kind,
                                                          bool withHidden)
@@ -18,10 +35,7 @@ std::optional<std::vector<std::string>> FolderEntryNames(const std::string& fold
         std::string name = entry->path().filename().string();
         if (!withHidden && name.starts_with('.'))
             continue;
-        std::error_code statusError;
-        const bool wanted = kind == EntryKind::Folder ? entry->is_directory(statusError)
-                                                      : entry->is_regular_file(statusError);
-        if (wanted)
+        if (IsOfKind(*entry, kind))
             names.push_back(std::move(name));
     }
     return names;

@@ -1,5 +1,6 @@
 #pragma once
-// The names in one folder, as the folder and file lists show them.
+// The names in one folder, as the folder and file lists show them and as the path lookup reads
+// them.
 
 #include <optional>
 #include <string>
@@ -7,7 +8,8 @@
 
 namespace platform {
 
-enum class EntryKind { Folder, RegularFile };
+// Any: every entry, whatever it is or leads to.
+enum class EntryKind { Folder, RegularFile, Any };
 
 // Names of the folder's entries of that kind (links followed), in the order the file system
 // gives them; names starting with '.' are left out unless `withHidden`. Empty when the folder

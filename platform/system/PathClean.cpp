@@ -1,5 +1,7 @@
 #include "platform/system/PathClean.h"
 
+#include "platform/system/PathText.h"
+
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -10,9 +12,6 @@
 
 namespace platform {
 namespace {
-
-// The system's own limit on links followed while it resolves one path.
-constexpr int kMostLinksFollowed = 40;
 
 using Names = std::vector<std::string>;
 
@@ -53,15 +52,9 @@ public:
     // leading '/' is no step back to the root, the caller starts a fresh walk for that.
     void Walk(std::string_view path)
     {
-        for (std::size_t start = 0; start <= path.size();) {
-            std::size_t end = path.find('/', start);
-            if (end == std::string_view::npos)
-                end = path.size();
-            const std::string_view name = path.substr(start, end - start);
-            start = end + 1;
+        for (const std::string_view name : NamesBetweenSlashes(path))
             if (!name.empty())
                 Step(name);
-        }
     }
 
     std::string Path() const { return Joined(names_); }

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// The system's own limit on symbolic links followed while it resolves one path; a walk that
+// follows links itself gives up where the system would.
+inline constexpr int kMostLinksFollowed = 40;
+
 // The path made whole (a relative one taken from the current folder; as given when the current
 // folder cannot be told), its "." names and doubled '/' left out, and each ".." taken away with
 // the name before it where that name is a folder of its own; a symbolic link before a ".." is

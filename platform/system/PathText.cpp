@@ -1,6 +1,7 @@
 #include "platform/system/PathText.h"
 
 #include "platform/system/CodePage932.h"
+#include "platform/system/FileNameMatch.h"
 
 namespace platform {
 
@@ -26,6 +27,30 @@ std::string FileNameOf(std::string_view path)
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::vector<std::string_view> NamesBetweenSlashes(std::string_view path)
+{
+    std::vector<std::string_view> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) {
+            names.push_back(path.substr(start));
+            return names;
+        }
+        names.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view extension)
+{
+    const std::size_t point = path.rfind('.');
+    const std::size_t folderEnd = path.rfind('/');
+    const bool hasExtension = point != std::string_view::npos && (folderEnd == std::string_view::npos || point > folderEnd);
+    std::string changed(hasExtension ? path.substr(0, point) : path);
+    changed += extension;
+    return changed;
+}
+
 std::string SlashSeparatedWindowsPath(std::string_view windowsPath)
 {
     std::string path(windowsPath);
@@ -40,7 +65,7 @@ std::string SlashSeparatedWindowsPath(std::string_view windowsPath)
 
 std::string FileNameToCp932(std::string_view name)
 {
-    return IsValidUtf8(name) ? Utf8ToCp932(name) : std::string(name);
+    return IsValidUtf8(name) ? Utf8ToCp932(ComposedText(name)) : std::string(name);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/system/ScreenText.h"
 
 #include "platform/system/CodePage932.h"
+#include "platform/system/PathText.h"
 
 namespace platform {
 
@@ -13,15 +14,14 @@ ScreenText ScreenText::FromPath(std::string_view path)
 {
     std::string shown;
     shown.reserve(path.size());
-    for (std::size_t start = 0;;) {
-        const std::size_t slash = path.find('/', start);
-        const std::string_view name = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    bool first = true;
+    for (const std::string_view name : NamesBetweenSlashes(path)) {
+        if (!first)
+            shown += '/';
+        first = false;
         shown += IsValidUtf8(name) ? std::string(name) : Cp932ToUtf8(name);
-        if (slash == std::string_view::npos)
-            return ScreenText(std::move(shown));
-        shown += '/';
-        start = slash + 1;
     }
+    return ScreenText(std::move(shown));
 }
 
 ScreenText ScreenText::FromLocale(std::string_view text)

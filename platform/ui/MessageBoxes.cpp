@@ -6,86 +6,77 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFont>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
-QMessageBox::Icon ToQtIcon(MessageIcon icon)
+QStyle::StandardPixmap IconKindOf(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Information: return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::Warning: return QStyle::SP_MessageBoxWarning;
+    case MessageIcon::Error: return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Question: return QStyle::SP_MessageBoxQuestion;
     case MessageIcon::None: break;
     }
-    return QMessageBox::NoIcon;
+    return QStyle::SP_CustomBase;
 }
 
-std::vector<std::pair<QMessageBox::StandardButton, MessageAnswer>> ButtonsOf(
-    MessageButtons buttons)
+struct ButtonKind {
+    QDialogButtonBox::StandardButton button;
+    MessageAnswer answer;
+    QStyle::StandardPixmap icon;
+};
+
+std::vector<ButtonKind> ButtonsOf(MessageButtons buttons)
 {
+    constexpr ButtonKind ok{QDialogButtonBox::Ok, MessageAnswer::Ok, QStyle::SP_DialogOkButton};
+    constexpr ButtonKind cancel{QDialogButtonBox::Cancel, MessageAnswer::Cancel, QStyle::SP_DialogCancelButton};
+    constexpr ButtonKind yes{QDialogButtonBox::Yes, MessageAnswer::Yes, QStyle::SP_DialogYesButton};
+    constexpr ButtonKind no{QDialogButtonBox::No, MessageAnswer::No, QStyle::SP_DialogNoButton};
     switch (buttons) {
-    case MessageButtons::YesNo:
-        return {{QMessageBox::Yes, MessageAnswer::Yes}, {QMessageBox::No, MessageAnswer::No}};
-    case MessageButtons::OkCancel:
-        return {{QMessageBox::Ok, MessageAnswer::Ok}, {QMessageBox::Cancel, MessageAnswer::Cancel}};
-    case MessageButtons::YesNoCancel:
-        return {{QMessageBox::Yes, MessageAnswer::Yes},
-                {QMessageBox::No, MessageAnswer::No},
-                {QMessageBox::Cancel, MessageAnswer::Cancel}};
+    case MessageButtons::YesNo: return {yes, no};
+    case MessageButtons::OkCancel: return {ok, cancel};
+    case MessageButtons::YesNoCancel: return {yes, no, cancel};
     case MessageButtons::Ok: break;
     }
-    return {{QMessageBox::Ok, MessageAnswer::Ok}};
+    return {ok};
 }
 
-// The button that closing the box stands for: Cancel, else No, else the only button.
-QMessageBox::StandardButton EscapeButtonOf(MessageButtons buttons)
+// What closing the box stands for: Cancel, else No, else the only button.
+MessageAnswer EscapeAnswerOf(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel: return QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::No;
+    case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+    case MessageButtons::YesNo: return MessageAnswer::No;
     case MessageButtons::Ok: break;
     }
-    return QMessageBox::Ok;
+    return MessageAnswer::Ok;
 }
 
-// The style's icon of a standard button.
-QStyle::StandardPixmap IconOf(QMessageBox::StandardButton button)
-{
-    switch (button) {
-    case QMessageBox::Cancel: return QStyle::SP_DialogCancelButton;
-    case QMessageBox::Yes: return QStyle::SP_DialogYesButton;
-    case QMessageBox::No: return QStyle::SP_DialogNoButton;
-    default: break;
-    }
-    return QStyle::SP_DialogOkButton;
-}
-
-// Qt's own hard limit for a message box on a screen this wide: a box that would need more
-// wraps its text anywhere.
-int MessageBoxWidthLimit(int screenWidth)
+// The widest a box may be on a screen this wide: the screen itself where it is small, else a
+// fair part of it, so that a line stays short enough to read.
+int BoxWidthLimit(int screenWidth)
 {
     return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
 }
 
-// The width at which Qt starts to wrap a message box's text, on a screen this wide.
-int MessageBoxWrapWidth(int screenWidth)
+// The width at which a box's text starts to wrap, on a screen this wide.
+int BoxWrapWidth(int screenWidth)
 {
     return std::min(screenWidth / 2, 500);
 }
@@ -101,21 +92,6 @@ QSize FrameAround(const QWidget& box)
             return framed->frameGeometry().size() - framed->geometry().size();
     }
     return unknown;
-}
-
-// The width a label needs to show its text without wrapping, measured on a copy so that the
-// label itself, and the box it sits in, are left as they are.
-int UnwrappedWidth(const QLabel& label)
-{
-    QLabel probe;
-    probe.setFont(label.font());
-    probe.setTextFormat(label.textFormat());
-    probe.setTextInteractionFlags(label.textInteractionFlags());
-    probe.setContentsMargins(label.contentsMargins());
-    probe.setMargin(label.margin());
-    probe.setIndent(label.indent());
-    probe.setText(label.text());
-    return probe.sizeHint().width();
 }
 
 // A zero-width space: where a line may break although no space stands there.
@@ -158,237 +134,225 @@ QString BreakableText(const QString& text, const QFontMetrics& metrics, int room
     return breakable;
 }
 
-// Qt wraps every text wider than 500 pixels, so a sentence a little longer leaves its last
-// characters on a line of their own. This box gives its label the width of the unwrapped text
-// as long as the box stays within Qt's hard limit; beyond, it lets Qt wrap the text, with places
-// to break added where words alone would leave a line wider than the box (BreakableText), so
-// that every character shows. Qt makes a box as tall as its text, past the screen's foot and
-// its buttons with it: a text too tall for the screen's free area at Qt's wrap width takes the
-// hard limit's width, and one still too tall scrolls in the room that is left above the
-// buttons. It fits once per text, font and screen size: Qt sizes the box again on every layout
-// request, and a fit that changed the label each time would post the next request itself.
-class TextFittingMessageBox : public QMessageBox {
-public:
-    explicit TextFittingMessageBox(QWidget* parent) : QMessageBox(parent)
-    {
-        connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
-                [this](QClipboard::Mode mode) { CleanOwnCopy(mode); });
-    }
+}  // namespace
 
-    void SetFittedText(const QString& text)
-    {
-        text_ = text;
-        setText(text);
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        FitText();
-        QMessageBox::showEvent(event);
-        KeepOnScreen();
-    }
-
-    bool event(QEvent* event) override
-    {
-        const bool laidOut = event->type() == QEvent::LayoutRequest && isVisible();
-        if (laidOut)
-            FitText();
-        const bool handled = QMessageBox::event(event);
-        if (laidOut)
-            KeepOnScreen();
-        return handled;
-    }
-
-private:
-    struct FittedFor {
-        QString text;
-        QFont font;
-        QSize screen;
-        bool operator==(const FittedFor&) const = default;
-    };
-
-    // Qt placed the box before its text was fitted (or fitted again): the fitted box, frame and
-    // all, is moved inside the screen's free area as far as it stands out.
-    void KeepOnScreen()
-    {
-        if (screen() == nullptr)
-            return;
-        const QRect room = screen()->availableGeometry();
-        const QSize framed = size() + FrameAround(*this);
-        const int left = std::max(room.left(), std::min(pos().x(), room.right() + 1 - framed.width()));
-        const int top = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - framed.height()));
-        if (QPoint(left, top) != pos())
-            move(left, top);
-    }
-
-    // Text selected and copied from the box leaves the added breaks behind, so that a path pasted
-    // elsewhere names its file. Only the box's own copy is rewritten, the selection of its text as
-    // it stands: what another program puts on the clipboard stays its own, with its owner.
-    void CleanOwnCopy(QClipboard::Mode mode)
-    {
-        const auto* label = findChild<QLabel*>("qt_msgbox_label");
-        if (label == nullptr || !label->hasSelectedText())
-            return;
-        // The selection as a copy gives it: plain text with its line ends and ordinary spaces.
-        QString selected = label->selectedText();
-        selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-        selected.replace(QChar::Nbsp, u' ');
-        if (!selected.contains(QChar(kBreakOpportunity)))
-            return;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (clipboard->text(mode) == selected)
-            clipboard->setText(selected.remove(QChar(kBreakOpportunity)), mode);
-    }
-
-    void FitText()
-    {
-        auto* label = findChild<QLabel*>("qt_msgbox_label");
-        if (label == nullptr || layout() == nullptr || screen() == nullptr)
-            return;
-        FittedFor now{text_, label->font(), screen()->availableGeometry().size()};
-        if (fitted_ == now)
-            return;
-        Unscroll(*label);
-        label->setText(text_);
-        const int unwrapped = UnwrappedWidth(*label);
-        label->setMinimumWidth(unwrapped);
-        layout()->activate();
-        const QSize frame = FrameAround(*this);
-        const int limit = std::min(MessageBoxWidthLimit(now.screen.width()), now.screen.width() - frame.width());
-        const int needed = layout()->totalMinimumSize().width();
-        int widestLine = 0;
-        for (const QString& line : text_.split(u'\n'))
-            widestLine = std::max(widestLine, label->fontMetrics().horizontalAdvance(line));
-        // What the box needs besides the text itself: its margins, the icon, the label's own
-        // margins; and besides the label alone.
-        const int besideText = needed - widestLine;
-        const int besideLabel = needed - unwrapped;
-        const int room = now.screen.height() - frame.height();
-        int width = needed;
-        if (needed > limit) {
-            label->setMinimumWidth(0);
-            label->setText(BreakableText(text_, label->fontMetrics(), limit - besideText));
-            width = std::max(MessageBoxWrapWidth(now.screen.width()), MinimumWidthWrapped(*label));
-            if (HeightAt(*label, width) > room) {
-                width = limit;
-                label->setMinimumWidth(limit - besideLabel);
-            }
-        }
-        if (HeightAt(*label, width) > room)
-            ScrollText(*label, std::min(unwrapped + ScrollBarWidth(), limit - besideLabel), besideLabel, room,
-                       besideText - besideLabel);
-        fitted_ = std::move(now);
-    }
-
-    // The box's least width and its height when it is `width` wide, its label wrapping, as Qt
-    // lays it out.
-    int MinimumWidthWrapped(QLabel& label)
-    {
-        return WhileWrapping(label, [this] { return layout()->totalMinimumSize().width(); });
-    }
-    int HeightAt(QLabel& label, int width)
-    {
-        return WhileWrapping(label, [this, width] { return layout()->totalHeightForWidth(width); });
-    }
-    template <typename Measure>
-    int WhileWrapping(QLabel& label, const Measure& measure)
-    {
-        const bool wrapped = label.wordWrap();
-        label.setWordWrap(true);
-        const int measured = measure();
-        label.setWordWrap(wrapped);
-        return measured;
-    }
-
-    int ScrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
-
-    // Puts the label into a scroll area `width` wide in its place, as tall as leaves the box
-    // `room` high. `besideLabel` is the width that the box needs besides the label, `besideLine`
-    // what the label needs besides a line of text.
-    void ScrollText(QLabel& label, int width, int besideLabel, int room, int besideLine)
-    {
-        label.setMinimumWidth(0);
-        label.setText(BreakableText(text_, label.fontMetrics(), width - ScrollBarWidth() - besideLine));
-        const int besideScroll = WhileWrapping(label, [&] {
-            return layout()->totalHeightForWidth(width + besideLabel) - label.heightForWidth(width);
-        });
-        scroll_ = new QScrollArea(this);
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setWidgetResizable(true);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll_->setMinimumSize(width, std::max(room - besideScroll, label.fontMetrics().lineSpacing()));
-        delete layout()->replaceWidget(&label, scroll_);
-        scroll_->setWidget(&label);
-        scroll_->show();
-    }
-
-    // Takes the label out of its scroll area again, back to its place in the box.
-    void Unscroll(QLabel& label)
-    {
-        if (scroll_ == nullptr)
-            return;
-        scroll_->takeWidget();
-        label.setParent(this);
-        delete layout()->replaceWidget(scroll_, &label);
-        label.show();
-        delete scroll_.data();
-    }
-
-    QString text_;
-    std::optional<FittedFor> fitted_;
-    QPointer<QScrollArea> scroll_;
-};
-
-// A box's contents once its texts are the screen's.
-struct ScreenMessage {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
-    MessageButtons buttons = MessageButtons::Ok;
-};
-
-MessageAnswer ShowFittedBox(QWidget* parent, const ScreenMessage& message)
+MessageBoxWindow::MessageBoxWindow(QWidget* parent, MessageIcon icon, const QString& caption, const QString& text,
+                                   MessageButtons buttons)
+    : QDialog(parent),
+      icon_(icon),
+      text_(text),
+      escape_(EscapeAnswerOf(buttons)),
+      answer_(escape_),
+      label_(new QLabel(this)),
+      scroll_(new QScrollArea(this)),
+      buttonBox_(new QDialogButtonBox(this))
 {
-    TextFittingMessageBox box(parent);
-    box.setIcon(message.icon);
-    box.setWindowTitle(message.title);
-    box.SetFittedText(message.text);
-    const auto buttons = ButtonsOf(message.buttons);
-    QMessageBox::StandardButtons shown;
-    for (const auto& [button, answer] : buttons)
-        shown |= button;
-    box.setStandardButtons(shown);
-    // Where the style puts icons on the buttons, the box takes the ones made once for the run.
-    for (const auto& [button, answer] : buttons)
-        if (QAbstractButton* made = box.button(button); !made->icon().isNull())
-            made->setIcon(StandardIcon(IconOf(button)));
-    box.setDefaultButton(buttons.front().first);
-    box.setEscapeButton(EscapeButtonOf(message.buttons));
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    const auto pressed = clicked ? box.standardButton(clicked) : EscapeButtonOf(message.buttons);
-    for (const auto& [button, answer] : buttons)
-        if (button == pressed)
-            return answer;
-    return buttons.front().second;
+    setWindowTitle(caption);
+    if (icon != MessageIcon::None) {
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        iconLabel_ = new QLabel(this);
+        iconLabel_->setPixmap(StandardIcon(IconKindOf(icon)).pixmap(QSize(size, size), devicePixelRatio()));
+    }
+    // Plain text: a file's name is shown as it is, never taken for markup.
+    label_->setTextFormat(Qt::PlainText);
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label_->setText(text);
+    // The text always stands in a scroll area; its bar shows only where the text is too tall.
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(label_);
+    buttonBox_->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this) != 0);
+    for (const ButtonKind& kind : ButtonsOf(buttons)) {
+        QPushButton* button = buttonBox_->addButton(kind.button);
+        // Where the style puts icons on the buttons, the box takes the ones made once for the run.
+        if (!button->icon().isNull())
+            button->setIcon(StandardIcon(kind.icon));
+        buttons_.emplace_back(button, kind.answer);
+    }
+    auto* first = static_cast<QPushButton*>(buttons_.front().first);
+    first->setDefault(true);
+    first->setFocus();
+    connect(buttonBox_, &QDialogButtonBox::clicked, this, [this](QAbstractButton* clicked) {
+        for (const auto& [button, answer] : buttons_)
+            if (button == clicked)
+                answer_ = answer;
+        accept();
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+            [this](QClipboard::Mode mode) { CleanOwnCopy(mode); });
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    // Without an icon its column, and the gap beside it, are left out.
+    const int textColumn = iconLabel_ != nullptr ? 1 : 0;
+    if (iconLabel_ != nullptr)
+        grid->addWidget(iconLabel_, 0, 0, Qt::AlignTop);
+    grid->addWidget(scroll_, 0, textColumn);
+    grid->addWidget(buttonBox_, 1, 0, 1, textColumn + 1);
+    grid->setHorizontalSpacing(kIconGap);
 }
 
-}  // namespace
+QAbstractButton* MessageBoxWindow::Button(MessageAnswer answer) const
+{
+    for (const auto& [button, its] : buttons_)
+        if (its == answer)
+            return button;
+    return nullptr;
+}
+
+std::vector<MessageAnswer> MessageBoxWindow::Answers() const
+{
+    std::vector<MessageAnswer> answers;
+    for (const auto& [button, answer] : buttons_)
+        answers.push_back(answer);
+    return answers;
+}
+
+void MessageBoxWindow::reject()
+{
+    answer_ = escape_;
+    QDialog::reject();
+}
+
+void MessageBoxWindow::showEvent(QShowEvent* event)
+{
+    // Fitted before the dialog places itself, so that it places the box in its fitted size.
+    FitText();
+    QDialog::showEvent(event);
+    KeepOnScreen();
+}
+
+void MessageBoxWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The text takes the new font after the box: fitted once both have it.
+    if (event->type() == QEvent::FontChange && isVisible())
+        QMetaObject::invokeMethod(this, [this] { FitAgain(); }, Qt::QueuedConnection);
+}
+
+bool MessageBoxWindow::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && isVisible())
+        FitAgain();
+    return handled;
+}
+
+void MessageBoxWindow::FitAgain()
+{
+    FitText();
+    KeepOnScreen();
+}
+
+// A text a little wider than the wrap width stays on one line as long as the box stays within its
+// width limit; beyond, it wraps at the wrap width, with places to break added where words alone
+// would leave a line wider than the box (BreakableText), so that every character shows. A text
+// too tall for the screen's free area at the wrap width takes the limit's width, and one still
+// too tall scrolls in the room that is left above the buttons. Each size is set, not left to the
+// layout, so the box fits once per font and screen: a box left alone takes no layout requests.
+void MessageBoxWindow::FitText()
+{
+    if (screen() == nullptr)
+        return;
+    const FittedFor now{label_->font(), screen()->availableGeometry().size()};
+    if (fitted_ == now)
+        return;
+    fitted_ = now;
+    const QSize frame = FrameAround(*this);
+    const QMargins margins = layout()->contentsMargins();
+    // What the box needs besides its text: beside it its margins and the icon, above and below it
+    // its margins and the buttons.
+    const int besideText = margins.left() + margins.right() +
+                           (iconLabel_ != nullptr ? iconLabel_->sizeHint().width() + kIconGap : 0);
+    const int aboveAndBelow = margins.top() + margins.bottom() + TextToButtons() + buttonBox_->sizeHint().height();
+    const int widthRoom =
+        std::min(BoxWidthLimit(now.screen.width()), now.screen.width() - frame.width()) - besideText;
+    const int heightRoom = now.screen.height() - frame.height() - aboveAndBelow;
+
+    // The label measures its text within the size it was given last.
+    label_->setMinimumSize(0, 0);
+    label_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    label_->setWordWrap(false);
+    label_->setText(text_);
+    const int unwrapped = label_->sizeHint().width();
+    int width = unwrapped;
+    if (unwrapped > widthRoom) {
+        label_->setText(BreakableText(text_, label_->fontMetrics(), widthRoom));
+        label_->setWordWrap(true);
+        width = std::max(BoxWrapWidth(now.screen.width()) - besideText, label_->minimumSizeHint().width());
+        if (label_->heightForWidth(width) > heightRoom)
+            width = widthRoom;
+    }
+    const int height = label_->wordWrap() ? label_->heightForWidth(width) : label_->sizeHint().height();
+    if (height <= heightRoom) {
+        label_->setFixedSize(width, height);
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setFixedSize(width, height);
+    } else {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+        const int scrolled = std::min(unwrapped + bar, widthRoom) - bar;
+        label_->setText(BreakableText(text_, label_->fontMetrics(), scrolled));
+        label_->setWordWrap(true);
+        label_->setFixedSize(scrolled, label_->heightForWidth(scrolled));
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll_->setFixedSize(scrolled + bar, std::max(heightRoom, label_->fontMetrics().lineSpacing()));
+    }
+    layout()->activate();
+}
+
+int MessageBoxWindow::TextToButtons() const
+{
+    const auto* grid = static_cast<const QGridLayout*>(layout());
+    return std::max(grid->verticalSpacing(), 0);
+}
+
+// The box, frame and all, is moved inside the screen's free area as far as it stands out.
+void MessageBoxWindow::KeepOnScreen()
+{
+    if (screen() == nullptr)
+        return;
+    const QRect room = screen()->availableGeometry();
+    const QSize framed = size() + FrameAround(*this);
+    const int left = std::max(room.left(), std::min(pos().x(), room.right() + 1 - framed.width()));
+    const int top = std::max(room.top(), std::min(pos().y(), room.bottom() + 1 - framed.height()));
+    if (QPoint(left, top) != pos())
+        move(left, top);
+}
+
+// Text selected and copied from the box leaves the added breaks behind, so that a path pasted
+// elsewhere names its file. Only the box's own copy is rewritten, the selection of its text as it
+// stands: what another program puts on the clipboard stays its own, with its owner.
+void MessageBoxWindow::CleanOwnCopy(QClipboard::Mode mode)
+{
+    if (!label_->hasSelectedText())
+        return;
+    // The selection as a copy gives it: plain text with its line ends and ordinary spaces.
+    QString selected = label_->selectedText();
+    selected.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    selected.replace(QChar::Nbsp, u' ');
+    if (!selected.contains(QChar(kBreakOpportunity)))
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->text(mode) == selected)
+        clipboard->setText(selected.remove(QChar(kBreakOpportunity)), mode);
+}
 
 MessageAnswer ShowMessageBox(QWidget* parent, const Message& message)
 {
-    return ShowFittedBox(parent, {ToQtIcon(message.icon),
-                                  message.defaultCaption ? QGuiApplication::applicationDisplayName()
-                                                         : ToQString(message.caption),
-                                  ToQString(message.text), message.buttons});
+    MessageBoxWindow box(parent, message.icon,
+                         message.defaultCaption ? QGuiApplication::applicationDisplayName() : ToQString(message.caption),
+                         ToQString(message.text), message.buttons);
+    box.exec();
+    return box.Answer();
 }
 
 void ShowErrorBox(QWidget* parent, const ScreenText& text)
 {
-    ShowFittedBox(parent, {QMessageBox::Critical, QGuiApplication::applicationDisplayName(), ToQString(text),
-                           MessageButtons::Ok});
+    MessageBoxWindow box(parent, MessageIcon::Error, QGuiApplication::applicationDisplayName(), ToQString(text),
+                         MessageButtons::Ok);
+    box.exec();
 }
 
 MessageAnswer QtMessageSink::Show(const Message& message)

@@ -1,7 +1,8 @@
 #pragma once
 // The one crossing between the system's texts and Qt's strings. Every text for the screen is a
 // ScreenText first, made from what it is (code page 932 text, a path); the functions below name
-// the text they take.
+// the text they take. The way back for a path goes through the disk: a text shown or typed is
+// the entry that shows so.
 
 #include "platform/system/CodePage932.h"
 #include "platform/system/ScreenText.h"
@@ -36,5 +37,17 @@ inline std::string QStringToCp932(const QString& text)
 {
     return Utf8ToCp932(text.toStdString());
 }
+
+// The path on disk that shows as `shown` (as PathToQString shows it, or typed so). `proposal`,
+// the file a dialog proposed, answers a text that reads as it does, although other entries may
+// show alike. Otherwise each name is its UTF-8 bytes where that entry exists, else the entry of
+// its folder that shows as the same text without regard to the case of ASCII letters: the one
+// on the way to `proposal` first, then one that shows exactly so, then any (of several alike,
+// the first in byte order). From a name found none of these ways on, the rest stays in UTF-8.
+std::string FindPathShownAs(const QString& shown, std::string_view proposal = {});
+
+// Whether Qt's own file functions reach the path through the text they show for it: every
+// name is in the system's encoding (UTF-8).
+bool QtShowsPath(std::string_view path);
 
 }  // namespace platform

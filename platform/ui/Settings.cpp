@@ -5,8 +5,16 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/system/File.h"
 
 namespace platform {
 namespace {
@@ -46,6 +54,28 @@ std::string RelativePathOf(const std::string& keyPath)
     return relative;
 }
 
+// Qt reads the file and its lock as files: a FIFO would block the read until a writer came.
+bool RegularOrMissing(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) != 0 ? errno == ENOENT : S_ISREG(status.st_mode);
+}
+
+// Qt waits for the lock of another writer, and takes the lock of a writer that is gone for stale
+// only after 30 s: a lock left empty by a kill just after it was made names no process to ask
+// about. Every writer holds flock on its lock from the moment it has made it until it removes
+// it, so a lock that no one holds is a gone writer's, and goes.
+void ClearLockOfAGoneWriter(const std::string& lock)
+{
+    const int descriptor = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(lock.c_str());
+    ::close(descriptor);
+}
+
 }  // namespace
 
 std::string SettingsKey::FileFor(const std::string& keyPath)
@@ -56,7 +86,7 @@ std::string SettingsKey::FileFor(const std::string& keyPath)
 std::unique_ptr<SettingsKey> SettingsKey::OpenExisting(const std::string& keyPath)
 {
     const std::string file = FileFor(keyPath);
-    if (!QFileInfo(QString::fromStdString(file)).isFile())
+    if (!IsRegularFile(file))
         return nullptr;
     return std::unique_ptr<SettingsKey>(new SettingsKey(file));
 }
@@ -64,13 +94,13 @@ std::unique_ptr<SettingsKey> SettingsKey::OpenExisting(const std::string& keyPat
 std::unique_ptr<SettingsKey> SettingsKey::OpenOrCreate(const std::string& keyPath)
 {
     const std::string file = FileFor(keyPath);
-    if (!QDir().mkpath(QFileInfo(QString::fromStdString(file)).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(QString::fromStdString(file)).absolutePath()) || !RegularOrMissing(file))
         return nullptr;
     return std::unique_ptr<SettingsKey>(new SettingsKey(file));
 }
 
 SettingsKey::SettingsKey(const std::string& file)
-    : Store(std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat))
+    : File(file), Store(std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat))
 {
 }
 
@@ -127,12 +157,12 @@ std::optional<double> SettingsKey::ReadFloat(const std::string& name) const
 
 void SettingsKey::WriteBool(const std::string& name, bool value)
 {
-    Store->setValue(QString::fromStdString(name), QString(value ? "true" : "false"));
+    Changes.emplace_back(name, value ? "true" : "false");
 }
 
 void SettingsKey::WriteInteger(const std::string& name, int value)
 {
-    Store->setValue(QString::fromStdString(name), QString::number(value));
+    Changes.emplace_back(name, std::to_string(value));
 }
 
 void SettingsKey::WriteFloat(const std::string& name, double value)
@@ -140,12 +170,21 @@ void SettingsKey::WriteFloat(const std::string& name, double value)
     // The shortest text that reads back to the same double, whatever the locale.
     char text[64];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    const std::string written = error == std::errc() ? std::string(text, end) : std::string("0");
-    Store->setValue(QString::fromStdString(name), QString::fromStdString(written));
+    Changes.emplace_back(name, error == std::errc() ? std::string(text, end) : std::string("0"));
 }
 
 bool SettingsKey::Flush()
 {
+    // The changes reach the store only when it can be written without blocking: a store that
+    // holds changes writes them again when it is destroyed.
+    const std::string lock = File + ".lock";
+    if (!RegularOrMissing(File) || !RegularOrMissing(lock)) {
+        Changes.clear();
+        return false;
+    }
+    ClearLockOfAGoneWriter(lock);
+    for (const auto& [name, value] : std::exchange(Changes, {}))
+        Store->setValue(QString::fromStdString(name), QString::fromStdString(value));
     Store->sync();
     return Store->status() == QSettings::NoError;
 }

@@ -19,8 +19,9 @@ namespace platform {
 // One at a time: a second while one is armed is refused with std::logic_error. A signal that was
 // ignored when it was armed (nohup, a background job of a script) stays ignored. Once one of the
 // signals has come, later ones are absorbed for the rest of the process, so that a repeated
-// request cannot cut the close short; without one, the signals take their former action again
-// when it is gone.
+// request cannot cut the close short, until the close has had five seconds: a close still
+// running then has hung, and a further signal ends the process by its default action. Without
+// a request, the signals take their former action again when it is gone.
 class EndOnTermination {
 public:
     explicit EndOnTermination(std::function<void()> close);

@@ -2,6 +2,7 @@
 // Every call runs a modal dialog; a watcher acts on it once it is shown and closes it after a
 // time limit, so a dialog that fails to close fails the test instead of blocking it.
 #include "platform/system/Library.h"
+#include "tests/support/TestInLocale.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -419,20 +419,7 @@ TEST_F(CorvanaDialogs, ArialTextsAreProportionalInThisLocale)
 TEST_F(CorvanaDialogs, ArialTextsAreProportionalInJapaneseAndEnglish)
 {
     for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8"}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "FC_LANG"})
-            environment.remove(name);
-        environment.insert("LANG", locale);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        QProcess copy;
-        copy.setProcessEnvironment(environment);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        copy.start(QCoreApplication::applicationFilePath(),
-                   {"--gtest_filter=CorvanaDialogs.ArialTextsAreProportionalInThisLocale"});
-        ASSERT_TRUE(copy.waitForFinished(30000)) << locale;
-        const QString output = QString::fromUtf8(copy.readAll());
-        EXPECT_EQ(copy.exitCode(), 0) << locale << "\n" << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << locale << "\n" << output.toStdString();
+        ExpectTestPassesInLocale("CorvanaDialogs.ArialTextsAreProportionalInThisLocale", locale, 30000);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "DocumentFixture.h"
 #include "platform/system/BusyCursor.h"
 #include "platform/system/Messages.h"
+#include "platform/system/PathLookup.h"
 #include "tests/support/RecordingLinkWindows.h"
 #include "tests/support/RecordingSink.h"
 #include "tools/DocumentSample.h"
@@ -275,6 +276,11 @@ TEST(DocumentLoading, DocumentAndLinksInFoldersNamedInCodePage932)
         {"ボーリング", "HOLE1.MOX", "%MXEDIR%\\\x8e\xca\x90\x5e\\\x8c\xbb\x8f\xea.BMP", "写真/現場.BMP",
          "MXW:\x8c\xbb\x8f\xea.BMP"},
         {"\x95\x5c", "HOLE1.MOX", "\x8e\xca\x90\x5e\\\x8f\x5c.bmp", "写真/十.BMP", "MXW:\x8f\x5c.BMP"},
+        // Stored decomposed and read with the JIS table: the comment names them as Windows does.
+        {"\x95\x5c", "HOLE1.MOX", "%MXEDIR%\\\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f.BMP",
+         "\u30DB\u3099ーリング.BMP", "MXW:\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f.BMP"},
+        {"\x95\x5c", "HOLE1.MOX", "%MXEDIR%\\\x8d\x45" "1\x81\x60" "3.BMP", "孔1\u301C3.BMP",
+         "MXW:\x8d\x45" "1\x81\x60" "3.BMP"},
     };
     for (const ByteNamedDocument& row : cases) {
         DocumentFolder folder;
@@ -324,6 +330,67 @@ TEST(DocumentLoading, OlderDataFileBesideAnImageNamedInCodePage932)
     ASSERT_EQ(manager.GetImageEntry(1, &entry), 1);
     EXPECT_EQ(entry.Directory, folder.Path("\x95\x5c"));
     EXPECT_EQ(entry.FileName, "\x83\x5c.MOX");
+}
+
+// The document's name is made from the image's name as it stands on disk, which need not be the
+// form the document's own name has: either encoding, either table, composed or not, any case.
+TEST(DocumentLoading, TheDocumentBesideAnImageIsFoundInEitherForm)
+{
+    const std::string boring = "\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f";  // ボーリング
+    const std::string hole = "\x8d\x45";                                      // 孔
+    const struct {
+        const char* label;
+        std::string image;
+        std::vector<std::string> documents;
+        std::string found;  // empty: none
+    } rows[] = {
+        {"a UTF-8 image, its code page 932 document", "ボーリング.MOX", {boring + ".MXE"}, boring + ".MXE"},
+        {"a code page 932 image, its UTF-8 document", boring + ".MOX", {"ボーリング.mxe"}, "ボーリング.mxe"},
+        {"a UTF-8 image, its code page 932 older data file", "ボーリング.MOX", {boring + ".MXK"}, boring + ".MXK"},
+        {"the document before the older data file", "ボーリング.MOX", {boring + ".MXK", "ボーリング.MXE"},
+         "ボーリング.MXE"},
+        {"unpacked with the JIS table", "孔1\u301C3.MOX", {hole + "1\x81\x60" "3.MXE"}, hole + "1\x81\x60" "3.MXE"},
+        {"a decomposed image", "\u30DB\u3099ーリング.MOX", {boring + ".MXE"}, boring + ".MXE"},
+        {"neither", "ボーリング.MOX", {"ボーリング.TXT"}, ""},
+    };
+    for (const auto& row : rows) {
+        DocumentFolder folder;
+        folder.Write(row.image, "x");
+        for (const std::string& document : row.documents)
+            folder.Write(document, DataRegion("[Header]\nEnd\n"));
+        const std::optional<TImageDocument> found = DocumentBesideImage(folder.Path(row.image));
+        ASSERT_EQ(found.has_value(), !row.found.empty()) << row.label;
+        if (found) {
+            EXPECT_EQ(found->Path, folder.Path(row.found)) << row.label;
+            EXPECT_EQ(found->OlderDataFile, row.found.ends_with(".MXK")) << row.label;
+        }
+    }
+}
+
+// A load lists each folder at most once, however many of the document's names are not found by
+// their bytes: here 40 pictures named in another case and in code page 932 while they stand in
+// UTF-8.
+TEST(DocumentLoading, ALoadListsEachFolderOnce)
+{
+    DocumentFolder folder;
+    samplegen::DocumentSampleOptions options;
+    options.pictureFileName = "SITE.TIF";
+    std::string text = samplegen::MakeDocumentSample(options);
+    std::string pictures;
+    for (int i = 0; i < 40; ++i) {
+        folder.Write("写真/現場" + std::to_string(i) + ".TIF", "x");
+        pictures += "Img, %MXEDIR%\\\x8e\xca\x90\x5e\\\x8c\xbb\x8f\xea" + std::to_string(i) + ".tif\r\n";
+    }
+    const std::string list = "[ImageList]\r\n";
+    text.insert(text.find(list) + list.size(), pictures);
+    const std::string document = folder.Write("HOLE1.MXE", text);
+    Front front(folder);
+    const platform::LookupSession load;
+    ASSERT_TRUE(front.manager.LoadDocument(document));
+    tagImageEntry entry;
+    ASSERT_EQ(front.manager.GetImageEntry(40, &entry), 1);
+    EXPECT_EQ(JoinFilePath(entry.Directory, entry.FileName), folder.Path("写真/現場39.TIF"));
+    EXPECT_EQ(load.FoldersListed(), 2);  // the document's folder, for 写真, and 写真
 }
 
 TEST(DocumentLoading, WithoutDocument)

@@ -223,6 +223,47 @@ TEST(MxePaths, ReferencesFindNamesThatArrivedInUtf8)
     }
 }
 
+// References are Windows paths: trailing dots and spaces of a name dropped, ".." taken in the
+// text (also before a folder that is not there, and into the document's own folder), doubled
+// backslashes as one. And the names they give are found however the folder arrived: unpacked
+// with the JIS table, decomposed, its letters in another case.
+TEST(MxePaths, ReferencesResolveAsWindowsResolvesThem)
+{
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const std::string movies = "\x93\xae\x89\xe6";  // 動画, not on disk
+    const std::string hole = "\x8d\x45";            // 孔
+    DocumentFolder folder;
+    folder.Write("bh/" + photos + "/x.JPG", "x");
+    folder.Write("bh/孔1\u301C3.JPG", "x");
+    folder.Write("bh/\u30DB\u3099ーリング/ＢＨＡ.JPG", "x");
+    const struct {
+        const char* label;
+        std::string reference;
+        std::string directory;  // below the folder
+        std::string name;
+    } rows[] = {
+        {"a trailing dot", "%MXEDIR%\\" + photos + ".\\x.JPG", "bh/" + photos + "/", "x.JPG"},
+        {"a trailing space", "%MXEDIR%\\" + photos + " \\x.JPG", "bh/" + photos + "/", "x.JPG"},
+        {"a missing folder before ..", "%MXEDIR%\\" + movies + "\\..\\" + photos + "\\x.JPG", "bh/" + photos + "/",
+         "x.JPG"},
+        {"relative, with a missing folder before ..", movies + "\\..\\" + photos + "\\x.JPG", "bh/" + photos + "/",
+         "x.JPG"},
+        {".. into the document's folder", "%MXEDIR%\\..\\bh\\" + photos + "\\x.JPG", "bh/" + photos + "/", "x.JPG"},
+        {"a doubled backslash after the macro", "%MXEDIR%\\\\" + photos + "\\x.JPG", "bh/" + photos + "/", "x.JPG"},
+        {"unpacked with the JIS table", "%MXEDIR%\\" + hole + "1\x81\x60" "3.jpg", "bh/", "孔1\u301C3.JPG"},
+        {"decomposed, full-width letters in another case",
+         "%MXEDIR%\\\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f\\\x82\x61\x82\x67\x82\x81.JPG",
+         "bh/\u30DB\u3099ーリング/", "ＢＨＡ.JPG"},
+    };
+    for (const auto& row : rows) {
+        std::string directory;
+        std::string name;
+        ExpandPath(folder.Path("bh/HOLE1.MXE"), row.reference, directory, name);
+        EXPECT_EQ(directory, folder.Root() + row.directory) << row.label;
+        EXPECT_EQ(name, row.name) << row.label;
+    }
+}
+
 TEST(MxeSections, AdjustmentsAndRecords)
 {
     DocumentFolder folder;

@@ -205,14 +205,16 @@ struct FieldWidthCase {
     FieldSetter set;
     double value;
     std::size_t offset;
-    const char* text;  // the characters written from the offset; nullptr: the write is refused
-    double readBack;   // what the field reads back as: the reader takes only its field's width
+    const char* text;  // the header's characters from the offset after the write; nullptr: refused
 };
 
-// A value printed wider than its field runs on into the bytes after it. The write takes it where
-// those bytes are spare in the header's version (no field of that version writes or reads them)
-// and refuses it where it would reach a byte of another field, writing nothing.
-TEST_F(ExportTest, AValueWiderThanItsFieldRunsOnOnlyIntoSpareBytes)
+// A value printed wider than its field runs on into the bytes after it. The write takes it when
+// it reads back as the value: the characters cut off by the field's width do not change the
+// number, and they land on bytes that no field of the header's version uses or that a later
+// field writes again. A value that would read back as another, or that would overwrite a field
+// written before it or one that this kind of file leaves unwritten, is refused and nothing is
+// written.
+TEST_F(ExportTest, AValueWiderThanItsFieldIsWrittenWhenItReadsBackTheSame)
 {
     const FieldSetter diameter = [](tagMoxImageHeader& r, double v) { r.Diameter = v; };
     const FieldSetter extra3 = [](tagMoxImageHeader& r, double v) { r.Extra3 = static_cast<std::int32_t>(v); };
@@ -237,45 +239,66 @@ TEST_F(ExportTest, AValueWiderThanItsFieldRunsOnOnlyIntoSpareBytes)
     const FieldSetter extra2 = [](tagMoxImageHeader& r, double v) { r.Extra2 = static_cast<std::int32_t>(v); };
 
     const FieldWidthCase cases[] = {
-        // into bytes 156-159, spare from version 4 on; 160-191 are spare in version 4 only
-        {"Diameter 1000 mm, version 4", 4.0, 0, diameter, 1000.0, 150, "1000.00", 1000.0},
-        {"Diameter 1000 mm, version 5", 5.0, 0, diameter, 1000.0, 150, "1000.00", 1000.0},
-        {"Diameter up to byte 159, version 5", 5.0, 0, diameter, 1000000.0, 150, "1000000.00", 100000.0},
-        {"Diameter onto the long Boring, version 5", 5.0, 0, diameter, 10000000.0, 150, nullptr, 0},
-        {"Diameter into bytes 160-191, version 4", 4.0, 0, diameter, 10000000.0, 150, "10000000.00", 100000.0},
-        {"Diameter 1000 mm onto ProbeDir, version 3", 3.20, 0, diameter, 1000.0, 68, nullptr, 0},
-        // into bytes 87-127, spare before version 4, the depths from version 4 on
-        {"Extra3 10, version 3", 3.20, 1, extra3, 10.0, 83, "10.00", 10.0},
-        {"Extra3 99, version 1", 1.0, 1, extra3, 99.0, 83, "99.00", 99.0},
-        {"Extra3 -5, version 2", 2.0, 1, extra3, -5.0, 83, "-5.00", -5.0},
-        {"Extra3 10000, version 3", 3.20, 1, extra3, 10000.0, 83, "10000.00", 1000.0},
-        {"Extra3 10 onto the first depth, version 4", 4.0, 1, extra3, 10.0, 83, nullptr, 0},
-        {"Extra3 -5 onto the first depth, version 5", 5.0, 1, extra3, -5.0, 83, nullptr, 0},
+        // the extra zero lands on the scan letter (and the direction letter), written after it
+        {"EncPrec 10.0, version 1", 1.0, 0, encPrec, 10.0, 51, "10.0"},
+        {"EncPrec 12.5, version 3", 3.20, 0, encPrec, 12.5, 51, "12.5"},
+        {"EncPrec 10.0, version 4", 4.0, 0, encPrec, 10.0, 51, "10.0"},
+        {"EncPrec 12.5, version 5", 5.0, 0, encPrec, 12.5, 51, "12.5"},
+        {"EncPrec 100.0 over both letters, version 4", 4.0, 0, encPrec, 100.0, 51, "100."},
+        {"EncPrec 12.55 would read 12.5, version 3", 3.20, 0, encPrec, 12.55, 51, nullptr},
+        {"EncPrec 12.55 would read 12.5, version 5", 5.0, 0, encPrec, 12.55, 51, nullptr},
+        // declination runs to 180 degrees either way; its extra zero lands on MagInc
+        {"MagDec 100.0, version 4", 4.0, 0, magDec, 100.0, 115, "+100."},
+        {"MagDec -100.0, version 5", 5.0, 0, magDec, -100.0, 115, "-100."},
+        {"MagDec -180.0 of a header-only file, version 4", 4.0, 1, magDec, -180.0, 115, "-180."},
+        {"MagDec 180.0, version 5", 5.0, 0, magDec, 180.0, 115, "+180."},
+        {"MagDec 100.5 would read 100, version 4", 4.0, 0, magDec, 100.5, 115, nullptr},
+        // depths of 10,000 m: the extra zero lands on the next depth, EntryCount or Span
+        {"first depth 10,000 m, version 4", 4.0, 0, recStart, 10000.0, 87, "+10000.00"},
+        {"other depth 10,000 m, version 4", 4.0, 0, recEnd, 10000.0, 96, "+10000.00"},
+        {"other depth -10,000 m, version 5", 5.0, 0, recEnd, -10000.0, 96, "-10000.00"},
+        {"first depth 100,000 m, version 5", 5.0, 0, recStart, 100000.0, 87, "+100000.0"},
+        {"depth 10,000 m, version 3", 3.20, 0, recStart, 10000.0, 39, "10000.00"},
+        {"depth 10,000 m, version 1", 1.0, 0, recStart, 10000.0, 39, "10000.00"},
+        {"depth 12,345.678 m would read 12,345.67, version 4", 4.0, 0, recStart, 12345.678, 87, nullptr},
+        {"depth 10,000 m onto the Span a header-only file leaves, version 3", 3.20, 1, recStart, 10000.0, 39,
+         nullptr},
+        // into bytes 156-159, spare from version 4 on
+        {"Diameter 1000 mm, version 4", 4.0, 0, diameter, 1000.0, 150, "1000.00"},
+        {"Diameter 1000 mm, version 5", 5.0, 0, diameter, 1000.0, 150, "1000.00"},
+        {"Diameter 1000.25 mm would read 1000.2, version 4", 4.0, 0, diameter, 1000.25, 150, nullptr},
+        {"Diameter 1,000,000 mm would read 100,000, version 5", 5.0, 0, diameter, 1000000.0, 150, nullptr},
+        {"Diameter 10,000,000 mm, version 4", 4.0, 0, diameter, 10000000.0, 150, nullptr},
+        {"Diameter 1000 mm would read 100, version 3", 3.20, 0, diameter, 1000.0, 68, nullptr},
+        // into bytes 87-127, spare before version 4, the depths (written before) from version 4 on
+        {"Extra3 10, version 3", 3.20, 1, extra3, 10.0, 83, "10.00"},
+        {"Extra3 99, version 1", 1.0, 1, extra3, 99.0, 83, "99.00"},
+        {"Extra3 -5, version 2", 2.0, 1, extra3, -5.0, 83, "-5.00"},
+        {"Extra3 10000 would read 1000, version 3", 3.20, 1, extra3, 10000.0, 83, nullptr},
+        {"Extra3 10 onto the first depth, version 4", 4.0, 1, extra3, 10.0, 83, nullptr},
+        {"Extra3 -5 onto the first depth, version 5", 5.0, 1, extra3, -5.0, 83, nullptr},
         // into bytes 125-127, spare in every version
-        {"MagInc -100, version 4", 4.0, 0, magInc, -100.0, 120, "-100.0", -100.0},
-        {"MagInc 10000, version 5", 5.0, 0, magInc, 10000.0, 120, "+10000.0", 1000.0},
-        {"MagInc onto the model name, version 5", 5.0, 0, magInc, 100000.0, 120, nullptr, 0},
-        {"MagDec onto MagInc, version 4", 4.0, 0, magDec, 100.0, 115, nullptr, 0},
-        // a colour offset owns four bytes; after OffsetB, bytes 150-232 are spare before version 4
-        {"OffsetR 100 fills its field", 4.0, 0, offsetR, 100.0, 138, "+100", 100.0},
-        {"OffsetR 1000 onto OffsetG", 3.20, 0, offsetR, 1000.0, 138, nullptr, 0},
-        {"OffsetB 1000, version 3", 3.20, 0, offsetB, 1000.0, 146, "+1000", 100.0},
-        {"OffsetB -1000 onto the Diameter, version 4", 4.0, 0, offsetB, -1000.0, 146, nullptr, 0},
-        // one character, whatever the value
-        {"BytesPerPixel 10, version 4", 4.0, 0, bytesPerPixel, 10.0, 107, ":", 0.0},
-        // fields followed at once by another field
-        {"Span onto the projection letter", 4.0, 0, span, 1000.0, 47, nullptr, 0},
-        {"negative Span", 3.20, 0, span, -100.0, 47, nullptr, 0},
-        {"EncPrec onto the scan letter", 3.20, 0, encPrec, 10.0, 51, nullptr, 0},
-        {"PixelLine onto the channel order", 5.0, 0, pixelLine, 10000.0, 108, nullptr, 0},
-        {"EntryCount onto BytesPerPixel", 4.0, 0, entryCount, 100.0, 105, nullptr, 0},
-        {"first depth onto the other, version 4", 4.0, 0, recStart, 100000.0, 87, nullptr, 0},
-        {"other depth onto EntryCount, version 5", 5.0, 0, recEnd, -10000.0, 96, nullptr, 0},
-        {"depth onto Span, version 3", 3.20, 1, recStart, 10000.0, 39, nullptr, 0},
-        {"ProbeDir onto ProbeInc", 4.0, 0, probeDir, 1000.0, 71, nullptr, 0},
-        {"ProbeInc onto Extra1", 3.20, 0, probeInc, -100.0, 74, nullptr, 0},
-        {"Extra1 onto Extra2", 5.0, 0, extra1, 1000.0, 77, nullptr, 0},
-        {"Extra2 onto Extra3", 3.20, 1, extra2, 1000.0, 80, nullptr, 0},
+        {"MagInc -100, version 4", 4.0, 0, magInc, -100.0, 120, "-100.0"},
+        {"MagInc 100.5 would read 100, version 5", 5.0, 0, magInc, 100.5, 120, nullptr},
+        {"MagInc 10000 would read 1000, version 5", 5.0, 0, magInc, 10000.0, 120, nullptr},
+        // a colour offset owns four bytes
+        {"OffsetR 100 fills its field", 4.0, 0, offsetR, 100.0, 138, "+100"},
+        {"OffsetR 1000 would read 100", 3.20, 0, offsetR, 1000.0, 138, nullptr},
+        {"OffsetB 1000 would read 100, version 3", 3.20, 0, offsetB, 1000.0, 146, nullptr},
+        {"OffsetB -1000 onto the Diameter, version 4", 4.0, 0, offsetB, -1000.0, 146, nullptr},
+        // one digit character
+        {"BytesPerPixel 9, version 4", 4.0, 0, bytesPerPixel, 9.0, 107, "9"},
+        {"BytesPerPixel 10 is no digit, version 4", 4.0, 0, bytesPerPixel, 10.0, 107, nullptr},
+        {"BytesPerPixel -1 is no digit, version 5", 5.0, 0, bytesPerPixel, -1.0, 107, nullptr},
+        // integers whose cut would read as another number
+        {"Span 1000", 4.0, 0, span, 1000.0, 47, nullptr},
+        {"negative Span", 3.20, 0, span, -100.0, 47, nullptr},
+        {"PixelLine 10000", 5.0, 0, pixelLine, 10000.0, 108, nullptr},
+        {"EntryCount 100", 4.0, 0, entryCount, 100.0, 105, nullptr},
+        {"ProbeDir 1000", 4.0, 0, probeDir, 1000.0, 71, nullptr},
+        {"ProbeInc -100", 3.20, 0, probeInc, -100.0, 74, nullptr},
+        {"Extra1 1000", 5.0, 0, extra1, 1000.0, 77, nullptr},
+        {"Extra2 1000", 3.20, 1, extra2, 1000.0, 80, nullptr},
     };
     // Every file is named .HDR, so that reading it back runs no line scan; what the writer fills
     // follows the record's FileType. The bytes after the header must stay as they were.
@@ -313,8 +336,52 @@ TEST_F(ExportTest, AValueWiderThanItsFieldRunsOnOnlyIntoSpareBytes)
 
         tagMoxImageHeader back;
         ASSERT_EQ(read_(target.c_str(), &back, kMoxLayoutFields), 1) << c.what;
-        c.set(referenceBack, c.readBack);
+        c.set(referenceBack, c.value);
+        referenceBack.TagStep = kaptio::TagStepOf(referenceBack.Span, referenceBack.EncPrec);
         EXPECT_EQ(std::memcmp(&back, &referenceBack, sizeof back), 0) << c.what;
+    }
+}
+
+// Versions 4 and 5 give their pixel size as one digit; a line is that many bytes a pixel after its
+// tag, whatever the size, so the header reads with its lines counted and its depths scanned.
+TEST_F(ExportTest, ImagesOfEveryPixelSizeReadTheirHeaders)
+{
+    using samplegen::MoxPixelFormat;
+    const struct {
+        double version;
+        int scanDir;
+        MoxPixelFormat format;
+        int bytesPerPixel;
+    } cases[] = {
+        {4.0, 1, MoxPixelFormat::Grey, 1},  {5.0, -1, MoxPixelFormat::Other, 2}, {4.0, 1, MoxPixelFormat::Rgb, 3},
+        {4.0, -1, MoxPixelFormat::Other, 4}, {5.0, 1, MoxPixelFormat::Other, 5}, {4.0, 1, MoxPixelFormat::Other, 6},
+        {5.0, -1, MoxPixelFormat::Other, 7}, {4.0, 1, MoxPixelFormat::Other, 8}, {5.0, 1, MoxPixelFormat::Other, 9},
+    };
+    const std::string path = folder_.File("PIXELS.MOX");
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.bytesPerPixel) + " bytes a pixel, version " +
+                                 std::to_string(c.version) + (c.scanDir == -1 ? " up" : " down");
+        samplegen::MoxSampleOptions options;
+        options.version = c.version;
+        options.scanDir = c.scanDir;
+        options.pixelFormat = c.format;
+        options.otherBytesPerPixel = c.bytesPerPixel;
+        options.pixelLine = 90;
+        options.lineCount = 12;
+        options.trailingEmptyLines = 2;
+        options.partialLineBytes = 50;
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, options)) << what;
+        auto record = Filled<tagMoxImageHeader>(0xAB);
+        ASSERT_EQ(read_(path.c_str(), &record, kMoxLayoutFields), 1) << what;
+        EXPECT_EQ(record.BytesPerPixel, c.bytesPerPixel) << what;
+        EXPECT_EQ(record.PixelLine, 90) << what;
+        EXPECT_EQ(record.ScanPixelLine, 90) << what;
+        EXPECT_EQ(record.LineCount, 10) << what;
+        const double first = samplegen::SampleLineDepth(options, 0);
+        const double last = samplegen::SampleLineDepth(options, 9);
+        EXPECT_NEAR(c.scanDir == -1 ? record.RecEnd : record.RecStart, first, 1e-9) << what;
+        EXPECT_NEAR(c.scanDir == -1 ? record.RecStart : record.RecEnd, last, 1e-9) << what;
+        EXPECT_EQ(record.FileSize, 512 + 12 * (4 + 90 * c.bytesPerPixel) + 50) << what;
     }
 }
 

@@ -203,9 +203,9 @@ TEST_F(WriteTest, AHugeExtra0WritesTheDigitsOfItsTenths)
     EXPECT_EQ(bytes.substr(34, 5), std::string("-\6\x08.\0", 5));
 }
 
-// A value that would run into another field, a value that is not a number, or a version the
+// A value that would not read back as written, a value that is not a number, or a version the
 // writer does not know: the write fails with its code and the file keeps its bytes. (Which
-// values run on into spare bytes is tested through the exports.)
+// values wider than their fields are written is tested through the exports.)
 TEST_F(WriteTest, AnUnwritableRecordFailsWithItsCodeAndWritesNothing)
 {
     const struct {

@@ -108,6 +108,8 @@ TEST_F(ScanTest, FindsTheLastValidLine)
     MoxFixture partial{.bytesPerPixel = 3, .tags = Steps(0, 100, 5), .partialBytes = 20};
     MoxFixture holes{.version = 3.60, .recStart = 10.0, .tags = {1000000, kEmpty, 1000200, kEmpty}};
     MoxFixture allEmptyV4{.tags = {kEmpty, kEmpty, kEmpty}};  // the expected last tag stands
+    MoxFixture twoBytes{.bytesPerPixel = 2, .tags = Steps(0, 100, 3)};
+    MoxFixture nineBytes{.version = 5.0, .bytesPerPixel = 9, .tags = {0, 100, kEmpty}, .partialBytes = 30};
 
     const ScanCase cases[] = {
         {"3.20 down, trailing empty lines", v320down, 10.0, 10.006, 7},
@@ -122,6 +124,8 @@ TEST_F(ScanTest, FindsTheLastValidLine)
         {"a partial last line is ignored", partial, 10.0, 10.004, 5},
         {"empty lines between", holes, 10.0, 10.002, 3},
         {"no valid tag: the expected last tag", allEmptyV4, 10.0, 10.002, 1},
+        {"2 bytes a pixel make lines", twoBytes, 10.0, 10.002, 3},
+        {"9 bytes a pixel make lines", nineBytes, 10.0, 10.001, 2},
     };
     for (const ScanCase& c : cases) {
         tagMoxImageHeader r;
@@ -140,7 +144,6 @@ TEST_F(ScanTest, FailsWhenTheGeometryMakesNoLineOrNoDepth)
 {
     MoxFixture noLineV4{.tags = {}, .partialBytes = 8};
     MoxFixture noLineAtTheTop{.version = 3.20, .recStart = 0.0, .tags = {}};  // fallback one step above 0
-    MoxFixture twoBytes{.bytesPerPixel = 2, .tags = Steps(0, 100, 3)};
     MoxFixture zeroBytes{.bytesPerPixel = 0, .tags = Steps(0, 100, 3)};
     MoxFixture noPixels{.pixelLine = 0, .tags = Steps(0, 100, 3)};
     MoxFixture negativePixels{.pixelLine = -5, .tags = Steps(0, 100, 3)};
@@ -150,7 +153,6 @@ TEST_F(ScanTest, FailsWhenTheGeometryMakesNoLineOrNoDepth)
         MoxFixture fixture;
     } cases[] = {
         {"4.00 without a whole line", noLineV4},   {"3.20 without a whole line at 0 m", noLineAtTheTop},
-        {"2 bytes a pixel", twoBytes},
         {"0 bytes a pixel", zeroBytes},            {"0 pixels a line", noPixels},
         {"negative pixels a line", negativePixels}, {"only negative depths", negativeDepth},
     };

@@ -450,6 +450,53 @@ TEST_F(ImageFileTest, GreyFilesAndEightBitStripsAreRefused)
     EXPECT_EQ(colour.ReadDepth(DepthOfRow(colour, 0), indexed), -1);
 }
 
+// Versions 4 and 5 may name any pixel size from 1 to 9 bytes. Lines of a size other than grey or
+// colour open and are sought like any others, and fill no strip: the strip keeps what it held.
+TEST_F(ImageFileTest, PixelsOfAnUnknownSizeAreSoughtAndNeverCopied)
+{
+    const struct {
+        double version;
+        int scanDir;
+        MoxPixelFormat format;
+        int bytesPerPixel;
+        bool known;
+    } cases[] = {
+        {3.20, 1, MoxPixelFormat::Bgr, 3, true},    {4.00, 1, MoxPixelFormat::Grey, 1, true},
+        {5.00, -1, MoxPixelFormat::Rgb, 3, true},   {4.00, 1, MoxPixelFormat::Other, 2, false},
+        {5.00, -1, MoxPixelFormat::Other, 4, false}, {4.00, -1, MoxPixelFormat::Other, 6, false},
+        {5.00, 1, MoxPixelFormat::Other, 9, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.bytesPerPixel) + " bytes, version " + std::to_string(c.version);
+        MoxSampleOptions options = Options(c.version, c.scanDir, c.format, 40, 20);
+        options.otherBytesPerPixel = c.bytesPerPixel;
+        RMoxImageFile file;
+        ASSERT_TRUE(file.Open(Write("PIXELS.MOX", options), false)) << what;
+        EXPECT_EQ(RMoxImageFile::HasKnownPixelSize(file.GetHeader()), c.known) << what;
+        const int width = c.version < 4 ? 360 : 20;
+        EXPECT_EQ(file.GetLineSize(), 4 + width * c.bytesPerPixel) << what;
+        EXPECT_EQ(file.GetWholeLines(), 40) << what;
+        std::int32_t red, green, blue;
+        file.GetChannels(red, green, blue);
+        EXPECT_LT(std::max({red, green, blue}), c.bytesPerPixel) << what;
+
+        ASSERT_TRUE(file.SeekDepth(DepthOfRow(file, 25))) << what;
+        const std::int64_t line = c.scanDir == -1 ? 40 - 1 - 25 : 25;
+        EXPECT_EQ(file.SeekTag(file.DepthToFileTag(DepthOfRow(file, 25))), 512 + line * file.GetLineSize()) << what;
+
+        RDIBitmap strip = Strip(width, 4);
+        strip.FillRows(0, 4, 9, 9, 9);
+        const std::int32_t rows = file.ReadDepth(DepthOfRow(file, 3), strip);
+        if (c.format == MoxPixelFormat::Grey || !c.known) {
+            EXPECT_EQ(rows, -1) << what;
+            EXPECT_EQ(RowOf(strip, 0), std::vector<std::uint8_t>(3 * width, 9)) << what;
+        } else {
+            EXPECT_EQ(rows, 4) << what;
+        }
+        file.Close();
+    }
+}
+
 TEST_F(ImageFileTest, LinesAreCopiedOnlyUpToTheRowWidth)
 {
     const MoxSampleOptions options = Options(5.00, 1, MoxPixelFormat::Rgb, 10, 32);

@@ -11,29 +11,6 @@
 
 namespace {
 
-// Paths of this system: only '/' ends a folder, and the extension starts at the file name's last
-// point. 表 (0x95 0x5C) is a name's character, its 0x5C no separator.
-TEST(LinkedPicture, ChangeFileExt)
-{
-    const struct {
-        const char* path;
-        const char* extension;
-        const char* changed;
-    } cases[] = {
-        {"/a/photo.tif", ".BMP", "/a/photo.BMP"},
-        {"/a/photo", ".BMP", "/a/photo.BMP"},
-        {"/a.b/photo", ".JPG", "/a.b/photo.JPG"},
-        {"/a.b/photo.x.tif", ".JPG", "/a.b/photo.x.JPG"},
-        {"photo.x.y.tif", ".JPG", "photo.x.y.JPG"},
-        {"/a/photo.\x95\x5c", ".BMP", "/a/photo.BMP"},
-        {"/a.\x95\x5c/photo", ".BMP", "/a.\x95\x5c/photo.BMP"},
-        {"/\x95\x5c.b/\x95\x5c.x.tif", ".JPG", "/\x95\x5c.b/\x95\x5c.x.JPG"},
-        {"/\x95\x5c.b/\x95\x5c.x.\x95\x5c", ".JPG", "/\x95\x5c.b/\x95\x5c.x.JPG"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ChangeFileExt(c.path, c.extension), c.changed) << c.path;
-}
-
 struct ChoiceCase {
     std::vector<std::string> files;
     std::vector<std::string> folders;
@@ -80,6 +57,33 @@ TEST(LinkedPicture, FolderNamedInCodePage932)
     const auto found = FindLinkedPicture(survey + "/photo.tif");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->Path, survey + "/PHOTO.JPG");
+}
+
+// The linked name as it stands on disk and its .BMP twin may differ in their form: a folder
+// gathered from two copies holds one name in UTF-8 and the other in code page 932, one unpacked
+// with the JIS table, one decomposed. The bitmap still wins.
+TEST(LinkedPicture, TheBitmapTwinIsFoundInAnyFormOfTheName)
+{
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const struct {
+        const char* label;
+        std::string linked;  // stands on disk as a JPEG
+        std::string bitmap;
+    } rows[] = {
+        {"a UTF-8 name, its code page 932 twin", "写真.JPG", photos + ".BMP"},
+        {"a code page 932 name, its UTF-8 twin", photos + ".JPG", "写真.BMP"},
+        {"a name of the JIS table, its code page 932 twin", "孔1\u301C3.JPG", "\x8d\x45" "1\x81\x60" "3.BMP"},
+        {"a decomposed name, its composed twin", "\u30DB\u3099.JPG", "ボ.bmp"},
+    };
+    for (const auto& row : rows) {
+        samplegen::TempFolder folder;
+        std::ofstream(folder.File(row.linked)) << "x";
+        std::ofstream(folder.File(row.bitmap)) << "x";
+        const auto found = FindLinkedPicture(folder.File(row.linked));
+        ASSERT_TRUE(found.has_value()) << row.label;
+        EXPECT_EQ(found->Path, folder.File(row.bitmap)) << row.label;
+        EXPECT_EQ(found->Format, LinkedPictureFormat::Bitmap) << row.label;
+    }
 }
 
 // The window opens at the form's place (client 268, 108) and the picture's own size when that

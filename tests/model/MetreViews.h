@@ -1,5 +1,6 @@
 #pragma once
-// A metre of image and the view it is shown in, for the tests of what is measured over every zoom.
+// A metre of image and its views as the commands reach them, for the tests of what is measured
+// over all of them.
 
 #include "headerlib/MoxImageHeader.h"
 #include "viewer/window/model/ZoomReach.h"
@@ -15,16 +16,8 @@ inline tagMoxImageHeader Metre(double top = 10.0, int lineStep = 100, int pixels
     return header;
 }
 
-// An open image's view in an 880-pixel box; `lock` is the zoom a document fixes (0 none).
-inline TImageView View(int zoomStep, bool zoom21Enabled = true, int pixelMode = 0, int viewMode = 0, int lock = 0)
+// The image's views in windows up to a paint box of `tallest` pixels; `lock` a document's zoom.
+inline TImageReach Reach(const tagMoxImageHeader& header, int tallest = 880, std::optional<TZoomLock> lock = {})
 {
-    TImageView view;
-    view.Choices.ZoomStep = zoomStep;
-    view.Choices.ViewMode = viewMode;
-    view.Choices.PixelMode = pixelMode;
-    view.Choices.PixelOptionLock = lock;
-    view.Choices.PaintBoxHeight = 880;
-    view.Choices.ImageOpen = true;
-    view.Zoom21Enabled = zoom21Enabled;
-    return view;
+    return {header, lock, tallest};
 }

@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "tests/support/BlockWatchdog.h"
 #include "tests/support/FileSizeLimit.h"
@@ -39,8 +41,9 @@ extern "C" int fchmod(int descriptor, mode_t mode) noexcept
 }
 
 // Stands in for a file system that cannot make a file without a name (FAT, network shares) while
-// the flag is set.
+// the flag is set. Counts the files started under a name of their own.
 bool refuseUnnamedFiles = false;
+int filesStartedNew = 0;
 
 extern "C" int open(const char* path, int flags, ...)
 {
@@ -55,7 +58,24 @@ extern "C" int open(const char* path, int flags, ...)
         errno = EOPNOTSUPP;
         return -1;
     }
+    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL))
+        ++filesStartedNew;
     return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+// Stand in for a chroot or container without /proc, and for a kernel that links a descriptor
+// for a privileged caller alone (both answer "No such file or directory"), while set.
+bool procMissing = false;
+bool descriptorLinksRefused = false;
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
+{
+    const bool throughProc = std::string_view(from).starts_with("/proc/");
+    if ((procMissing && throughProc) || (descriptorLinksRefused && (flags & AT_EMPTY_PATH) != 0)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
 }
 
 namespace {
@@ -126,12 +146,32 @@ TEST(File, RegularFilesAreReadInBlockingMode)
     EXPECT_NE(::fcntl(file.Descriptor(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
-// Each test runs where the file system makes unnamed files, and where it cannot (the parameter
-// false), for which saves start under a temporary name instead.
-class ReplacingFileTest : public testing::TestWithParam<bool> {
+// Where a save's new file can be made and named: by the file system and the system around it.
+struct FileSystemCase {
+    const char* name;
+    bool unnamedFiles;
+    bool procMissing;
+    bool descriptorLinksRefused;
+    // Whether the save starts a file under a temporary name: where the file system makes no
+    // unnamed files, or where the system will not name one.
+    bool startsNamedFile;
+};
+
+void PrintTo(const FileSystemCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Each test runs on each of the file systems above.
+class ReplacingFileTest : public testing::TestWithParam<FileSystemCase> {
 protected:
-    void SetUp() override { refuseUnnamedFiles = !GetParam(); }
-    void TearDown() override { refuseUnnamedFiles = false; }
+    void SetUp() override
+    {
+        refuseUnnamedFiles = !GetParam().unnamedFiles;
+        procMissing = GetParam().procMissing;
+        descriptorLinksRefused = GetParam().descriptorLinksRefused;
+    }
+    void TearDown() override { refuseUnnamedFiles = procMissing = descriptorLinksRefused = false; }
 
     std::set<std::string> Names() const
     {
@@ -175,7 +215,7 @@ TEST_P(ReplacingFileTest, FailedSaveKeepsTheOldFileAndLeavesNothingBeside)
         platform::ReplacingFile file;
         ASSERT_TRUE(file.Begin(path));
         ASSERT_TRUE(file.Write("new", 3));
-        EXPECT_EQ(Names().size(), GetParam() ? 1u : 2u);
+        EXPECT_EQ(Names().size(), GetParam().unnamedFiles ? 1u : 2u);
     }
     EXPECT_EQ(Contents(path), "old contents");
     EXPECT_EQ(Names(), std::set<std::string>{"points.txt"});
@@ -458,7 +498,7 @@ TEST_P(ReplacingFileTest, OnlyRegularFilesAreWrittenOver)
 
 // The signal of the file size limit is caught, not ignored: a caught signal is back at its default
 // action in a program started after the start-up call, an ignored one would stay ignored there
-// (through the help file's opener and all it starts). A write past the limit fails all the same.
+// (and in all it starts). A write past the limit fails all the same.
 TEST_P(ReplacingFileTest, FileSizeSignalIsCaughtNotPassedOnToStartedPrograms)
 {
     const FileSizeLimit limit(100);
@@ -516,14 +556,63 @@ TEST_P(ReplacingFileTest, ASaveKilledOnTheWayLeavesTheOldFileAndNothingBeside)
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     }
     EXPECT_EQ(Contents(path), old);
-    if (GetParam())
+    if (GetParam().unnamedFiles)
         EXPECT_EQ(Names(), std::set<std::string>{"view.bmp"});
     else
         EXPECT_EQ(Names().size(), 4u) << "each killed save leaves its temporary file";
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, ReplacingFileTest, testing::Bool(), [](const auto& info) {
-    return info.param ? "UnnamedFiles" : "NamedFilesOnly";
-});
+// However the new file gets its name, the target gets every byte and nothing is left beside it.
+// A file is started under a temporary name only where nothing else is left; there the bytes
+// written so far move to it.
+TEST_P(ReplacingFileTest, EveryWayOfNamingTheNewFileSavesEveryByte)
+{
+    const std::string path = folder.File("view.bmp");
+    ASSERT_TRUE(platform::ReplaceFileContents(path, "old", 3));
+    std::string bytes(300001, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 % 251);
+    filesStartedNew = 0;
+    platform::ReplacingFile file;
+    ASSERT_TRUE(file.Begin(path));
+    ASSERT_TRUE(file.Write(bytes.data(), 100000));
+    ASSERT_TRUE(file.Write(bytes.data() + 100000, bytes.size() - 100000));
+    const platform::ReplaceStatus saved = file.Commit();
+    EXPECT_TRUE(saved) << saved.Error.message();
+    EXPECT_EQ(Contents(path), bytes);
+    EXPECT_EQ(Names(), std::set<std::string>{"view.bmp"});
+    EXPECT_EQ(filesStartedNew, GetParam().startsNamedFile ? 1 : 0);
+}
+
+// A disk that fills at the commit: only where the written bytes still have to move to a named
+// file does the save fail, with its reason, the old file kept and nothing left beside it.
+TEST_P(ReplacingFileTest, ALimitReachedAtTheCommitFailsOnlyWhereTheBytesMove)
+{
+    const std::string path = folder.File("view.bmp");
+    ASSERT_TRUE(platform::ReplaceFileContents(path, "old", 3));
+    const std::string bytes(4096, 'n');
+    platform::ReplacingFile file;
+    ASSERT_TRUE(file.Begin(path));
+    ASSERT_TRUE(file.Write(bytes.data(), bytes.size()));
+    platform::ReplaceStatus saved;
+    {
+        const FileSizeLimit limit(100);
+        saved = file.Commit();
+    }
+    const bool moves = GetParam().unnamedFiles && GetParam().startsNamedFile;
+    EXPECT_EQ(saved.Error, moves ? std::make_error_code(std::errc::file_too_large) : std::error_code());
+    EXPECT_EQ(Contents(path), moves ? "old" : bytes);
+    EXPECT_EQ(Names(), std::set<std::string>{"view.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSystems, ReplacingFileTest,
+    testing::Values(
+        // An unprivileged caller on a kernel that links descriptors for the privileged alone.
+        FileSystemCase{"UnnamedFilesNamedThroughProc", true, false, true, false},
+        FileSystemCase{"UnnamedFilesWithoutProc", true, true, false, false},
+        FileSystemCase{"UnnamedFilesThatCannotBeNamed", true, true, true, true},
+        FileSystemCase{"NamedFilesOnly", false, false, false, true}),
+    [](const testing::TestParamInfo<FileSystemCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST_F(FolderEntries, KindAndHiddenChooseTheNamesAndLinksAreFollowed)
         // A FIFO is neither: it is never offered to be opened.
         {EntryKind::RegularFile, false, {"HOLE1.MOX", "Linked.MOX"}},
         {EntryKind::RegularFile, true, {".secret", "HOLE1.MOX", "Linked.MOX"}},
+        {EntryKind::Any, true, {".hidden", ".secret", "HOLE1.MOX", "Linked.MOX", "LinkedSub", "Sub", "pipe"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.withHidden);

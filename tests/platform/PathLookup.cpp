@@ -1,5 +1,6 @@
 #include "platform/system/PathLookup.h"
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/CodePage932.h"
 #include "platform/system/ScreenText.h"
 
@@ -38,10 +39,17 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     std::string R(const std::string& relative) { return (root_ / relative).string(); }
+    void MakeFiles(const std::vector<std::string>& relatives)
+    {
+        for (const std::string& file : relatives) {
+            fs::create_directories((root_ / file).parent_path());
+            std::ofstream(root_ / file) << "x";
+        }
+    }
     fs::path root_;
 };
 
-TEST_F(PathLookup, ResolvesEachComponentExactlyFirstThenIgnoringCase)
+TEST_F(PathLookup, ResolvesEachComponentExactlyFirstThenInAnyCase)
 {
     struct Case {
         std::string asked;
@@ -62,14 +70,14 @@ TEST_F(PathLookup, ResolvesEachComponentExactlyFirstThenIgnoringCase)
         {R("data/ボhole.mox"), R("Data/ボHOLE.MOX")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::ResolvePathIgnoringCase(c.asked), c.found) << c.asked;
+        EXPECT_EQ(platform::FindPathOnDisk(c.asked), c.found) << c.asked;
 }
 
 TEST_F(PathLookup, RelativePathsResolveFromTheWorkingFolder)
 {
     const fs::path previous = fs::current_path();
     fs::current_path(root_);
-    EXPECT_EQ(platform::ResolvePathIgnoringCase("DATA/hole1/hole1.MXE"), "Data/HOLE1/HOLE1.MXE");
+    EXPECT_EQ(platform::FindPathOnDisk("DATA/hole1/hole1.MXE"), "Data/HOLE1/HOLE1.MXE");
     EXPECT_TRUE(platform::CheckFileExists("data/hole1/HOLE1.mxe"));
     fs::current_path(previous);
 }
@@ -124,7 +132,7 @@ TEST_F(PathLookup, NamesFoldAsUtf8ExactlyWhenTheyShowAsUtf8)
         std::ofstream(root_ / "Mixed" / row.name) << "x";
         std::string asked = row.name;
         asked[asked.find('\x41')] = 'a';
-        const std::string found = platform::ResolvePathIgnoringCase(R("Mixed/" + asked));
+        const std::string found = platform::FindPathOnDisk(R("Mixed/" + asked));
         EXPECT_EQ(found, R("Mixed/" + (row.utf8 ? row.name : asked))) << row.label;
         const std::string shown = platform::ScreenText::FromPath(row.name).Utf8();
         EXPECT_EQ(shown, row.utf8 ? row.name : platform::Cp932ToUtf8(row.name)) << row.label;
@@ -144,10 +152,7 @@ TEST_F(PathLookup, NamesInCodePage932AreFoundInUtf8WhereTheirBytesAreNot)
     const std::vector<std::string> files = {"utf8/写真/現場.JPG", "utf8/表ソ/ソ.mox", "up/表ソ/" + kAble + ".MOX",
                                             "down/" + front + so + "/能.MOX", "both/" + so + ".MOX", "both/ソ.MOX",
                                             "both/" + front + ".mox", "both/表.MOX", "both/十.MOX", "both/十.mox"};
-    for (const std::string& file : files) {
-        fs::create_directories((root_ / file).parent_path());
-        std::ofstream(root_ / file) << "x";
-    }
+    MakeFiles(files);
     const struct {
         const char* label;
         std::string asked;
@@ -165,7 +170,7 @@ TEST_F(PathLookup, NamesInCodePage932AreFoundInUtf8WhereTheirBytesAreNot)
          "utf8/写真/" + front + ".JPG"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(platform::ResolvePathIgnoringCase(R(row.asked)), R(row.found)) << row.label;
+        EXPECT_EQ(platform::FindPathOnDisk(R(row.asked)), R(row.found)) << row.label;
 
     // A document's reference: split at its backslashes before any name is converted.
     std::string windowsRoot = "C:" + root_.string();
@@ -173,6 +178,96 @@ TEST_F(PathLookup, NamesInCodePage932AreFoundInUtf8WhereTheirBytesAreNot)
     EXPECT_EQ(platform::MapDocumentPath(windowsRoot + "\\utf8\\" + front + so + "\\" + so + ".mox"),
               R("utf8/表ソ/ソ.mox"));
     EXPECT_TRUE(platform::CheckFileExists(R("utf8/" + photos + "/" + site + ".jpg")));
+}
+
+// Names however they arrived: converted with either table, decomposed, in another case of
+// letters beyond ASCII, or made from a name on disk (the .BMP twin of a UTF-8 .JPG); of several
+// that answer, the nearest.
+TEST_F(PathLookup, NamesAreFoundHoweverTheyArrived)
+{
+    const std::string hole = "\x8d\x45";  // 孔
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const std::string boring = "\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f";  // ボーリング
+    const std::vector<std::string> files = {
+        "jis/孔1\u301C3.JPG", "jis/ＢＨ\u2212１.JPG", "nfd/\u30DB\u3099ーリング/写真.JPG", "case/ＢＨＡ.MOX",
+        "case/Φ66.MOX", "case/" + hole + "\x82\x60.MOX", "twin/写真.JPG", "twin/" + photos + ".BMP",
+        "pick/孔1\u301C3.JPG", "pick/孔1\uFF5E3.JPG", "pick/ボ.JPG", "pick/\u30DB\u3099.JPG"};
+    MakeFiles(files);
+    const struct {
+        const char* label;
+        std::string asked;
+        std::string found;
+    } rows[] = {
+        {"unpacked with the JIS table", "jis/" + hole + "1\x81\x60" "3.jpg", "jis/孔1\u301C3.JPG"},
+        {"a JIS minus", "jis/\x82\x61\x82\x67\x81\x7c\x82\x50.JPG", "jis/ＢＨ\u2212１.JPG"},
+        {"a decomposed folder", "nfd/" + boring + "/" + photos + ".JPG", "nfd/\u30DB\u3099ーリング/写真.JPG"},
+        {"full-width letters in code page 932", "case/" + hole + "\x82\x81.mox", "case/" + hole + "\x82\x60.MOX"},
+        {"full-width letters in UTF-8", "case/\x82\x61\x82\x67\x82\x81.MOX", "case/ＢＨＡ.MOX"},
+        {"Greek", "case/\x83\xd3" "66.mox", "case/Φ66.MOX"},
+        {"a UTF-8 name's code page 932 twin", "twin/写真.BMP", "twin/" + photos + ".BMP"},
+        {"Microsoft's table before the JIS one", "pick/" + hole + "1\x81\x60" "3.JPG", "pick/孔1\uFF5E3.JPG"},
+        {"composed before decomposed", "pick/\x83\x7b.JPG", "pick/ボ.JPG"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(platform::FindPathOnDisk(R(row.asked)), R(row.found)) << row.label;
+}
+
+// A document's reference is a Windows path: Windows drops trailing dots and spaces of its names
+// and takes ".." in the text, so a folder that is not there may stand before it. A path of this
+// system keeps the system's meaning.
+TEST_F(PathLookup, DocumentReferencesResolveAsWindowsResolvesThem)
+{
+    const std::string photos = "\x8e\xca\x90\x5e";  // 写真
+    const std::string movies = "\x93\xae\x89\xe6";  // 動画, not on disk
+    fs::create_directories(root_ / photos);
+    std::ofstream(root_ / photos / "x.JPG") << "x";
+    std::string windowsRoot = "C:" + root_.string();
+    std::ranges::replace(windowsRoot, '/', '\\');
+    const std::string found = R(photos + "/x.JPG");
+    const struct {
+        const char* label;
+        std::string reference;
+        std::string folder;
+    } rows[] = {
+        {"a trailing dot", windowsRoot + "\\" + photos + ".\\x.JPG", ""},
+        {"a trailing space", windowsRoot + "\\" + photos + " \\x.JPG", ""},
+        {"dots and spaces after the file name", windowsRoot + "\\" + photos + "\\x.JPG. .", ""},
+        {"a missing folder before ..", windowsRoot + "\\" + movies + "\\..\\" + photos + "\\x.JPG", ""},
+        {". and doubled backslashes", windowsRoot + "\\.\\" + photos + "\\\\x.jpg", ""},
+        {".. above the root stays at the root", "C:\\..\\..\\" + windowsRoot.substr(3) + "\\" + photos + "\\x.JPG", ""},
+        {"relative, from the document's folder", movies + "\\..\\" + photos + ". \\x.JPG", root_.string() + "/"},
+        {".. into the document's folder", "..\\" + photos + "\\x.JPG", R(movies) + "/"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(platform::MapDocumentPath(row.reference, row.folder), found) << row.label;
+
+    EXPECT_EQ(platform::FindPathOnDisk(R(movies + "/../" + photos + "/x.jpg")), R(movies + "/../" + photos + "/x.jpg"));
+    EXPECT_EQ(platform::FindPathOnDisk(R(photos + "./x.JPG")), R(photos + "./x.JPG"));
+}
+
+// A session lists each folder once, however many names it looks for there; a name found by its
+// bytes costs no listing. Nothing is kept after it: a file added later is found.
+TEST_F(PathLookup, ASessionListsEachFolderOnceAndKeepsNothingAfterwards)
+{
+    fs::create_directories(root_ / "Many");
+    for (int i = 0; i < 20; ++i)
+        std::ofstream(root_ / "Many" / ("PHOTO" + std::to_string(i) + ".JPG")) << "x";
+    {
+        const platform::LookupSession session;
+        EXPECT_EQ(platform::FindPathOnDisk(R("Many/PHOTO1.JPG")), R("Many/PHOTO1.JPG"));
+        EXPECT_EQ(session.FoldersListed(), 0);
+        for (int i = 0; i < 20; ++i) {
+            const platform::LookupSession joined;
+            const std::string name = "/photo" + std::to_string(i) + ".jpg";
+            EXPECT_EQ(platform::FindPathOnDisk(R("many" + name)), R("Many" + platform::UpperAscii(name)));
+        }
+        EXPECT_EQ(session.FoldersListed(), 2);  // the root (for "many") and Many
+    }
+    std::ofstream(root_ / "Many" / "LATER.JPG") << "x";
+    const platform::LookupSession next;
+    EXPECT_EQ(platform::FindPathOnDisk(R("Many/later.jpg")), R("Many/LATER.JPG"));
+    EXPECT_EQ(platform::FindPathOnDisk(R("Many/photo0.jpg")), R("Many/PHOTO0.JPG"));
+    EXPECT_EQ(next.FoldersListed(), 1);
 }
 
 TEST(PathLookupOrder, AsciiLettersWithoutCaseDoubleByteCharactersByTheirBytes)

@@ -39,6 +39,29 @@ TEST(PathText, FolderAndNameOfAPath)
     EXPECT_EQ(platform::FileNameOf("/d/\x95\x5c/\x83\x5c.MOX"), "\x83\x5c.MOX");
 }
 
+// Paths of this system: only '/' ends a folder, and the extension starts at the file name's last
+// point. 表 (0x95 0x5C) is a name's character, its 0x5C no separator.
+TEST(PathText, ChangeFileExtReplacesTheExtensionOfTheFileName)
+{
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* changed;
+    } cases[] = {
+        {"/a/photo.tif", ".BMP", "/a/photo.BMP"},
+        {"/a/photo", ".BMP", "/a/photo.BMP"},
+        {"/a.b/photo", ".JPG", "/a.b/photo.JPG"},
+        {"/a.b/photo.x.tif", ".JPG", "/a.b/photo.x.JPG"},
+        {"photo.x.y.tif", ".JPG", "photo.x.y.JPG"},
+        {"/a/photo.\x95\x5c", ".BMP", "/a/photo.BMP"},
+        {"/a.\x95\x5c/photo", ".BMP", "/a.\x95\x5c/photo.BMP"},
+        {"/\x95\x5c.b/\x95\x5c.x.tif", ".JPG", "/\x95\x5c.b/\x95\x5c.x.JPG"},
+        {"/\x95\x5c.b/\x95\x5c.x.\x95\x5c", ".JPG", "/\x95\x5c.b/\x95\x5c.x.JPG"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ChangeFileExt(c.path, c.extension), c.changed) << c.path;
+}
+
 TEST(PathText, WindowsPathsSeparateAtBackslashesThatAreNoTrailBytes)
 {
     const struct {

@@ -38,6 +38,7 @@ const std::map<std::string, Expected> kExpected = {
     {"V500ONE.MOX", {5.00, 1, 1, 0, 1}},     {"V500NONE.MOX", {5.00, 0, 3, 1, 1}},
     {"V500W720.MOX", {5.00, 64, 1, 0, 1}},   {"V320.HDR", {3.20, 0, 3, 0, 1}},
     {"V400.HDR", {4.00, 0, 0, 0, 1}},        {"V500.HDR", {5.00, 0, 0, 0, 1}},
+    {"V400BPP2.MOX", {4.00, 24, 2, 0, 1}},   {"V500BPP9UP.MOX", {5.00, 24, 9, 0, -1}},
 };
 
 TEST(MoxSample, EverySeedReadsBackAsWritten)

@@ -7,7 +7,6 @@
 #include "platform/ui/HelpFile.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/QtStrings.h"
-#include "platform/ui/ScreenPath.h"
 #include "tests/support/HeapInUse.h"
 #include "tests/support/MixedEncodingFolders.h"
 #include "tests/support/RecordingSink.h"
@@ -220,15 +219,15 @@ TEST_F(Folder, PathsShowCodePage932NamesDecodedAndMapBackToTheirBytes)
     };
     for (const Row& row : rows) {
         EXPECT_EQ(PathToQString(row.path), row.shown) << row.shown.toStdString();
-        EXPECT_EQ(PathFromQString(row.shown), row.path) << row.shown.toStdString();
+        EXPECT_EQ(FindPathShownAs(row.shown), row.path) << row.shown.toStdString();
     }
     // Names that no entry shows keep their UTF-8 bytes, and so does the rest of the path.
-    EXPECT_EQ(PathFromQString(root + QString::fromUtf8("/表ソ/新規.MOX")), Root() + "/" + table + "/新規.MOX");
-    EXPECT_EQ(PathFromQString(root + QString::fromUtf8("/無い/ボーリング2.MOX")), Root() + "/無い/ボーリング2.MOX");
+    EXPECT_EQ(FindPathShownAs(root + QString::fromUtf8("/表ソ/新規.MOX")), Root() + "/" + table + "/新規.MOX");
+    EXPECT_EQ(FindPathShownAs(root + QString::fromUtf8("/無い/ボーリング2.MOX")), Root() + "/無い/ボーリング2.MOX");
 
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root));
-    const std::string relative = PathFromQString(QString::fromUtf8("表ソ/ボーリング2.MOX"));
+    const std::string relative = FindPathShownAs(QString::fromUtf8("表ソ/ボーリング2.MOX"));
     QDir::setCurrent(previous);
     EXPECT_EQ(relative, table + "/" + boring);
 }
@@ -288,7 +287,7 @@ TEST_F(Folder, PathsShowNameByNameAndTypedNamesMapBackToTheirOwnBytes)
         {folders.Shown("\uFFFDx.mox"), {}, first},
     };
     for (const auto& row : typed)
-        EXPECT_EQ(PathFromQString(row.typed, row.proposal), row.found) << row.typed.toStdString();
+        EXPECT_EQ(FindPathShownAs(row.typed, row.proposal), row.found) << row.typed.toStdString();
 }
 
 TEST_F(Folder, DirectoryListOpensAnEntryOnEnterAndAnAncestorLikewise)
@@ -411,7 +410,7 @@ TEST(ScreenPaths, DriveListAndHelpMessageShowPathsNameByName)
     const RecordingSink recorder;
     HelpFile help;
     help.SetPath(mixed + "/Sorbix32J.HLP");
-    EXPECT_FALSE(help.ShowContents(17));
+    EXPECT_FALSE(help.ShowContents(17, nullptr));
     ASSERT_EQ(recorder.shown.size(), 1u);
     EXPECT_EQ(ToQString(recorder.shown[0].text), QString::fromUtf8("ヘルプファイルが見つかりません。\n") + shown + "/Sorbix32J.HLP");
 }

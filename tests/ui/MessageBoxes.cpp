@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QMessageBox>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QTest>
 #include <QTextLayout>
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -34,8 +35,8 @@ namespace {
 struct SeenBox {
     QString title;
     QString text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<MessageAnswer> buttons;
+    MessageIcon icon = MessageIcon::None;
 };
 
 struct Answered {
@@ -45,18 +46,18 @@ struct Answered {
 
 // Runs `open`, which shows a modal box, while a timer waits for the box, records it and lets
 // `act` close it.
-SeenBox WhileOpen(const std::function<void()>& open, const std::function<void(QMessageBox&)>& act)
+SeenBox WhileOpen(const std::function<void()>& open, const std::function<void(MessageBoxWindow&)>& act)
 {
     auto seen = std::make_shared<SeenBox>();
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, seen, act] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
-        *seen = {box->windowTitle(), box->text(), box->standardButtons(), box->icon()};
+        *seen = {box->windowTitle(), box->Text(), box->Answers(), box->Icon()};
         act(*box);
     });
     poll->start();
@@ -65,67 +66,131 @@ SeenBox WhileOpen(const std::function<void()>& open, const std::function<void(QM
 }
 
 // Shows the message through the sink.
-Answered ShowAndAct(const Message& message, const std::function<void(QMessageBox&)>& act)
+Answered ShowAndAct(const Message& message, const std::function<void(MessageBoxWindow&)>& act)
 {
     MessageAnswer answer{};
     const SeenBox seen = WhileOpen([&] { answer = QtMessageSink().Show(message); }, act);
     return {answer, seen};
 }
 
-std::function<void(QMessageBox&)> Press(QMessageBox::StandardButton button)
+std::function<void(MessageBoxWindow&)> Press(MessageAnswer button)
 {
-    return [button](QMessageBox& box) { box.button(button)->click(); };
+    return [button](MessageBoxWindow& box) { box.Button(button)->click(); };
 }
 
-std::function<void(QMessageBox&)> PressEscape()
+std::function<void(MessageBoxWindow&)> PressKey(Qt::Key key)
 {
-    return [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    return [key](MessageBoxWindow& box) { QTest::keyClick(&box, key); };
+}
+
+// Moves the focus to the button, as Tab does, and presses Return there.
+std::function<void(MessageBoxWindow&)> ReturnOn(MessageAnswer button)
+{
+    return [button](MessageBoxWindow& box) {
+        QAbstractButton* focused = box.Button(button);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+    };
+}
+
+// Counts the layout requests that reach the object it watches.
+class LayoutRequestCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+// Lets what showing `widget` set going run out, however slowly a loaded machine runs it: true
+// once a few passes of the event loop in a row bring it no layout request, within 20 s.
+bool Settled(QWidget& widget)
+{
+    constexpr int kQuietPasses = 5;
+    LayoutRequestCounter counter;
+    widget.installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    int quiet = 0;
+    while (quiet < kQuietPasses && clock.elapsed() < 20000) {
+        counter.count = 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        quiet = counter.count == 0 ? quiet + 1 : 0;
+    }
+    widget.removeEventFilter(&counter);
+    return quiet == kQuietPasses;
+}
+
+// The layout requests `widget` gets while it sits open for `milliseconds`.
+int LayoutRequestsWhileOpen(QWidget& widget, int milliseconds)
+{
+    LayoutRequestCounter counter;
+    widget.installEventFilter(&counter);
+    QTest::qWait(milliseconds);
+    widget.removeEventFilter(&counter);
+    return counter.count;
 }
 
 }  // namespace
 
 struct ButtonCase {
+    const char* name;
     MessageButtons buttons;
-    QMessageBox::StandardButtons shown;
-    QMessageBox::StandardButton pressed;  // NoButton: Escape
+    std::function<void(MessageBoxWindow&)> press;
     MessageAnswer expected;
 };
 
+void PrintTo(const ButtonCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MessageSinkButtons : public testing::TestWithParam<ButtonCase> {};
 
+// Each set of buttons shows in its order; a click, Return on the default (first) button, Return on
+// the focused one, Escape and the close of the window each answer.
 TEST_P(MessageSinkButtons, ShowsTheButtonsAndAnswersWithThePressedOne)
 {
-    const ButtonCase c = GetParam();
+    const ButtonCase& row = GetParam();
+    const std::map<MessageButtons, std::vector<MessageAnswer>> shown = {
+        {MessageButtons::Ok, {MessageAnswer::Ok}},
+        {MessageButtons::YesNo, {MessageAnswer::Yes, MessageAnswer::No}},
+        {MessageButtons::OkCancel, {MessageAnswer::Ok, MessageAnswer::Cancel}},
+        {MessageButtons::YesNoCancel, {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel}},
+    };
     Message message;
     message.text = ScreenText::FromCp932("Save?");
-    message.buttons = c.buttons;
-    const Answered result = ShowAndAct(
-        message, c.pressed == QMessageBox::NoButton ? PressEscape() : Press(c.pressed));
-    EXPECT_EQ(result.seen.buttons, c.shown);
-    EXPECT_EQ(result.answer, c.expected);
+    message.buttons = row.buttons;
+    const Answered result = ShowAndAct(message, row.press);
+    EXPECT_EQ(result.seen.buttons, shown.at(row.buttons));
+    EXPECT_EQ(result.answer, row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MessageSinkButtons,
     testing::Values(
-        ButtonCase{MessageButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, MessageAnswer::Ok},
-        ButtonCase{MessageButtons::Ok, QMessageBox::Ok, QMessageBox::NoButton, MessageAnswer::Ok},
-        ButtonCase{MessageButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
-                   MessageAnswer::Yes},
-        ButtonCase{MessageButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                   MessageAnswer::No},
-        ButtonCase{MessageButtons::YesNo, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::NoButton, MessageAnswer::No},
-        ButtonCase{MessageButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel,
-                   QMessageBox::Cancel, MessageAnswer::Cancel},
-        ButtonCase{MessageButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel,
-                   QMessageBox::NoButton, MessageAnswer::Cancel},
-        ButtonCase{MessageButtons::YesNoCancel,
-                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
-                   MessageAnswer::No},
-        ButtonCase{MessageButtons::YesNoCancel,
-                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                   QMessageBox::NoButton, MessageAnswer::Cancel}));
+        ButtonCase{"OkClicked", MessageButtons::Ok, Press(MessageAnswer::Ok), MessageAnswer::Ok},
+        ButtonCase{"OkEscaped", MessageButtons::Ok, PressKey(Qt::Key_Escape), MessageAnswer::Ok},
+        ButtonCase{"YesClicked", MessageButtons::YesNo, Press(MessageAnswer::Yes), MessageAnswer::Yes},
+        ButtonCase{"NoClicked", MessageButtons::YesNo, Press(MessageAnswer::No), MessageAnswer::No},
+        ButtonCase{"YesNoEscaped", MessageButtons::YesNo, PressKey(Qt::Key_Escape), MessageAnswer::No},
+        ButtonCase{"ReturnOnTheDefaultYes", MessageButtons::YesNo, PressKey(Qt::Key_Return), MessageAnswer::Yes},
+        ButtonCase{"ReturnOnAFocusedNo", MessageButtons::YesNo, ReturnOn(MessageAnswer::No), MessageAnswer::No},
+        ButtonCase{"CancelClicked", MessageButtons::OkCancel, Press(MessageAnswer::Cancel), MessageAnswer::Cancel},
+        ButtonCase{"OkCancelEscaped", MessageButtons::OkCancel, PressKey(Qt::Key_Escape), MessageAnswer::Cancel},
+        ButtonCase{"OkCancelClosed", MessageButtons::OkCancel, [](MessageBoxWindow& box) { box.close(); },
+                   MessageAnswer::Cancel},
+        ButtonCase{"NoOfThreeClicked", MessageButtons::YesNoCancel, Press(MessageAnswer::No), MessageAnswer::No},
+        ButtonCase{"ReturnOnAFocusedCancel", MessageButtons::YesNoCancel, ReturnOn(MessageAnswer::Cancel),
+                   MessageAnswer::Cancel},
+        ButtonCase{"YesNoCancelEscaped", MessageButtons::YesNoCancel, PressKey(Qt::Key_Escape),
+                   MessageAnswer::Cancel}),
+    [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 TEST(MessageSink, ConvertsCodePage932TextAndCaption)
 {
@@ -133,10 +198,10 @@ TEST(MessageSink, ConvertsCodePage932TextAndCaption)
     message.text = ScreenText::FromCp932("\x89\xE6\x91\x9C\x8F\xEE\x95\xF1\x8E\xE6\x93\xBE\x8E\xB8\x94\x73\x81\x42");
     message.caption = ScreenText::FromCp932("Sorbix");
     message.icon = MessageIcon::Error;
-    const Answered result = ShowAndAct(message, Press(QMessageBox::Ok));
+    const Answered result = ShowAndAct(message, Press(MessageAnswer::Ok));
     EXPECT_EQ(result.seen.text, QString::fromUtf8("画像情報取得失敗。"));
     EXPECT_EQ(result.seen.title, QStringLiteral("Sorbix"));
-    EXPECT_EQ(result.seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(result.seen.icon, MessageIcon::Error);
 }
 
 TEST(MessageSink, DefaultCaptionIsTheApplicationsName)
@@ -146,7 +211,7 @@ TEST(MessageSink, DefaultCaptionIsTheApplicationsName)
     message.text = ScreenText::FromCp932("x");
     message.caption = ScreenText::FromCp932("ignored");
     message.defaultCaption = true;
-    const Answered result = ShowAndAct(message, Press(QMessageBox::Ok));
+    const Answered result = ShowAndAct(message, Press(MessageAnswer::Ok));
     EXPECT_EQ(result.seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
 }
 
@@ -157,10 +222,10 @@ TEST(MessageSink, InstalledSinkServesTheCodeBelowTheWindows)
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<MessageBoxWindow*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
-            box->button(QMessageBox::No)->click();
+            box->Button(MessageAnswer::No)->click();
         }
     });
     poll->start();
@@ -180,11 +245,11 @@ struct ShownBox {
 ShownBox ShowAndMeasure(const std::function<void()>& open)
 {
     ShownBox shown;
-    shown.seen = WhileOpen(open, [&shown](QMessageBox& box) {
-        QApplication::processEvents();
+    shown.seen = WhileOpen(open, [&shown](MessageBoxWindow& box) {
+        EXPECT_TRUE(Settled(box));
         shown.text = LinesOf(box);
         shown.geometry = box.geometry();
-        box.button(QMessageBox::Ok)->click();
+        box.Button(MessageAnswer::Ok)->click();
     });
     return shown;
 }
@@ -221,30 +286,6 @@ int ScreenWidth()
     return QApplication::primaryScreen()->availableGeometry().width();
 }
 
-// Counts the layout requests that reach the object it watches.
-class LayoutRequestCounter : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
-
-// The layout requests `widget` gets while it sits open for `milliseconds`.
-int LayoutRequestsWhileOpen(QWidget& widget, int milliseconds)
-{
-    LayoutRequestCounter counter;
-    widget.installEventFilter(&counter);
-    QTest::qWait(milliseconds);
-    widget.removeEventFilter(&counter);
-    return counter.count;
-}
-
 // Texts from a little over Qt's wrap width to twice the screen's width: no box grows past its
 // screen, every text shows whole, and once a text is too wide for one line every wider one
 // wraps too.
@@ -276,7 +317,7 @@ TEST(ExceptionBox, ShowsItsTextOnOneLineAsEveryBoxDoes)
     const ShownBox shown = ShowAndMeasure([&] { ShowExceptionBox(ScreenText::FromUtf8(text.toStdString())); });
     EXPECT_EQ(shown.seen.text, text);
     EXPECT_EQ(shown.seen.title, QStringLiteral("Moxs Image Viewer for Windows"));
-    EXPECT_EQ(shown.seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.seen.icon, MessageIcon::Error);
     EXPECT_EQ(shown.text.lines, 1);
     EXPECT_TRUE(shown.text.whole);
 }
@@ -309,12 +350,12 @@ TEST_P(MessageBoxAtRest, TakesNoLayoutRequestsAndKeepsItsLines)
     int requests = -1;
     TextLines before;
     TextLines after;
-    ShowAndAct(message, [&](QMessageBox& box) {
-        QTest::qWait(100);
+    ShowAndAct(message, [&](MessageBoxWindow& box) {
+        EXPECT_TRUE(Settled(box));
         before = LinesOf(box);
         requests = LayoutRequestsWhileOpen(box, 1000);
         after = LinesOf(box);
-        box.button(QMessageBox::Ok)->click();
+        box.Button(MessageAnswer::Ok)->click();
     });
     EXPECT_EQ(requests, 0);
     EXPECT_EQ(after.lines, before.lines);
@@ -333,9 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // The lines of a box's text as its label lays them out.
-QStringList LaidOutLines(const QMessageBox& box)
+QStringList LaidOutLines(const MessageBoxWindow& box)
 {
-    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    const QLabel* label = &box.TextLabel();
     QString text = label->text();
     text.replace('\n', QChar::LineSeparator);
     QTextLayout layout(text, label->font());
@@ -384,15 +425,15 @@ TEST_P(LongPathInABox, BreaksAtItsSeparatorsAndShowsEveryCharacter)
     const ScreenText text = row.text();
     ShownBox shown;
     QStringList lines;
-    const auto measure = [&](QMessageBox& box) {
-        QApplication::processEvents();
+    const auto measure = [&](MessageBoxWindow& box) {
+        EXPECT_TRUE(Settled(box));
         shown.text = LinesOf(box);
         shown.geometry = box.geometry();
         lines = LaidOutLines(box);
-        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        QLabel* label = &box.TextLabel();
         label->setSelection(0, static_cast<int>(label->text().size()));
         QTest::keySequence(label, QKeySequence::Copy);
-        box.button(QMessageBox::Ok)->click();
+        box.Button(MessageAnswer::Ok)->click();
     };
     if (row.exceptionBox) {
         shown.seen = WhileOpen([&] { ShowExceptionBox(text); }, measure);
@@ -466,19 +507,20 @@ class TallTextInABox : public testing::TestWithParam<TallTextCase> {};
 
 // Where the user reads the box's text: every line of it lies in its label, and the label lies in
 // the box or in a scroll area of the box that scrolls over all of it.
-bool TextReachable(const QMessageBox& box)
+bool TextReachable(const MessageBoxWindow& box)
 {
-    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    const QLabel* label = &box.TextLabel();
     const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
     const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
     if (!label->contentsRect().contains(needed))
         return false;
     const auto* scroll = qobject_cast<const QScrollArea*>(label->parentWidget()->parentWidget());
     if (scroll == nullptr)
-        return box.rect().contains(label->geometry());
+        return false;
     const QRect scrollIn(scroll->mapTo(&box, QPoint(0, 0)), scroll->size());
     return scroll->widget() == label && box.rect().contains(scrollIn) &&
-           scroll->verticalScrollBar()->maximum() == label->height() - scroll->viewport()->height() &&
+           std::max(scroll->verticalScrollBar()->maximum(), 0) ==
+               std::max(label->height() - scroll->viewport()->height(), 0) &&
            scroll->viewport()->width() >= label->width();
 }
 
@@ -500,15 +542,15 @@ TEST_P(TallTextInABox, StaysOnTheScreenWithItsTextReachableAndItsButtonOnIt)
     QRect refittedBox;
     Message message;
     message.text = text;
-    ShowAndAct(message, [&](QMessageBox& shown) {
-        QTest::qWait(100);
+    ShowAndAct(message, [&](MessageBoxWindow& shown) {
+        EXPECT_TRUE(Settled(shown));
         box = shown.frameGeometry();
-        const QAbstractButton* ok = shown.button(QMessageBox::Ok);
+        const QAbstractButton* ok = shown.Button(MessageAnswer::Ok);
         button = QRect(ok->mapTo(&shown, QPoint(0, 0)), ok->size());
         buttonShown = ok->isVisible() && shown.rect().contains(button);
         reachable = TextReachable(shown);
         requests = LayoutRequestsWhileOpen(shown, 500);
-        auto* label = shown.findChild<QLabel*>("qt_msgbox_label");
+        QLabel* label = &shown.TextLabel();
         label->setSelection(0, static_cast<int>(label->text().size()));
         QTest::keySequence(label, QKeySequence::Copy);
         copied = QGuiApplication::clipboard()->text();
@@ -516,7 +558,7 @@ TEST_P(TallTextInABox, StaysOnTheScreenWithItsTextReachableAndItsButtonOnIt)
         QFont larger = shown.font();
         larger.setPixelSize(QFontInfo(larger).pixelSize() + 4);
         shown.setFont(larger);
-        QTest::qWait(100);
+        EXPECT_TRUE(Settled(shown));
         refitted = TextReachable(shown) && shown.rect().contains(QRect(ok->mapTo(&shown, QPoint(0, 0)), ok->size()));
         refittedBox = shown.frameGeometry();
         QTest::keyClick(&shown, Qt::Key_Return);
@@ -567,9 +609,9 @@ TEST(MessageSink, CleansOnlyItsOwnCopyOnTheClipboard)
     QString ownCopy;
     Message message;
     message.text = ScreenText::FromPath(path);
-    ShowAndAct(message, [&](QMessageBox& box) {
-        QApplication::processEvents();
-        auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ShowAndAct(message, [&](MessageBoxWindow& box) {
+        EXPECT_TRUE(Settled(box));
+        QLabel* label = &box.TextLabel();
         ASSERT_TRUE(label->text().contains(QChar(0x200B)));
         label->setSelection(0, static_cast<int>(label->text().size()));
         auto* data = new QMimeData;
@@ -583,7 +625,7 @@ TEST(MessageSink, CleansOnlyItsOwnCopyOnTheClipboard)
         QTest::keySequence(label, QKeySequence::Copy);
         QApplication::processEvents();
         ownCopy = QGuiApplication::clipboard()->text();
-        box.button(QMessageBox::Ok)->click();
+        box.Button(MessageAnswer::Ok)->click();
     });
     EXPECT_TRUE(foreignKept);
     EXPECT_TRUE(formatsKept);

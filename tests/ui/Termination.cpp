@@ -1,23 +1,34 @@
 // The termination signals ask for the close through the event loop: each of SIGTERM, SIGINT and
 // SIGHUP asks, one ignored by whoever started the program stays ignored, a flood of them neither
 // blocks the handler nor changes the errno of the code it interrupts, a repeat after the request
-// cannot end the process before its close has finished, and a second taker is refused.
+// cannot end the process before its close has finished unless the close has hung, signals while
+// the taker goes write nowhere else, and a second taker is refused.
 #include "platform/ui/Termination.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "tests/support/BlockWatchdog.h"
+#include "tools/TempFolder.h"
 
 namespace {
 
 using platform::EndOnTermination;
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+std::atomic<int> brokenPipes{0};
 
 void SetAction(int signal, void (*action)(int))
 {
@@ -122,6 +133,71 @@ TEST_F(Termination, SignalsAfterARequestAreAbsorbedUntilTheProcessEnds)
     }
     QTest::qWait(50);
     EXPECT_EQ(closes, 1);
+}
+
+void CountBrokenPipe(int)
+{
+    ++brokenPipes;
+}
+
+// Signals that come from another thread while takers are armed and disarmed over and over: the
+// handler never writes to a pair that is being closed (the write would raise SIGPIPE, whose
+// default action ends the program) nor into a file that has taken the number of a descriptor of
+// the pair.
+TEST_F(Termination, SignalsWhileTheTakerIsDisarmedWriteNowhereElse)
+{
+    SetAction(SIGTERM, [](int) {});
+    SetAction(SIGPIPE, CountBrokenPipe);
+    samplegen::TempFolder folder;
+    const std::string scratch = folder.File("scratch");
+    std::atomic<bool> sending{true};
+    std::thread sender([&sending] {
+        while (sending.load())
+            ::raise(SIGTERM);
+    });
+    bool written = false;
+    {
+        const BlockWatchdog watchdog("arming and disarming under signals", std::chrono::seconds(60));
+        for (int round = 0; round < 20000 && !written; ++round) {
+            { const EndOnTermination termination([this] { ++closes; }); }
+            // Likely the number the pair's descriptors had.
+            const int file = ::open(scratch.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            ASSERT_GE(file, 0);
+            struct stat status {};
+            written = ::fstat(file, &status) == 0 && status.st_size != 0;
+            ::close(file);
+        }
+    }
+    sending.store(false);
+    sender.join();
+    EXPECT_EQ(brokenPipes.load(), 0);
+    EXPECT_FALSE(written) << "a signal wrote into a file opened after its taker was gone";
+    SetAction(SIGPIPE, SIG_DFL);
+}
+
+// A close that never ends (Ctrl+C pressed each 100 ms meanwhile): the signals that come in the
+// first seconds are absorbed, as a close may take a moment, and one after the grace period ends
+// the process by its default action.
+TEST_F(Termination, ASignalAfterTheGracePeriodEndsAHungClose)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto hangForever = [] {
+        for (int sent = 1; sent <= 600; ++sent) {
+            ::raise(SIGINT);
+            std::fprintf(stderr, "still closing after %d signals\n", sent);
+            ::usleep(100000);
+        }
+        ::_exit(3);
+    };
+    EXPECT_EXIT(
+        {
+            const EndOnTermination termination(hangForever);
+            ::raise(SIGTERM);
+            QTest::qWait(120000);
+            std::fprintf(stderr, "the close was not asked for\n");
+            ::_exit(0);
+        },
+        testing::KilledBySignal(SIGINT), "still closing after 10 signals");
 }
 
 TEST_F(Termination, ASecondTakerIsRefusedAndTheFirstStaysArmed)

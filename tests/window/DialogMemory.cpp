@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -30,8 +29,8 @@ ButtonChoice Named(const char* name)
 
 QAbstractButton* MessageBoxOk(QWidget& modal)
 {
-    auto* box = qobject_cast<QMessageBox*>(&modal);
-    return box != nullptr ? box->button(QMessageBox::Ok) : nullptr;
+    auto* box = qobject_cast<platform::MessageBoxWindow*>(&modal);
+    return box != nullptr ? box->Button(platform::MessageAnswer::Ok) : nullptr;
 }
 
 // Clicks, in each modal window as it shows up and is painted, the button that `presses` picks

@@ -4,6 +4,7 @@
 #include "viewer/window/LinkWindows.h"
 #include "viewer/window/MdaPly.h"
 
+#include "platform/system/PathText.h"
 #include "platform/ui/MediaPlayer.h"
 #include "platform/ui/QtStrings.h"
 #include "tests/support/MessageBoxLines.h"
@@ -19,7 +20,6 @@
 #include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -417,7 +417,7 @@ TEST_F(LinkWindows, PictureInFoldersNamedInCodePage932)
     for (const ByteNamedLink& row : kByteNamedLinks) {
         std::filesystem::create_directories(folder.File(row.folder));
         const std::string linked = folder.File(row.folder + "/" + row.name);
-        WriteFile(ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(200, 150));
+        WriteFile(platform::ChangeFileExt(linked, ".BMP"), samplegen::MakePictureBmp(200, 150));
         links.files[link] = linked;
         QPointer<TImagePlayerForm> form = OpenPicture(link++);
         ASSERT_TRUE(form) << row.shownPath;
@@ -612,17 +612,15 @@ ShownError FirstBoxOf(const std::function<void()>& open)
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || !modal->isVisible())
             return;
-        auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* box = qobject_cast<platform::MessageBoxWindow*>(modal);
         if (seen || box == nullptr) {
             modal->close();
             return;
         }
-        if (box->findChild<QLabel*>("qt_msgbox_label") == nullptr)
-            return;
         seen = true;
         const TextLines lines = LinesOf(*box);
-        shown = {box->text(), lines.lines, lines.whole};
-        box->button(QMessageBox::Ok)->click();
+        shown = {box->Text(), lines.lines, lines.whole};
+        box->Button(platform::MessageAnswer::Ok)->click();
     });
     poll.start(10);
     open();

@@ -1,6 +1,7 @@
 // Measurement and export through the main window: the pointer's reading in Loc1 and Loc2, the
 // three clicks, Add and Retry with their buttons, the point file and its failures, the double
 // click that drops the pairs, and the view saved as BMP (the view's own pixels) and as JPEG.
+#include "FileDialogKeys.h"
 #include "ImageFormFixture.h"
 
 #include "platform/ui/DirectoryListBox.h"
@@ -28,7 +29,8 @@ namespace {
 
 class MainMeasureTest : public ImageFormTest {
 protected:
-    std::string FilePath(const char* name) const { return programFolder.filePath(name).toStdString(); }
+    // By bytes, so that a name in code page 932 stays one.
+    std::string FilePath(const char* name) const { return programFolder.path().toStdString() + "/" + name; }
 
     // By bytes, as paths in code page 932 are no Unicode names for Qt.
     static std::string ReadAll(const std::string& path)
@@ -219,6 +221,49 @@ TEST_F(MainMeasureTest, PointFileInAFolderNamedInCodePage932)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
         ++files;
     EXPECT_EQ(files, 1) << "no temporary file stays";
+}
+
+// The save dialogs answered from the keyboard, into a folder copied from Windows (表ソ, code
+// page 932), which Qt cannot show: a name typed whole writes there, and so does a name typed
+// after the folder, once the dialog has come back inside it. A typed name of a file there asks
+// before it is replaced; No keeps the file and the pairs.
+TEST_F(MainMeasureTest, SaveDialogsWriteIntoAFolderNamedInCodePage932)
+{
+    const std::string folder = FilePath("\x95\x5c\x83\x5c");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const QString shownFolder = programFolder.path() + QString::fromUtf8("/表ソ");
+    const auto form = OpenedForm();
+
+    MeasureOnePair(*form);
+    TypeIntoNextFileDialog({shownFolder + "/points.txt"});
+    form->mfSaveXYClick();
+    const std::string points = folder + "/points.txt";
+    EXPECT_EQ(ReadAll(points), ExpectedLine(*form));
+
+    QString inside;
+    TypeIntoNextFileDialog({shownFolder});
+    QTimer::singleShot(0, [&inside] {
+        OnNextFileDialog([&inside](QFileDialog& dialog) {
+            inside = FocusNameField(dialog).text();
+            PressKey(Qt::Key_End);
+            TypeKeys("view.bmp");
+            PressReturn();
+        });
+    });
+    form->mfCutBMPClick();
+    EXPECT_EQ(inside, QString::fromUtf8("表ソ/"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/view.bmp"));
+
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        MeasureOnePair(*form);
+        TypeIntoNextFileDialog({shownFolder + "/points.txt"});
+        QTimer::singleShot(0, [answer] { AnswerNextMessageBox(answer); });
+        form->mfSaveXYClick();
+        const bool replaced = answer == QMessageBox::Yes;
+        EXPECT_EQ(form->Measure.Pairs().size(), replaced ? 0u : 1u);
+        EXPECT_EQ(ReadAll(points), ExpectedLine(*form) + (replaced ? ExpectedLine(*form) : ""));
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(MainMeasureTest, DoubleClickInTheFileListDropsThePairsOnlyOnAnEntry)

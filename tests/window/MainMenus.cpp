@@ -4,11 +4,18 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/HelpWindow.h"
+#include "tests/support/TestInLocale.h"
 #include "viewer/controls/NumEdit.h"
 #include "viewer/window/FormControls.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,8 +25,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -415,4 +425,188 @@ TEST(MainFormPalette, EightBitDisplaysGetTheThreeThreeTwoPalette)
     EXPECT_EQ(palette[255], 0xFCFCFFu);
     EXPECT_TRUE(LogicalPaletteFor(16).empty());
     EXPECT_TRUE(LogicalPaletteFor(24).empty());
+}
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(contents), contents.size());
+}
+
+QByteArray HelpPage(const char* title, const char* body)
+{
+    return QByteArray("<html><head><meta charset=\"utf-8\"><title>") + title + "</title></head><body><p>" + body +
+           "</p></body></html>";
+}
+
+// What the menu shows of a caption: its mnemonic marks gone, a doubled "&" one; a trailing
+// "..." is left to the help's wording.
+QString ShownCaption(const QString& text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    if (shown.endsWith("..."))
+        shown.chop(3);
+    return shown.simplified();
+}
+
+// Every item of the menu bar and the pop-up menus, submenus included, but the separators and
+// the hidden keypad items, which only carry keys.
+void CollectMenuItems(const QList<QAction*>& actions, std::vector<QAction*>& items)
+{
+    for (QAction* action : actions) {
+        if (action->isSeparator() || action->objectName() == "ZoomUpDumm" || action->objectName() == "ZoomDownDumm")
+            continue;
+        items.push_back(action);
+        if (action->menu() != nullptr)
+            CollectMenuItems(action->menu()->actions(), items);
+    }
+}
+
+// Whether a font sets Latin letters in widths of their own: a monospaced Gothic gives "i" the
+// width of "M".
+bool Proportional(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    return !QFontInfo(font).fixedPitch() && metrics.horizontalAdvance("iiii") < metrics.horizontalAdvance("MMMM");
+}
+
+}  // namespace
+
+// Help > Contents shows the help of the window's language in the program's own help window,
+// raises that one window when asked again, and closes it on Esc.
+TEST_F(MainFormTest, HelpContentsShowsTheHelpOfTheLanguageInOneWindow)
+{
+    const QDir folder(programFolder.path());
+    ASSERT_NO_FATAL_FAILURE(WriteFile(folder.filePath("Sorbix32E.HLP"), HelpPage("English help", "Menus and keys")));
+    ASSERT_NO_FATAL_FAILURE(
+        WriteFile(folder.filePath("Sorbix32J.HLP"), HelpPage("日本語のヘルプ", "メニューとキー")));
+    struct Case {
+        std::vector<std::string> switches;
+        std::uint16_t userLanguage;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, 0x0409, "English help", "Menus and keys"},
+        {{}, 0x0411, "日本語のヘルプ", "メニューとキー"},
+        {{"/US"}, 0x0411, "English help", "Menus and keys"},
+        {{"/JP"}, 0x0409, "日本語のヘルプ", "メニューとキー"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.title + std::string(row.switches.empty() ? "" : " " + row.switches[0]));
+        const auto form = MakeForm(row.switches, row.userLanguage);
+        form->show();
+        form->MenuItem("mhContents")->trigger();
+        const QList<platform::HelpWindow*> windows = form->findChildren<platform::HelpWindow*>();
+        ASSERT_EQ(windows.size(), 1);
+        const QPointer<platform::HelpWindow> help = windows[0];
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->isWindow());
+        EXPECT_EQ(help->windowTitle(), QString::fromUtf8(row.title));
+        EXPECT_TRUE(help->Browser()->toPlainText().contains(QString::fromUtf8(row.text)));
+
+        help->hide();
+        form->MenuItem("mhContents")->trigger();
+        EXPECT_EQ(form->findChildren<platform::HelpWindow*>().size(), 1) << "a second window opened";
+        EXPECT_TRUE(help->isVisible()) << "the open window was not shown again";
+
+        help->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help->Browser(), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return help.isNull(); }, 5000)) << "Esc did not close the help";
+        EXPECT_TRUE(messages.texts.empty());
+    }
+}
+
+// The help files stand beside the program, and each names every item of its language's menus
+// as the menu shows it, and every key the menus show, so that a renamed item or a new key
+// cannot leave the help behind.
+TEST_F(MainFormTest, HelpFilesBesideTheProgramNameEveryMenuItemAndKey)
+{
+    struct Case {
+        const char* file;
+        std::uint16_t userLanguage;
+    };
+    for (const Case row : {Case{"Sorbix32E.HLP", 0x0409}, Case{"Sorbix32J.HLP", 0x0411}}) {
+        SCOPED_TRACE(row.file);
+        QFile file(QCoreApplication::applicationDirPath() + "/" + row.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no help file beside the program";
+        QTextDocument help;
+        help.setHtml(QString::fromUtf8(file.readAll()));
+        EXPECT_FALSE(help.metaInformation(QTextDocument::DocumentTitle).isEmpty());
+        const QString text = help.toPlainText().simplified();
+
+        // The hidden items of the inside view too: the help tells where they show.
+        const auto form = MakeForm({}, row.userLanguage);
+        std::vector<QAction*> items;
+        CollectMenuItems(form->menuBar()->actions(), items);
+        CollectMenuItems(form->FileListPopup->actions(), items);
+        CollectMenuItems(form->ImagePopup->actions(), items);
+        ASSERT_GT(items.size(), 70u);
+        for (const QAction* item : items) {
+            const QString caption = ShownCaption(item->text());
+            EXPECT_TRUE(text.contains(caption)) << item->objectName().toStdString() << ": " << caption.toStdString();
+            const QString key = item->shortcut().toString(QKeySequence::NativeText);
+            EXPECT_TRUE(key.isEmpty() || text.contains(key)) << item->objectName().toStdString() << ": " << key.toStdString();
+        }
+    }
+}
+
+// Under /JP the whole interface takes the forms' proportional Gothic: the application's font,
+// the menus and tooltips that take it, and Qt's file dialogs. English keeps the system's face.
+TEST_F(MainFormTest, InterfaceFaceIsProportionalInThisLocale)
+{
+    const QFont system = QApplication::font();
+    {
+        const auto english = MakeForm({"/US"});
+        EXPECT_EQ(QApplication::font(), system) << "English changed the face";
+    }
+    {
+        const auto japanese = MakeForm({"/JP"});
+        japanese->show();
+        // Widgets made before the face was chosen take it once the change's events are handled;
+        // the checks below tell which did not.
+        static_cast<void>(QTest::qWaitFor([&] { return Proportional(japanese->SubMenu("mFile")->font()); }, 5000));
+        QStringList fixed;
+        if (!Proportional(QApplication::font()))
+            fixed << "application: " + QFontInfo(QApplication::font()).family();
+        for (const char* menu : {"mFile", "mView", "mvZoom", "FileListPopup"})
+            if (!Proportional(japanese->SubMenu(menu)->font()))
+                fixed << QString(menu) + ": " + QFontInfo(japanese->SubMenu(menu)->font()).family();
+        if (!Proportional(QToolTip::font()))
+            fixed << "tooltip: " + QFontInfo(QToolTip::font()).family();
+        bool dialogSeen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            dialogSeen = true;
+            if (!Proportional(dialog->font()))
+                fixed << "file dialog: " + QFontInfo(dialog->font()).family();
+            dialog->reject();
+        });
+        japanese->mfOpenMoxClick();
+        EXPECT_TRUE(dialogSeen) << "no file dialog";
+        EXPECT_TRUE(fixed.isEmpty()) << fixed.join(", ").toStdString();
+        japanese->close();
+    }
+    EXPECT_EQ(QApplication::font(), system) << "the face stayed after the window";
+}
+
+// A Japanese locale makes fontconfig's default face the monospaced IPA Gothic; the interface
+// stays proportional there as in English. Each locale is the process's own from its start, as
+// a user's is: the check above runs in a copy of this test program.
+TEST_F(MainFormTest, InterfaceFaceIsProportionalInJapaneseAndEnglishLocales)
+{
+    for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8"}) {
+        ExpectTestPassesInLocale("MainFormTest.InterfaceFaceIsProportionalInThisLocale", locale);
+    }
 }

@@ -14,14 +14,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QScreen>
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/BlockWatchdog.h"
 
 namespace {
 
@@ -43,7 +53,7 @@ TEST_F(MainFormTest, SettingsRoundTripThroughCloseAndShow)
         const auto form = MakeForm();
         ShowAndSettle(*form);
         form->SetDirectoryTreeHeight(0);
-        form->setGeometry(40, 30, 500, 420);
+        form->setGeometry(40, 30, 500, 560);
         bounds = form->frameGeometry();
         form->SelectMonitorItem(form->MenuItem("momAdj2"));
         form->Display.Monitor.SetGamma(1.8);
@@ -61,7 +71,7 @@ TEST_F(MainFormTest, SettingsRoundTripThroughCloseAndShow)
     form->Display.Monitor.GetRatio(red, green, blue);
     EXPECT_EQ(red, 0.95);
     EXPECT_EQ(blue, 1.1);
-    // The directory tree follows the restored outer height: about 420, so about 70.
+    // The directory tree follows the restored outer height: about 560, so about 140 (a shorter window leaves the tree less than this rule).
     EXPECT_EQ(form->DirectoryTreeHeight(),
               static_cast<int>(std::trunc((bounds.height() - 480) * 0.5 + 100)));
 }
@@ -106,6 +116,33 @@ TEST_F(MainFormTest, StoredValuesOutOfRangeAreIgnored)
     EXPECT_EQ(form->frameGeometry(), placed);
 }
 
+// Placements at an int's limits (a file edited by hand, or by another program): no arithmetic
+// on them overflows, and each would put the window off every screen, so it takes the default
+// placement.
+TEST_F(MainFormTest, PlacementsAtTheLimitsOfAnIntGiveTheDefaultPlacement)
+{
+    const char* const placements[] = {
+        "Top=2147483647\nLeft=20\nHeight=500\nWidth=600\n",
+        "Top=20\nLeft=2147483647\nHeight=500\nWidth=600\n",
+        // Its title strip would end past the largest int, which wraps round to the screen.
+        "Top=20\nLeft=2147483547\nHeight=500\nWidth=600\n",
+        "Top=20\nLeft=20\nHeight=2147483647\nWidth=2147483647\n",
+        "Top=-2147483648\nLeft=-2147483648\nHeight=500\nWidth=600\n",
+        "Top=20\nLeft=-2147483648\nHeight=500\nWidth=2147483647\n",
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    for (const char* placement : placements) {
+        SCOPED_TRACE(placement);
+        WriteSettingsFile(SettingsFile(), (std::string("[General]\nPos=true\n") + placement).c_str());
+        const auto form = MakeForm();
+        ShowAndSettle(*form);
+        const QRect placed = form->frameGeometry();
+        EXPECT_EQ(placed.top(), 10);
+        EXPECT_EQ(placed.width(), std::min(780, screen.width()));
+        EXPECT_EQ(placed.height(), screen.height() < 600 ? screen.height() : screen.height() - 20);
+    }
+}
+
 TEST_F(MainFormTest, AMissingValueEndsTheReadingButKeepsWhatWasRead)
 {
     WriteSettingsFile(SettingsFile(), "[General]\nPos=true\nTop=50\nLeft=60\nHeight=oops\n"
@@ -123,6 +160,24 @@ TEST_F(MainFormTest, AMissingValueEndsTheReadingButKeepsWhatWasRead)
     EXPECT_EQ(other->frameGeometry().top(), 10);
 }
 
+// A FIFO where the settings file stands (made by mistake, or by another program) would block
+// a read until someone wrote to it: the first show takes the default placement, and the close
+// ends at once without writing, leaving the FIFO as it was.
+TEST_F(MainFormTest, ASettingsFileThatIsAFifoBlocksNeitherTheShowNorTheClose)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(SettingsFile())).absolutePath()));
+    ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0600), 0);
+    const BlockWatchdog watchdog("showing and closing over a FIFO at the settings path", std::chrono::seconds(30));
+    auto form = MakeForm();
+    ShowAndSettle(*form);
+    EXPECT_EQ(form->frameGeometry().top(), 10);
+    form->close();
+    form.reset();
+    struct stat status {};
+    ASSERT_EQ(::stat(SettingsFile().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
 TEST_F(MainFormTest, DirectoryTreeStaysInsideTheColumn)
 {
     const auto form = MakeForm();
@@ -132,6 +187,25 @@ TEST_F(MainFormTest, DirectoryTreeStaysInsideTheColumn)
     form->SetDirectoryTreeHeight(100000);
     EXPECT_GT(form->DirectoryTreeHeight(), 0);
     EXPECT_LE(form->DirectoryTreeHeight() + form->Panel2->height(), form->Panel1->height());
+}
+
+// The tallest tree ends inside the column, the file list above it keeping its least height,
+// also in a column so narrow that the tool bar takes more rows.
+TEST_F(MainFormTest, TheTallestDirectoryTreeEndsInsideTheColumn)
+{
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    const int twoRows = form->ToolBar1->height();
+    for (const int width : {form->width(), form->minimumSizeHint().width()}) {
+        form->resize(width, 600);
+        QApplication::processEvents();
+        form->SetDirectoryTreeHeight(100000);
+        for (int pass = 0; pass < 5; ++pass)
+            QApplication::processEvents();
+        const int treeFoot = form->Panel5->mapTo(form->Panel1, QPoint(0, form->Panel5->height())).y();
+        EXPECT_LE(treeFoot, form->Panel1->height()) << "window " << width << " px wide";
+    }
+    EXPECT_GT(form->ToolBar1->height(), twoRows) << "the tool bar did not wrap";
 }
 
 struct PlacementCase {
@@ -177,6 +251,94 @@ TEST_F(SettingsKeyTest, OpeningForReadingCreatesNothing)
     written->WriteInteger("Top", 7);
     EXPECT_TRUE(written->Flush());
     EXPECT_NE(platform::SettingsKey::OpenExisting(key), nullptr);
+}
+
+// What stands where the file or its lock should be and is no regular file: nothing is read or
+// written through it, and nothing waits for it.
+TEST_F(SettingsKeyTest, AFileOrLockThatIsNotARegularFileIsLeftAlone)
+{
+    const std::string file = platform::SettingsKey::FileFor(key);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(file)).absolutePath()));
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<int(const std::string&)> make;
+        bool readable;  // the key opens for reading
+    };
+    const auto fifo = [](const std::string& path) { return ::mkfifo(path.c_str(), 0600); };
+    const auto folder = [](const std::string& path) { return ::mkdir(path.c_str(), 0700); };
+    const auto linkToFifo = [fifo](const std::string& path) {
+        return fifo(path + ".fifo") == 0 ? ::symlink((path + ".fifo").c_str(), path.c_str()) : -1;
+    };
+    const Case cases[] = {
+        {"a FIFO as the file", file, fifo, false},
+        {"a link to a FIFO as the file", file, linkToFifo, false},
+        {"a folder as the file", file, folder, false},
+        {"a FIFO as the lock", file + ".lock", fifo, true},
+        {"a link to a FIFO as the lock", file + ".lock", linkToFifo, true},
+    };
+    const BlockWatchdog watchdog("settings over files that are not regular files", std::chrono::seconds(30));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.readable)
+            WriteSettingsFile(file, "[General]\nTop=5\n");
+        ASSERT_EQ(row.make(row.path), 0);
+        const auto read = platform::SettingsKey::OpenExisting(key);
+        EXPECT_EQ(read != nullptr, row.readable);
+        if (read != nullptr) {
+            EXPECT_EQ(read->ReadInteger("Top"), 5);
+        }
+        if (auto written = platform::SettingsKey::OpenOrCreate(key)) {
+            written->WriteInteger("Top", 7);
+            EXPECT_FALSE(written->Flush());
+        }
+        if (row.readable) {
+            EXPECT_EQ(platform::SettingsKey::OpenExisting(key)->ReadInteger("Top"), 5);
+        }
+        std::filesystem::remove_all(row.path);
+        std::filesystem::remove(row.path + ".fifo");
+        std::filesystem::remove(file);
+    }
+}
+
+// A lock that no writer holds any more (its writer killed just after it made the lock, which is
+// then empty) is no reason to wait; one that a live writer holds is waited for, not broken.
+TEST_F(SettingsKeyTest, OnlyALockThatItsWriterStillHoldsIsWaitedFor)
+{
+    const std::string file = platform::SettingsKey::FileFor(key);
+    WriteSettingsFile(file, "[General]\nTop=5\n");
+    const QString lock = QString::fromStdString(file + ".lock");
+    {
+        QFile left(lock);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
+    {
+        const BlockWatchdog watchdog("a flush behind a lock that no writer holds", std::chrono::seconds(20));
+        auto written = platform::SettingsKey::OpenOrCreate(key);
+        written->WriteInteger("Top", 7);
+        EXPECT_TRUE(written->Flush());
+    }
+    EXPECT_EQ(platform::SettingsKey::OpenExisting(key)->ReadInteger("Top"), 7);
+    EXPECT_FALSE(QFile::exists(lock));
+
+    auto held = std::make_unique<QLockFile>(lock);
+    ASSERT_TRUE(held->tryLock());
+    std::atomic<bool> flushed{false};
+    std::thread writer([&] {
+        auto written = platform::SettingsKey::OpenOrCreate(key);
+        written->WriteInteger("Top", 9);
+        flushed = written->Flush();
+    });
+    QTest::qWait(300);
+    EXPECT_FALSE(flushed.load()) << "the flush went past a live writer's lock";
+    // Read as bytes: the settings of this process wait for the writer meanwhile.
+    QFile stored(QString::fromStdString(file));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("Top=7"));
+    held.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flushed.load(); }, 20000));
+    writer.join();
+    EXPECT_EQ(platform::SettingsKey::OpenExisting(key)->ReadInteger("Top"), 9);
 }
 
 TEST_F(SettingsKeyTest, TypedReadsReportMissingAndMistypedValues)

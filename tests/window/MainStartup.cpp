@@ -1,11 +1,13 @@
 // Start-up of the main window: language and window state from the switches, the hidden mode,
 // the first show with the logo, the command-line image, Help and File > Open image file, and
 // the close.
+#include "FileDialogKeys.h"
 #include "MainFormFixture.h"
 
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/QtStrings.h"
 #include "tests/support/BlockWatchdog.h"
@@ -17,7 +19,6 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDialogButtonBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,9 +28,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 #include <cstring>
 #include <filesystem>
@@ -42,15 +43,6 @@
 
 namespace {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-
-public:
-    QList<QUrl> urls;
-};
-
 // Answers the next file dialog as a user does: notes the name its field proposes (and the
 // folder it shows, when asked), types `typed` over it when given (with the field focused: only
 // then does a typed name replace the list's selection) and presses Open. A dialog that does not
@@ -58,35 +50,22 @@ public:
 // that dialog has ended, it answers the dialog after it.
 void AnswerNextFileDialog(QString& proposed, const QString& typed = {}, QString* folder = nullptr)
 {
-    static QPointer<QFileDialog> answered;
     QTimer::singleShot(0, [&proposed, typed, folder] {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&proposed, typed, folder, poll] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || dialog == answered) {
-                QTimer::singleShot(10, *poll);
-                return;
-            }
-            answered = dialog;
-            auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        OnNextFileDialog([&proposed, typed, folder](QFileDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
             proposed = field->text();
             if (folder != nullptr)
-                *folder = dialog->directory().absolutePath();
-            if (!typed.isEmpty()) {
-                QApplication::setActiveWindow(dialog);
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-                field->setFocus();
-                field->setText(typed);
-            }
+                *folder = dialog.directory().absolutePath();
+            if (!typed.isEmpty())
+                FocusNameField(dialog).setText(typed);
             QTimer::singleShot(200, [] {
                 if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                     box->reject();
             });
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        };
-        (*poll)();
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
     });
 }
 
@@ -221,14 +200,19 @@ TEST_F(MainFormTest, AboutShowsTheLibraryDialogWithPathAndLanguage)
     EXPECT_EQ(aboutCalls[0].parent, form.get());
 }
 
+// The text of the help window that Help > Contents opened over the form; empty when none opened.
+QString ShownHelp(const TMainForm& form)
+{
+    const QList<platform::HelpWindow*> windows = form.findChildren<platform::HelpWindow*>();
+    return windows.size() == 1 ? windows[0]->Browser()->toPlainText() : QString();
+}
+
 TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
 {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "Open");
     {
         const auto form = MakeForm();
         form->MenuItem("mhContents")->trigger();
-        EXPECT_TRUE(recorder.urls.isEmpty());
+        EXPECT_TRUE(ShownHelp(*form).isEmpty());
         // The user learns which file was looked for.
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString shown = platform::ToQString(messages.shown[0].text);
@@ -236,22 +220,15 @@ TEST_F(MainFormTest, HelpContentsOpensTheHelpFileBesideTheProgram)
     }
     QFile help(programFolder.filePath("sorbix32e.hlp"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("help");
     help.close();
     const auto form = MakeForm();
     form->MenuItem("mhContents")->trigger();
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls[0].toLocalFile(), programFolder.filePath("sorbix32e.hlp"));
-}
-
-// The bytes of the local file an opener is handed.
-std::string LocalFileBytes(const QUrl& url)
-{
-    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    EXPECT_EQ(ShownHelp(*form), "help");
 }
 
 // The program copied into a folder of any encoding finds its help file, in either language, and
-// hands the opener the file's own path.
+// shows that file's contents.
 TEST_F(MainFormTest, HelpContentsFindsTheHelpFileInAFolderOfAnyEncoding)
 {
     const struct {
@@ -264,26 +241,21 @@ TEST_F(MainFormTest, HelpContentsFindsTheHelpFileInAFolderOfAnyEncoding)
         {"code page 932 under UTF-8", "ダウンロード/\x95\x5c\x83\x5c"},
         {"characters a URL reserves", "50% #1?"},
     };
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "Open");
     for (const auto& row : rows) {
         const std::string folder = programFolder.path().toStdString() + "/" + row.folder;
         std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/sorbix32e.hlp") << "help";
-        std::ofstream(folder + "/Sorbix32J.HLP") << "help";
-        for (const auto& [language, file] : {std::pair{"/US", "/sorbix32e.hlp"}, {"/JP", "/Sorbix32J.HLP"}}) {
-            recorder.urls.clear();
+        std::ofstream(folder + "/sorbix32e.hlp") << "English help";
+        std::ofstream(folder + "/Sorbix32J.HLP") << "Japanese help";
+        for (const auto& [language, text] : {std::pair{"/US", "English help"}, {"/JP", "Japanese help"}}) {
             messages.shown.clear();
             TMainFormStartup startup = Startup({language});
             startup.ProgramDirectory = folder;
             TMainForm form(startup);
             form.MenuItem("mhContents")->trigger();
             EXPECT_TRUE(messages.shown.empty()) << row.label << language;
-            ASSERT_EQ(recorder.urls.size(), 1) << row.label << language;
-            EXPECT_EQ(LocalFileBytes(recorder.urls[0]), folder + file) << row.label << language;
+            EXPECT_EQ(ShownHelp(form), text) << row.label << language;
         }
     }
-    QDesktopServices::unsetUrlHandler("file");
 }
 
 TEST_F(MainFormTest, OpeningAFileWhoseHeaderCannotBeReadSaysSo)
@@ -605,6 +577,89 @@ TEST_F(MainFormTest, PathsThroughALinkedFolderAndDotDotOpenWhatTheSystemOpens)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// Names typed key by key into File > Open image file, with Return, in a folder that holds links
+// and an A.MOX beside them: what opens is what the command line opens for the name, never the
+// A.MOX that the dialog's list selects for the name shortened as text. Where the system gets no
+// further (a link that leads nowhere, a loop, a missing folder, a file taken as a folder) the
+// open says so once, and the image and the file browser stay as they were.
+TEST_F(MainFormTest, NamesTypedThroughLinksOpenWhatTheCommandLineOpens)
+{
+    const std::string root = QFileInfo(programFolder.path()).canonicalFilePath().toStdString();
+    const std::string real = root + "/real";
+    const std::string hole = root + "/hole";
+    std::filesystem::create_directories(real + "/inner/sub");
+    std::filesystem::create_directories(hole);
+    std::filesystem::create_directory_symlink("../real/inner", hole + "/lnk");
+    std::filesystem::create_directory_symlink("lnk", hole + "/chain");
+    std::filesystem::create_directory_symlink(real + "/inner", hole + "/whole");
+    std::filesystem::create_directory_symlink("../real/inner", hole + "/\x95\x5c\x83\x5c");  // 表ソ
+    std::filesystem::create_directory_symlink("nowhere", hole + "/dangling");
+    std::filesystem::create_directory_symlink("loop", hole + "/loop");
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    for (const std::string& path : {real + "/A.MOX", hole + "/A.MOX", hole + "/START.MOX"})
+        ASSERT_TRUE(samplegen::WriteMoxSample(path, image));
+
+    const struct {
+        QStringList typed;  // each followed by Return
+        bool opens;         // else the open fails
+    } rows[] = {
+        {{"lnk/../A.MOX"}, true},
+        {{"chain/../A.MOX"}, true},                                 // a link to a link
+        {{"whole/../A.MOX"}, true},                                 // a link to a whole path
+        {{QString::fromUtf8("表ソ/../A.MOX")}, true},               // a link named in code page 932
+        {{"lnk/sub/../../A.MOX"}, true},                            // a folder behind the link and back
+        {{QString::fromStdString(hole) + "/lnk/../A.MOX"}, true},  // the whole path
+        {{"lnk/..", "A.MOX"}, true},                                // the dialog enters real
+        {{"dangling/../A.MOX"}, false},
+        {{"loop/../A.MOX"}, false},
+        {{"missing/../A.MOX"}, false},
+        {{"START.MOX/../A.MOX"}, false},
+    };
+    for (const char* language : {"/US", "/JP"}) {
+        const auto form = MakeForm({language});
+        ShowAndSettle(*form);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(language) + " " + row.typed.join(", ").toStdString());
+            form->OpenImageFile(hole + "/START.MOX");
+            const std::string folder = form->DirectoryTree->Directory();
+            messages.texts.clear();
+            TypeIntoNextFileDialog(row.typed);
+            form->mfOpenMoxClick();
+            if (row.opens) {
+                EXPECT_TRUE(messages.texts.empty());
+                EXPECT_EQ(form->Files.ImagePath, real + "/A.MOX");
+                EXPECT_EQ(form->DirectoryTree->Directory(), real);
+            } else {
+                ASSERT_EQ(messages.texts.size(), 1u);
+                EXPECT_EQ(messages.texts[0].Utf8(), "画像情報取得失敗。");
+                EXPECT_EQ(form->Files.ImagePath, hole + "/START.MOX");
+                EXPECT_EQ(form->DirectoryTree->Directory(), folder);
+            }
+        }
+    }
+}
+
+// A typed name that begins with "~" is taken from the home folder, as a shell takes it on the
+// command line.
+TEST_F(MainFormTest, ATypedNameFromTildeOpensInTheHomeFolder)
+{
+    const std::string home = programFolder.path().toStdString() + "/home";
+    std::filesystem::create_directories(home);
+    samplegen::MoxSampleOptions image;
+    image.lineCount = 3000;
+    ASSERT_TRUE(samplegen::WriteMoxSample(home + "/HOLE1.MOX", image));
+    const auto form = MakeForm();
+    ShowAndSettle(*form);
+    const QByteArray previous = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home));
+    TypeIntoNextFileDialog({"~/hole1.mox"});
+    form->mfOpenMoxClick();
+    qputenv("HOME", previous);
+    EXPECT_EQ(form->Files.ImagePath, home + "/HOLE1.MOX");
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 // A name typed in a folder that does not exist: the open says that the image's information
 // could not be read, once, and the file browser stays where it was, without a second box.
 TEST_F(MainFormTest, OpeningANameInAFolderThatDoesNotExistSaysSoOnce)
@@ -782,5 +837,3 @@ TEST(MainFormCommandLine, PathArgumentsJoinUntilTheImageExtension)
     const auto second = [](const std::string& path) { return path == "/data/b2.MOX"; };
     EXPECT_EQ(CommandLineImagePath({"p", "/data/b1.MOX", "/data/b2.MOX"}, second), "/data/b2.MOX");
 }
-
-#include "MainStartup.moc"

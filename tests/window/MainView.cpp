@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -431,6 +432,81 @@ TEST_F(MainViewTest, HeaderValuesStartClearOfTheirCaptionsInBothLanguages)
     }
 }
 
+// Versions 4 and 5 name pixel sizes of 1 to 9 bytes; the viewer draws grey as nothing and colour
+// as it is. An image of any other size reads its header into the panel and the details grid and
+// opens as a grey image does (depth scale, no picture), and a box says in the user's language
+// what cannot be drawn. Grey and colour images open without a box.
+TEST_F(MainViewTest, AnImageOfAPixelSizeTheViewerCannotDrawOpensAsAGreyOneAndSaysSo)
+{
+    const auto image = [this](const char* name, samplegen::MoxPixelFormat format, int bytesPerPixel) {
+        samplegen::MoxSampleOptions options;
+        options.lineCount = 500;
+        options.pixelFormat = format;
+        options.otherBytesPerPixel = bytesPerPixel;
+        options.locality = "WIDE-PIXELS";
+        return Write(name, options);
+    };
+    const std::string grey = image("A_GREY.MOX", samplegen::MoxPixelFormat::Grey, 1);
+    const std::string colour = image("B_COLOUR.MOX", samplegen::MoxPixelFormat::Rgb, 3);
+    const std::string two = image("C_TWO.MOX", samplegen::MoxPixelFormat::Other, 2);
+    const std::string nine = image("D_NINE.MOX", samplegen::MoxPixelFormat::Other, 9);
+    const struct {
+        const char* language;
+        const char* says;  // code page 932, with # for the size
+    } languages[] = {
+        {"/US", "This image stores # bytes a pixel, which the viewer cannot draw. Its depths and data are shown "
+                "without the picture."},
+        // "この画像は1画素#バイトで記録されているため表示できません。深度とデータは画像なしで表示します。"
+        {"/JP", "\x82\xb1\x82\xcc\x89\xe6\x91\x9c\x82\xcd" "1\x89\xe6\x91" "f#\x83o\x83" "C\x83g\x82\xc5\x8bL"
+                "\x98^\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\x82\xbd\x82\xdf\x95\x5c\x8e\xa6\x82\xc5\x82\xab"
+                "\x82\xdc\x82\xb9\x82\xf1\x81" "B\x90[\x93x\x82\xc6\x83" "f\x81[\x83^\x82\xcd\x89\xe6\x91\x9c\x82\xc8"
+                "\x82\xb5\x82\xc5\x95\x5c\x8e\xa6\x82\xb5\x82\xdc\x82\xb7\x81" "B"},
+    };
+    const auto saying = [](std::string text, int size) {
+        return platform::ScreenText::FromCp932(text.replace(text.find('#'), 1, std::to_string(size)));
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        messages.texts.clear();
+        const auto form = MakeForm({l.language});
+        form->resize(900, 800);
+        ShowAndSettle(*form);
+        form->SelectFileInBrowser(grey);
+        form->FileListDblClick();
+        ASSERT_EQ(form->Files.ImagePath, grey);
+        const QImage greyView = PaintView(*form);
+        form->SelectFileInBrowser(colour);
+        form->FileListDblClick();
+        ASSERT_EQ(form->Files.ImagePath, colour);
+        EXPECT_TRUE(messages.texts.empty());
+
+        for (const auto& [path, size] : {std::pair{two, 2}, std::pair{nine, 9}}) {
+            form->SelectFileInBrowser(path);
+            EXPECT_TRUE(form->DateLabel->isEnabled()) << size;
+            EXPECT_EQ(form->Locality->text(), "WIDE-PIXELS") << size;
+            form->FileListDblClick();
+            EXPECT_EQ(form->Files.ImagePath, path) << size;
+            ASSERT_EQ(messages.texts.size(), 1u) << size;
+            EXPECT_EQ(messages.texts[0], saying(l.says, size)) << size;
+            EXPECT_EQ(PaintView(*form), greyView) << size;
+            messages.texts.clear();
+        }
+        form->MoxMorePanelClick();
+        ASSERT_EQ(form->MoxMoreList->rowCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(form->MoxMoreList->item(row, 1)->text(), "WIDE-PIXELS") << row;
+        form->close();
+    }
+
+    // Opened from the command line, the image says the same.
+    messages.texts.clear();
+    const auto opened = MakeForm({nine});
+    ShowAndSettle(*opened);
+    EXPECT_EQ(opened->Files.ImagePath, nine);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], saying(languages[0].says, 9));
+}
+
 TEST_F(MainViewTest, DetailsGridFollowsTheFileList)
 {
     const auto form = ShownForm();
@@ -609,5 +685,184 @@ TEST_F(MainViewTest, ZoomKeysAndButtonsMoveTheZoomMarkFromAnywhereInTheWindow)
         shows("N111", 1);
     }
 }
+
+// The same window in English and in Japanese.
+class MainViewInBothLanguages : public MainViewTest, public testing::WithParamInterface<int> {
+protected:
+    std::unique_ptr<TMainForm> ShownForm()
+    {
+        auto form = MakeForm({}, GetParam());
+        form->resize(900, 800);
+        ShowAndSettle(*form);
+        return form;
+    }
+
+    // A document beside `image`, its header's option code and its borehole's height as given.
+    void WriteDocument(const char* image, const char* name, const std::string& code, const std::string& height)
+    {
+        std::string document = samplegen::MakeDocumentSample({image});
+        document.replace(document.find("Code, SAMPLE"), 12, "Code, " + code);
+        document.replace(document.find("Height, 100.5"), 13, "Height, " + height);
+        ASSERT_TRUE(samplegen::WriteSampleFile(programFolder.filePath(name).toStdString(), document));
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    // Where the picture's left edge stands in the window.
+    static int PictureLeft(const TMainForm& form)
+    {
+        return form.Image->mapTo(&form, QPoint(form.View.Layout.ImageLeft, 0)).x();
+    }
+};
+
+std::string LanguageOf(int languageId)
+{
+    return languageId == 0x0411 ? "Japanese" : "English";
+}
+
+// The picture moves sideways only when another image opens: scale and pixel mode, the flat and
+// the outer view, each depth mode, each zoom and the window's height leave its left edge where it
+// stood. Images: 2 mm lines from 9,990 to 9,999.998 m, whose last view reaches 10,000 m at some
+// heights only; a shallow one whose document's elevations run wider than its record depths; a
+// metre at 1 mm lines.
+TEST_P(MainViewInBothLanguages, PictureStandsStillThroughEveryChangeButOpening)
+{
+    samplegen::MoxSampleOptions deep;
+    deep.topDepth = 9990.0;
+    deep.encPrec = 2.0;
+    deep.lineCount = 5000;
+    samplegen::MoxSampleOptions raised;
+    raised.topDepth = 5.0;
+    raised.encPrec = 2.0;
+    raised.lineCount = 1001;
+    samplegen::MoxSampleOptions metre;
+    metre.lineCount = 1001;
+    WriteDocument("RAISED.MOX", "RAISED.MXE", "SAMPLE", "-12345.5");
+    const std::pair<const char*, samplegen::MoxSampleOptions> images[] = {
+        {"DEEP.MOX", deep}, {"RAISED.MOX", raised}, {"METRE.MOX", metre}};
+    for (const auto& [name, options] : images) {
+        const auto form = ShownForm();
+        Open(*form, Write(name, options));
+        Settle();
+        const int left = PictureLeft(*form);
+        const auto expectStill = [&](const std::string& after) {
+            Settle();
+            EXPECT_EQ(PictureLeft(*form), left) << LanguageOf(GetParam()) << ", " << name << ", " << after;
+        };
+        form->MenuItem("moPixelType")->trigger();
+        expectStill("pixel mode");
+        form->MenuItem("moScaleType")->trigger();
+        expectStill("scale mode");
+        form->MenuItem("mvOuterMode")->trigger();
+        expectStill("the outer view");
+        form->MenuItem("mvExpandMode")->trigger();
+        expectStill("the flat view");
+        for (const char* item : {"moBoth", "moAdjustOnly", "moRecordAndElv", "moRecordOnly"}) {
+            form->MenuItem(item)->trigger();
+            expectStill(item);
+        }
+        for (const char* item : {"N211", "N151", "N121", "N111"}) {
+            form->MenuItem(item)->trigger();
+            expectStill(item);
+        }
+        // Dragging the bottom edge: heights of 8 mod 40 and those between.
+        for (const int height : {808, 809, 848, 860, 888, 1000, 640})
+            for (const int by : {0, 1, 2}) {
+                form->resize(900, height + by);
+                expectStill(std::to_string(height + by) + " pixels high");
+            }
+    }
+}
+
+// A file clicked in the list puts the column where opening it puts it: after a deep image, and
+// where its document fixes pixel mode and the zoom (PIXEL_PIXEL2, PIXEL_PIXEL5) or frees it.
+TEST_P(MainViewInBothLanguages, ClickedFileFitsTheColumnAsOpeningItDoes)
+{
+    samplegen::MoxSampleOptions deep;
+    deep.topDepth = 9990.0;
+    deep.encPrec = 2.0;
+    deep.lineCount = 1001;
+    samplegen::MoxSampleOptions shallow = deep;
+    shallow.topDepth = 5.0;
+    samplegen::MoxSampleOptions fine = shallow;
+    fine.encPrec = 0.25;
+    const std::string deepPath = Write("DEEP.MOX", deep);
+    const std::string shallowPath = Write("SHALLOW.MOX", shallow);
+    struct Case {
+        const char* name;
+        const char* code;  // of the document beside the file; none without one
+    };
+    const Case cases[] = {{"PIXEL2.MOX", "PIXEL_PIXEL2"}, {"PIXEL5.MOX", "pixel_pixel5"}, {"FREE.MOX", "SAMPLE"},
+                          {"PLAIN.MOX", nullptr}};
+    for (const Case& row : cases) {
+        const std::string path = Write(row.name, fine);
+        if (row.code != nullptr) {
+            const std::string document = QString(row.name).replace(".MOX", ".MXE").toStdString();
+            WriteDocument(row.name, document.c_str(), row.code, "100.5");
+        }
+    }
+    const auto form = ShownForm();
+    const auto clickThenOpen = [&](const std::string& path) {
+        const std::string before = form->Files.ImagePath.empty() ? "nothing" : form->Files.ImagePath;
+        form->SelectFileInBrowser(path);
+        form->FileListClick();
+        Settle();
+        const int clicked = form->Panel1->width();
+        form->FileListDblClick();
+        Settle();
+        ASSERT_EQ(form->Files.ImagePath, path);
+        EXPECT_EQ(form->Panel1->width(), clicked) << LanguageOf(GetParam()) << ", " << path << " after " << before;
+    };
+    clickThenOpen(deepPath);
+    clickThenOpen(shallowPath);
+    // Each file after the deep image, and the deep image after each: a zoom fixed by a document
+    // stays fixed for an image without one.
+    for (const Case& row : cases) {
+        clickThenOpen(programFolder.filePath(row.name).toStdString());
+        clickThenOpen(deepPath);
+    }
+}
+
+// No tool button stands over another at any width the window takes: in a column too narrow for
+// the two rows they wrap, the tool bar grows by the rows it needs, and the header panel stands
+// below it, also where the window is too short for the column.
+TEST_P(MainViewInBothLanguages, ToolButtonsNeverOverlap)
+{
+    const auto form = ShownForm();
+    Open(*form, Write("TOOLS.MOX"));
+    const int least = form->minimumSizeHint().width();
+    std::vector<QSize> sizes;
+    for (const int height : {800, 300})
+        for (const int width : {900, 343, 300, 250, 200, 150, least})
+            sizes.emplace_back(width, height);
+    for (const QSize& size : sizes) {
+        form->resize(size);
+        Settle();
+        const std::string where = LanguageOf(GetParam()) + ", " + std::to_string(form->width()) + " x " +
+                                  std::to_string(form->height());
+        const QRect bar(form->ToolBar1->mapTo(form->Panel1, QPoint(0, 0)), form->ToolBar1->size());
+        EXPECT_LE(bar.right(), form->Panel1->width() - 1) << where;
+        std::vector<QRect> buttons;
+        for (const QToolButton* button : form->ToolBar1->findChildren<QToolButton*>())
+            if (button->isVisibleTo(form.get()))
+                buttons.emplace_back(button->mapTo(form->Panel1, QPoint(0, 0)), button->size());
+        ASSERT_EQ(buttons.size(), 9u) << where;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_TRUE(bar.contains(buttons[i])) << where << ": a button stands outside the tool bar";
+            for (std::size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(buttons[i].intersects(buttons[j]))
+                    << where << ": buttons at " << buttons[i].x() << "," << buttons[i].y() << " and " << buttons[j].x()
+                    << "," << buttons[j].y() << " overlap";
+        }
+        EXPECT_GE(form->InformationGroup->mapTo(form->Panel1, QPoint(0, 0)).y(), bar.bottom() + 1) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, MainViewInBothLanguages, testing::Values(0x0409, 0x0411),
+                         [](const testing::TestParamInfo<int>& info) { return LanguageOf(info.param); });
 
 }  // namespace

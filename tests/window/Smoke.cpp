@@ -121,6 +121,18 @@ std::optional<QRect> FindViewableWindow(const QString& xwininfo, const QString& 
     return std::nullopt;
 }
 
+// How many windows titled `title` are mapped and viewable: a menu and the submenu it opened.
+int CountViewableWindows(const QString& xwininfo, const QString& title, const QProcessEnvironment& environment)
+{
+    const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+    const QRegularExpression line("(0x[0-9a-f]+) \"" + QRegularExpression::escape(title) + "\":");
+    int viewable = 0;
+    for (auto matches = line.globalMatch(tree); matches.hasNext();)
+        if (RunTool(xwininfo, {"-id", matches.next().captured(1)}, environment).contains("Map State: IsViewable"))
+            ++viewable;
+    return viewable;
+}
+
 // The X id of the top-level window titled `title`, from the tree that xwininfo prints; empty
 // when none is shown.
 QString FindWindowId(const QString& xwininfo, const QString& title, const QProcessEnvironment& environment)
@@ -314,6 +326,21 @@ protected:
     {
         return XTest({"keys", "Alt_L", letter}, environment) &&
                WaitForViewableWindow("Moxs Image Viewer for Windows", true, 5000).has_value();
+    }
+
+    // Opens the submenu of `letter` in the menu that OpenMenu opened and waits until it shows.
+    bool OpenSubMenu(const char* letter)
+    {
+        if (!XTest({"keys", letter}, environment))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (CountViewableWindows(xwininfo_, "Moxs Image Viewer for Windows", environment) < 2) {
+            if (clock.elapsed() > 5000)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
     }
 
     void StorePlacement(const Placement& placement) const
@@ -638,7 +665,10 @@ TEST_F(Smoke, ATerminationSignalEndsTheProgramCleanlyWhileABoxIsOpen)
 
 // A borehole folder copied through a USB stick, a share or a converting unpacker has UTF-8 names,
 // while its document names its picture %MXEDIR%\写真\現場.JPG in code page 932: the link button
-// opens the picture all the same, also where folders of either encoding stand above each other.
+// opens the picture all the same, also where folders of either encoding stand above each other,
+// where the unpacker read the names with the JIS table (iconv -f SHIFT_JIS, convmv), where a
+// name is stored decomposed, and where the image stands in UTF-8 beside its code page 932
+// document.
 TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
 {
     if (!HasPython())
@@ -646,15 +676,21 @@ TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
     const std::string photos = "\x8e\xca\x90\x5e";  // 写真
     const std::string site = "\x8c\xbb\x8f\xea";    // 現場
     const std::string front = "\x95\x5c";             // 表, whose second byte is a backslash's
+    const std::string boring = "\x83\x7b\x81\x5b\x83\x8a\x83\x93\x83\x4f";  // ボーリング
     const struct {
         const char* label;
         std::string reference;  // after %MXEDIR%\, in code page 932
         std::string stored;     // the picture's path below the document's folder
         const char* shown;      // as the picture window's caption ends
+        const char* image = "HOLE1.MOX";
+        std::string document = samplegen::kBoreholeDocumentName;
     } rows[] = {
         {"UTF-8 names", photos + "\\" + site + ".JPG", "写真/現場.JPG", "/写真/現場.JPG"},
         {"a code page 932 folder between UTF-8 names", photos + "\\" + front + "\\" + site + ".JPG",
          "写真/" + front + "/現場.JPG", "/写真/表/現場.JPG"},
+        {"names read with the JIS table", "\x8d\x45" "1\x81\x60" "3.JPG", "孔1\u301C3.JPG", "/孔1\u301C3.JPG"},
+        {"a decomposed name beside a UTF-8 image with its code page 932 document", photos + "\\" + boring + ".JPG",
+         "写真/\u30DB\u3099ーリング.JPG", "/写真/\u30DB\u3099ーリング.JPG", "ボーリング.MOX", boring + ".MXE"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -665,10 +701,11 @@ TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
         samplegen::MoxSampleOptions options;
         options.topDepth = 5.0;
         options.lineCount = 3000;
-        ASSERT_TRUE(samplegen::WriteMoxSample(bytes + "/HOLE1.MOX", options));
-        ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(bytes, "HOLE1.MOX", samplegen::SampleHeaderRecord(options)));
+        ASSERT_TRUE(samplegen::WriteMoxSample(bytes + "/" + row.image, options));
+        ASSERT_TRUE(samplegen::WriteBoreholeDocumentFiles(bytes, row.image, samplegen::SampleHeaderRecord(options)));
         std::filesystem::rename(bytes + "/" + samplegen::kBoreholePictureName, bytes + "/" + row.stored);
-        const std::string documentPath = bytes + "/" + samplegen::kBoreholeDocumentName;
+        const std::string documentPath = bytes + "/" + row.document;
+        std::filesystem::rename(bytes + "/" + samplegen::kBoreholeDocumentName, documentPath);
         std::ifstream documentFile(documentPath, std::ios::binary);
         std::string document((std::istreambuf_iterator<char>(documentFile)), std::istreambuf_iterator<char>());
         const std::string written = std::string("%MXEDIR%\\") + samplegen::kBoreholePictureName;
@@ -677,8 +714,9 @@ TEST_F(Smoke, LinkButtonOpensAPictureWhoseNamesArrivedInUtf8)
         ASSERT_TRUE(samplegen::WriteSampleFile(documentPath, document));
 
         StorePlacement({20, 20, 720, 900});
-        ASSERT_NO_FATAL_FAILURE(StartViewer({folder + "/HOLE1.MOX"}));
-        ASSERT_TRUE(WaitForWindow("[scale] - " + folder + "/HOLE1.MOX", 30000));
+        const QString image = folder + "/" + QString::fromUtf8(row.image);
+        ASSERT_NO_FATAL_FAILURE(StartViewer({image}));
+        ASSERT_TRUE(WaitForWindow("[scale] - " + image, 30000));
         // The joint with the picture link is the only overlay with a link on the first screen.
         std::optional<QPoint> button;
         QElapsedTimer clock;
@@ -750,6 +788,47 @@ TEST_F(Smoke, OpeningANameInAFolderThatDoesNotExistShowsOneBox)
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
     }
+}
+
+// File > Open image file in Japanese, "lnk/../A.MOX" typed key by key beside an A.MOX of its
+// own, lnk leading to a folder elsewhere: the image above the link's target opens, as the command
+// line opens it, not the one beside the link that the dialog's list selects for the name.
+TEST_F(Smoke, NameTypedThroughALinkedFolderAndDotDotOpensWhatTheCommandLineOpens)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const QString root = QFileInfo(work.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(root).mkpath("real/inner"));
+    ASSERT_TRUE(QDir(root).mkpath("hole"));
+    ASSERT_TRUE(QFile::link("../real/inner", root + "/hole/lnk"));
+    for (const char* name : {"real/A.MOX", "hole/A.MOX", "hole/START.MOX"})
+        ASSERT_NO_FATAL_FAILURE(WriteImage(name, 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    image = root + "/hole/START.MOX";
+    ASSERT_NO_FATAL_FAILURE(OpenImage({"/JP"}));
+    ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+    ASSERT_TRUE(XTest({"click", QString::number(window->left() + 80), QString::number(window->top() + 300)},
+                      environment));
+    ASSERT_TRUE(OpenMenu("f")) << "the menu did not open";
+    ASSERT_TRUE(XTest({"keys", "i"}, environment));
+    QThread::msleep(1500);
+    QList<QStringList> keys;
+    for (const QChar character : QString("lnk/../A.MOX")) {
+        if (character == '/')
+            keys.append({"slash"});
+        else if (character == '.')
+            keys.append({"period"});
+        else if (character.isUpper())
+            keys.append({"Shift_L", character.toLower()});
+        else
+            keys.append({character});
+    }
+    keys.append({"Return"});
+    for (const QStringList& chord : keys)
+        ASSERT_TRUE(XTest(QStringList{"keys"} + chord, environment));
+    window.reset();
+    EXPECT_TRUE(WaitForWindow("[scale] - " + root + "/real/A.MOX", 15000)) << "the image above the target did not open";
+    ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+    EXPECT_EQ(viewer.exitCode(), 0);
 }
 
 // Started through nohup, so that closing the terminal leaves it running: SIGHUP stays ignored,
@@ -1104,8 +1183,127 @@ TEST_F(Smoke, ZoomingMovesThePictureOnlyAlongTheHole)
     }
 }
 
-// A header shown and the same header opened fit the column alike: a click on a deep file in the
-// file list puts the view where opening that file leaves it, in either language.
+// The picture moves sideways only when another image opens: on 2 mm lines from 9,990 to
+// 9,999.998 m, whose document's elevations run wider than its depths, the picture's left edge
+// stands still in the outer view, in pixel mode, with the elevations shown and at each height the
+// window's bottom edge is dragged to (some of them only show the readings past 10,000 m), in
+// either language.
+TEST_F(Smoke, ThePictureStandsStillThroughModesDepthModesAndHeights)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    const QRgb magenta = qRgb(250, 0, 250);
+    const QRgb teal = qRgb(0, 128, 128);
+    for (const char* language : {"/US", "/JP"}) {
+        SCOPED_TRACE(language);
+        samplegen::MoxSampleOptions options;
+        options.topDepth = 9990.0;
+        options.encPrec = 2.0;
+        options.lineCount = 5000;
+        options.bands = {{9990.10, 9990.12, {250, 0, 250}}};
+        image = work.filePath("DEEP.MOX");
+        ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
+        samplegen::DocumentSampleOptions document;
+        document.imageFileName = "DEEP.MOX";
+        document.startDepth = 9990.0;
+        document.endDepth = 9999.998;
+        document.discontinuities = document.widths = document.comments = document.links = 0;
+        document.mxwEntry = false;
+        std::string text = samplegen::MakeDocumentSample(document);
+        text.replace(text.find("Height, 100.5"), 13, "Height, -12345.5");
+        ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("DEEP.MXE").toStdString(), text));
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        const Extent opened = WaitForColours({magenta}, 15000)[0];
+        ASSERT_GE(opened.top, 0) << "the band is not on the screen";
+        const int left = opened.left - window->left();
+        const int middle = (opened.left + opened.right) / 2;
+        // The picture's lowest row, from the window's bottom edge: it follows the window's height.
+        const auto pictureFoot = [&](const QImage& screen) {
+            int y = window->bottom();
+            while (y > opened.bottom && qGray(screen.pixel(middle, y)) == 192)
+                --y;
+            return window->bottom() - y;
+        };
+        const int foot = pictureFoot(Screen());
+        // The picture's left edge from the window's, once `shown` holds for a capture (for at
+        // most five seconds): on the band's middle row, where the silver left of it ends (the
+        // cylinder shades the band towards its edges).
+        const QRgb silver = qRgb(192, 192, 192);
+        const auto leftWhen = [&](const std::function<bool(const QImage&, const Extent&)>& shown, const char* what) {
+            QElapsedTimer clock;
+            clock.start();
+            QImage screen;
+            Extent band;
+            do {
+                screen = Screen();
+                band = FindInWindow(screen, magenta);
+            } while (!(band.top >= 0 && shown(screen, band)) && clock.elapsed() < 5000);
+            EXPECT_TRUE(band.top >= 0 && shown(screen, band)) << what << " did not show";
+            const int row = (band.top + band.bottom) / 2;
+            int x = band.left;
+            while (x > window->left() && (screen.pixel(x - 1, row) & 0xFFFFFF) != (silver & 0xFFFFFF))
+                --x;
+            return x - window->left();
+        };
+        // The focus on the view's background, where the keys reach the menus' shortcuts.
+        const auto focusView = [&] {
+            return XTest({"click", QString::number(window->right() - 40), QString::number(window->bottom() - 40)},
+                         environment);
+        };
+        const auto menuItem = [&](std::initializer_list<const char*> letters) {
+            ASSERT_TRUE(focusView());
+            ASSERT_TRUE(OpenMenu("o")) << "the menu did not open";
+            const std::vector<const char*> keys(letters);
+            for (std::size_t i = 0; i + 1 < keys.size(); ++i)
+                ASSERT_TRUE(OpenSubMenu(keys[i])) << "the submenu did not open";
+            ASSERT_TRUE(XTest({"keys", keys.back()}, environment));
+        };
+        const auto bandWidth = [](int width) {
+            return [width](const QImage&, const Extent& band) { return band.right - band.left == width; };
+        };
+        const auto bandRows = [](int rows) {
+            return [rows](const QImage&, const Extent& band) { return band.bottom - band.top == rows; };
+        };
+        const auto showsTeal = [&](bool shows) {
+            return [&, shows](const QImage& screen, const Extent&) { return (FindInWindow(screen, teal).top >= 0) == shows; };
+        };
+
+        ASSERT_TRUE(focusView());
+        ASSERT_TRUE(XTest({"keys", "Control_L", "u"}, environment));
+        const auto cylinder = [](const QImage&, const Extent& band) { return band.right - band.left < 360; };
+        EXPECT_EQ(leftWhen(cylinder, "the outer view"), left) << "the outer view";
+        ASSERT_TRUE(XTest({"keys", "Control_L", "e"}, environment));
+        EXPECT_EQ(leftWhen(bandWidth(360), "the flat view"), left) << "the flat view";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"p", "p"}));
+        EXPECT_EQ(leftWhen(bandRows(10), "pixel mode"), left) << "pixel mode";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"p", "m"}));
+        EXPECT_EQ(leftWhen(bandRows(40), "scale mode"), left) << "scale mode";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"e"}));
+        EXPECT_EQ(leftWhen(showsTeal(true), "the elevations"), left) << "Record & Elevation";
+        ASSERT_NO_FATAL_FAILURE(menuItem({"r"}));
+        EXPECT_EQ(leftWhen(showsTeal(false), "the record depths"), left) << "Record depth only";
+
+        // The bottom edge dragged up a pixel at a time over 40 pixels, the depth scale's step.
+        const QString id = WindowId();
+        ASSERT_FALSE(id.isEmpty());
+        const int tall = window->height();
+        for (int height = tall - 1; height >= tall - 40; --height) {
+            ASSERT_TRUE(XTest({"resize", id, QString::number(window->width()), QString::number(height)}, environment));
+            const auto resized = [&](const QImage& screen, const Extent&) {
+                return window->height() == height && pictureFoot(screen) == foot;
+            };
+            EXPECT_EQ(leftWhen(resized, "the lower window"), left) << height << " pixels high";
+        }
+
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        window.reset();
+    }
+}
+
+// A header shown and the same header opened fit the column alike: a click on a file in the file
+// list puts the view where opening that file leaves it, in either language: a deep file, a shallow
+// one after it, and one whose document fixes pixel mode and the zoom at 1/2.
 TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
 {
     if (!HasPython())
@@ -1131,6 +1329,19 @@ TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
         deep.encPrec = 2.0;
         deep.lineCount = 1001;
         ASSERT_TRUE(samplegen::WriteMoxSample(work.filePath("DEEP.MOX").toStdString(), deep));
+        samplegen::MoxSampleOptions fine;
+        fine.encPrec = 0.25;
+        fine.lineCount = 4001;
+        ASSERT_TRUE(samplegen::WriteMoxSample(work.filePath("ZOOMED.MOX").toStdString(), fine));
+        samplegen::DocumentSampleOptions document;
+        document.imageFileName = "ZOOMED.MOX";
+        document.startDepth = 10.0;
+        document.endDepth = 11.0;
+        document.discontinuities = document.widths = document.comments = document.links = 0;
+        document.mxwEntry = false;
+        std::string text = samplegen::MakeDocumentSample(document);
+        text.replace(text.find("Code, SAMPLE"), 12, "Code, PIXEL_PIXEL2");
+        ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("ZOOMED.MXE").toStdString(), text));
         ASSERT_NO_FATAL_FAILURE(WriteImage("SHALLOW.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
         ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
         ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
@@ -1152,6 +1363,30 @@ TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
         ASSERT_TRUE(WaitForWindow("[scale] - " + work.filePath("DEEP.MOX"), 15000));
         EXPECT_EQ(viewLeftWhen(row, [&](int left) { return left == clicked; }), clicked)
             << "opening the clicked file moved the view";
+
+        // The list's keys click the files below and above; Return opens the one clicked.
+        const auto selectionTop = [&] { return FindInWindow(Screen(), selection).top; };
+        const auto clickByKey = [&](const char* key, int rows) {
+            const int from = selectionTop();
+            EXPECT_TRUE(XTest({"keys", key}, environment));
+            QElapsedTimer clock;
+            clock.start();
+            while (selectionTop() != from + rows * (selected.bottom - selected.top) && clock.elapsed() < 5000)
+                QThread::msleep(50);
+            return viewLeftWhen(row, [](int) { return true; });
+        };
+        const auto openedLeft = [&](const QString& title, int clickedLeft) {
+            EXPECT_TRUE(XTest({"keys", "Return"}, environment));
+            window.reset();
+            EXPECT_TRUE(WaitForWindow(title, 15000)) << title.toStdString();
+            return viewLeftWhen(row, [&](int left) { return left == clickedLeft; });
+        };
+        const int shallow = clickByKey("Down", 1);
+        EXPECT_EQ(openedLeft("[scale] - " + work.filePath("SHALLOW.MOX"), shallow), shallow)
+            << "opening the shallow file after the deep one moved the view";
+        const int locked = clickByKey("Down", 1);
+        EXPECT_EQ(openedLeft("[pixel] - " + work.filePath("ZOOMED.MOX"), locked), locked)
+            << "opening the file whose document fixes the zoom moved the view";
         ASSERT_NO_FATAL_FAILURE(TerminateViewer());
         EXPECT_EQ(viewer.exitCode(), 0);
         window.reset();
@@ -1273,6 +1508,52 @@ TEST_F(Smoke, ReturnPressesTheFocusedDialogButtonInBothLanguages)
     }
 }
 
+// Help > Contents, opened from the keyboard, shows the help of the language in the program's own
+// window; Contents again keeps that one window, and Esc closes it.
+TEST_F(Smoke, HelpContentsFromTheKeyboardShowsTheHelpOfTheLanguage)
+{
+    if (!HasPython())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_NO_FATAL_FAILURE(WriteImage("HELP.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    auto keys = [&](const QStringList& chord) { return XTest(QStringList{"keys"} + chord, environment); };
+    const std::pair<const char*, QString> languages[] = {{"/US", "MOXS Image Viewer32 Help"},
+                                                         {"/JP", QString::fromUtf8("MOXS Image Viewer32 ヘルプ")}};
+    for (const auto& [language, title] : languages) {
+        SCOPED_TRACE(language);
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
+        ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
+        // A point of the main window's left column that the help, centred over the window, leaves free.
+        const QPoint free(window->left() + 80, window->top() + 300);
+        auto contents = [&] {
+            // The focus on the main window: nothing else gives it back without a window manager.
+            ASSERT_TRUE(XTest({"click", QString::number(free.x()), QString::number(free.y())}, environment));
+            // The Help menu's popup, of two items, is smaller than the ones OpenMenu waits for.
+            ASSERT_TRUE(keys({"Alt_L", "h"}));
+            QElapsedTimer clock;
+            clock.start();
+            while (!FindViewableWindow(xwininfo, "Moxs Image Viewer for Windows", environment, 10) &&
+                   clock.elapsed() < 5000)
+                QThread::msleep(100);
+            ASSERT_TRUE(FindViewableWindow(xwininfo, "Moxs Image Viewer for Windows", environment, 10))
+                << "the menu did not open";
+            ASSERT_TRUE(keys({"c"}));
+            const std::optional<QRect> help = WaitForViewableWindow(title, true, 10000);
+            ASSERT_TRUE(help.has_value()) << "the help did not appear";
+            EXPECT_FALSE(help->contains(free)) << "the help covers the point that gives the main window the focus";
+        };
+        ASSERT_NO_FATAL_FAILURE(contents());
+        ASSERT_NO_FATAL_FAILURE(contents());
+        const QString tree = RunTool(xwininfo, {"-root", "-tree"}, environment);
+        EXPECT_EQ(tree.count("\"" + title + "\":"), 1) << "Contents opened a second help window";
+        ASSERT_TRUE(keys({"Escape"}));
+        EXPECT_FALSE(WaitForViewableWindow(title, false, 10000).has_value()) << "Esc did not close the help";
+        ASSERT_NO_FATAL_FAILURE(TerminateViewer());
+        EXPECT_EQ(viewer.exitCode(), 0);
+    }
+}
+
 TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
 {
     if (!HasPython())
@@ -1381,8 +1662,8 @@ TEST_F(Smoke, SavesUnderAFileSizeLimitFailWithAMessageAndKeepEverything)
     ASSERT_EQ(lines.size(), 2) << "one pair and its line feed";
     EXPECT_EQ(lines[0].split(',').size(), 4);
 
-    // The signal is caught, not ignored: the programs the viewer starts (the help file's opener)
-    // then get it at its default action instead of inheriting an ignored signal.
+    // The signal is caught, not ignored: a program the viewer starts would then get it at its
+    // default action instead of inheriting an ignored signal.
     QFile status(QString("/proc/%1/status").arg(viewer.processId()));
     ASSERT_TRUE(status.open(QIODevice::ReadOnly));
     const QString dispositions = QString::fromLatin1(status.readAll());

@@ -33,7 +33,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QGroupBox>
 #include <QLabel>

@@ -56,7 +56,7 @@ bool LoadStandardTemplate(std::int32_t language, const std::string& directory, T
     fileLanguage.SetLanguage(&language);
     TMoxTemplateFile reader(fileLanguage);
     for (const std::string& folder : {directory, platform::ProgramDirectory() + "/"}) {
-        const std::string path = platform::ResolvePathIgnoringCase(folder + name);
+        const std::string path = platform::FindPathOnDisk(folder + name);
         if (platform::IsRegularFile(path) && reader.ReadFile(path, templ) == 1)
             return true;
     }
@@ -127,6 +127,8 @@ void TDataManager::ReadDirCtrl(const std::string& imagePath)
 
 void TDataManager::OpenDocument(const std::string& path)
 {
+    // Every name the document gives is found with one listing of each folder.
+    const platform::LookupSession oneListingPerFolder;
     if (FileTypeFromExtension(path) == 4) {
         Version = 2;
         if (!LoadMxe(path)) {

@@ -26,7 +26,7 @@ int ColumnKindFromTag(std::string_view tag);
 // bare name. Only '/' separates here: a '\' may be the second byte of a double-byte character.
 std::string ExtractDirectory(std::string_view path);
 
-// 1 when the file exists (found exactly or without regard to case), else 0.
+// 1 when the file exists (found as the path lookup finds names), else 0.
 int CheckFileExists(std::string_view path);
 
 // 1 for the code page 932 lead bytes 0x81..0x9F and 0xE0..0xFC, else 0.

@@ -312,9 +312,7 @@ void ExpandPath(std::string documentPath, std::string reference, std::string& di
     } else if (!IsRooted(reference)) {
         folder = ExtractDirectory(documentPath);
     }
-    const std::string path =
-        folder.empty() ? platform::MapDocumentPath(reference)
-                       : platform::ResolvePathIgnoringCase(folder + platform::SlashSeparatedWindowsPath(reference));
+    const std::string path = platform::MapDocumentPath(reference, folder);
     const std::size_t slash = path.rfind('/');
     directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     name = slash == std::string::npos ? path : path.substr(slash + 1);

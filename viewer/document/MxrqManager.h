@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "headerlib/MoxImageHeader.h"
@@ -110,3 +112,15 @@ private:
     // loader creates it.
     std::shared_ptr<TDataManager> Data;
 };
+
+// The document that belongs to an image.
+struct TImageDocument {
+    std::string Path;            // as found on disk
+    bool OlderDataFile = false;  // the .MXK
+};
+
+// The .MXE beside the image, else the .MXK, each found as the path lookup finds names (the image
+// may stand on disk in UTF-8 while its document kept code page 932, or the other way); none when
+// neither is a regular file. Both share one listing of the folder, and so does a load in the same
+// lookup session.
+std::optional<TImageDocument> DocumentBesideImage(std::string_view imagePath);

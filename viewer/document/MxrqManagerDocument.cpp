@@ -3,7 +3,9 @@
 #include "viewer/document/MxrqManager.h"
 
 #include "platform/system/BusyCursor.h"
+#include "platform/system/File.h"
 #include "platform/system/Messages.h"
+#include "platform/system/PathLookup.h"
 #include "platform/system/PathText.h"
 #include "viewer/document/DataManager.h"
 #include "viewer/document/LinkWindowFactory.h"
@@ -69,6 +71,17 @@ TLinkWindowFactory* InstallLinkWindowFactory(TLinkWindowFactory* factory)
 TLinkWindowFactory* InstalledLinkWindowFactory()
 {
     return installedFactory;
+}
+
+std::optional<TImageDocument> DocumentBesideImage(std::string_view imagePath)
+{
+    const platform::LookupSession oneListing;
+    for (const bool older : {false, true}) {
+        std::string document = platform::FindPathOnDisk(platform::ChangeFileExt(imagePath, older ? ".MXK" : ".MXE"));
+        if (platform::IsRegularFile(document))
+            return TImageDocument{std::move(document), older};
+    }
+    return std::nullopt;
 }
 
 void TMxrqManager::SetImage(const std::string& path, const tagMoxImageHeader& header)

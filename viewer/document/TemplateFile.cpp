@@ -277,7 +277,7 @@ int TMoxTemplateFile::ReadAtr(const std::string& path, TMoxTemplate& templ)
 {
     BuildStandardColumns(templ, Language.GetLanguage());
     std::string image;
-    if (!platform::ReadWholeFile(platform::ResolvePathIgnoringCase(path), image, kAtrSize30))
+    if (!platform::ReadWholeFile(platform::FindPathOnDisk(path), image, kAtrSize30))
         return 0;
     return ReadAttributeImage(image, templ);
 }
@@ -285,7 +285,7 @@ int TMoxTemplateFile::ReadAtr(const std::string& path, TMoxTemplate& templ)
 int TMoxTemplateFile::ReadFile(const std::string& path, TMoxTemplate& templ)
 {
     TVnDataLine lines;
-    if (!lines.Open(platform::ResolvePathIgnoringCase(path)))
+    if (!lines.Open(platform::FindPathOnDisk(path)))
         return 0;
     return ReadTemplateText(lines, templ);
 }

@@ -84,6 +84,11 @@ int SwapRedBlueWide(const std::uint8_t*, std::uint8_t*, int)
 
 }  // namespace
 
+bool RMoxImageFile::HasKnownPixelSize(const tagMoxImageHeader& header)
+{
+    return kaptio::VersionCode(header.Version) < 400 || header.BytesPerPixel == 1 || header.BytesPerPixel == 3;
+}
+
 RMoxImageFile::RMoxImageFile()
 {
     Reset();
@@ -146,7 +151,7 @@ bool RMoxImageFile::SetupGeometry()
     TagsAreDepths = version < 400;
     Width = Header.PixelLine;
     if (!TagsAreDepths) {
-        if (Header.BytesPerPixel != 1 && Header.BytesPerPixel != 3)
+        if (Header.BytesPerPixel <= 0)
             return false;
         PixelBytes = PixelStride = Header.BytesPerPixel;
     } else {
@@ -161,7 +166,9 @@ bool RMoxImageFile::SetupGeometry()
     WholeLines = std::max<std::int64_t>(0, (Header.FileSize64 - kFirstLinePos) / LineSize);
     LastLinePos = kFirstLinePos + (WholeLines - 1) * LineSize;
 
-    if (Header.BytesPerPixel == 1) {
+    // Only colour pixels are copied channel by channel; for any other size the offsets still
+    // stay inside the pixel.
+    if (PixelStride != 3) {
         ChannelR = ChannelG = ChannelB = 0;
     } else if (Header.RgbOrder == 1) {
         ChannelR = 0, ChannelG = 1, ChannelB = 2;

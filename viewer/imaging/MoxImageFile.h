@@ -20,9 +20,14 @@ public:
 
     RMoxImageFile();
 
+    // Whether the header's pixels are of a size the format names: grey (1 byte) or colour (3,
+    // every version below 4). Lines of another size open, are counted and sought, and fill no
+    // strip.
+    static bool HasKnownPixelSize(const tagMoxImageHeader& header);
+
     // Reads the header through the header library and works out the geometry; the file itself
     // is opened by OpenHandle. False when a file is open, the header cannot be read, or its
-    // geometry makes no line (no pixels, an unknown pixel size, a tag step of 0 or less).
+    // geometry makes no line (no pixels or no bytes a pixel, a tag step of 0 or less).
     bool Open(const std::string& path, bool writable);
     bool IsOpen() const { return !Path.empty(); }
     // Opens the file on first use; true when it is usable.
@@ -30,9 +35,9 @@ public:
     void Close();
 
     // Fills the strip from its top row with the lines from the depth tag (0.01 mm) on; the rows
-    // filled, or -1 for a grey file, a strip of 8 bits or fewer, or no line at that depth. A depth
-    // a whole tag step or more below the last line fills no row (0), where a seek would give
-    // the last line.
+    // filled, or -1 for a file whose pixels are not of 3 bytes (grey or of an unknown size), a
+    // strip of 8 bits or fewer, or no line at that depth. A depth a whole tag step or more below
+    // the last line fills no row (0), where a seek would give the last line.
     std::int32_t ReadDepth(std::int32_t depthTag, RDIBitmap& strip);
     // True when the depth tag lies a whole tag step or more below the image's last line.
     bool IsPastLastLine(std::int32_t depthTag) const;

@@ -1,6 +1,6 @@
 #include "viewer/window/DialogForm.h"
 
-#include "platform/ui/Canvas.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/PressOnEnter.h"
 #include "platform/ui/StandardIcons.h"
 
@@ -10,10 +10,7 @@
 void SetUpDialogForm(QDialog& form, const char* name, int clientWidth, int clientHeight)
 {
     form.setObjectName(name);
-    QFont font;
-    font.setFamilies({platform::kDefaultFontFace, "IPAGothic"});
-    font.setPixelSize(12);
-    form.setFont(font);
+    form.setFont(platform::FormFont());
     form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     form.setFixedSize(clientWidth, clientHeight);

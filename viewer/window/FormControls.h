@@ -5,9 +5,11 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QLayout>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 class Canvas;
@@ -66,6 +68,44 @@ private:
     void PlaceContent();
 
     QWidget* content_ = nullptr;
+};
+
+// Lays a tool bar's buttons and separators out in rows. Where the bar is narrower than a row the
+// row wraps, and the bar asks for the height of the rows it then has, as the window library's
+// tool bar grows by a row; hidden tools take no room.
+class TToolRowsLayout : public QLayout {
+public:
+    explicit TToolRowsLayout(QWidget* parent);
+    ~TToolRowsLayout() override;
+    // A button, or a separator (a gap at which a row may wrap); after one that ends its row, the
+    // next starts a row of its own.
+    void AddTool(QWidget* tool, bool separator = false, bool endsRow = false);
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    struct Tool {
+        QLayoutItem* Item = nullptr;
+        bool Separator = false;
+        bool EndsRow = false;
+    };
+    struct Placed {
+        QLayoutItem* Item = nullptr;
+        QRect Place;  // within the rows' area
+    };
+    // The shown tools placed in rows `width` wide (without the margins), and the rows' height.
+    std::vector<Placed> PlaceTools(int width, int* height) const;
+
+    std::vector<Tool> tools_;
 };
 
 // A bar between two controls of a box layout. Dragging it resizes `Target` (the control the

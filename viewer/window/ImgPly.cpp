@@ -78,7 +78,7 @@ void TImagePlayerForm::FormShow()
         MxrqManager->GetLinkFileName(LinkNo, linkedPath);
     const std::optional<TLinkedPicture> found = FindLinkedPicture(linkedPath);
     if (!found) {
-        const std::string linkedFile = platform::ResolvePathIgnoringCase(linkedPath);
+        const std::string linkedFile = platform::FindPathOnDisk(linkedPath);
         if (LongerThanTheSystemAllows(linkedFile))
             throw platform::ScreenError(platform::FileCannotBeOpenedText(linkedFile));
         // Closed once the show has finished; WA_DeleteOnClose frees the window.

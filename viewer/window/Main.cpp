@@ -10,6 +10,7 @@
 #include "platform/ui/DirectoryListBox.h"
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/ItemHeight.h"
 #include "platform/ui/QtStrings.h"
 #include "viewer/controls/NumEdit.h"
@@ -53,14 +54,6 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 const QColor kSilver(192, 192, 192);
-
-QFont FormFont()
-{
-    QFont font;
-    font.setFamilies({"IPAPGothic", "IPAGothic"});
-    font.setPixelSize(12);
-    return font;
-}
 
 // The largest size of `font` whose lines, descenders included, fit rows of `rowHeight` pixels.
 QFont FontFittingRows(QFont font, int rowHeight)
@@ -149,7 +142,7 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     setObjectName("MainForm");
     setWindowTitle("MOXS Image Viewer32");
     setWindowIcon(ProgramIcon());
-    setFont(FormFont());
+    setFont(platform::FormFont());
     resize(638, 798);
     CreateComponents();
     CreateMenus();
@@ -176,6 +169,7 @@ TMainForm::TMainForm(const TMainFormStartup& startup, QWidget* owner)
     mxrqManager_->SetLanguageAndUnit(Language.LanguageId, Language.LengthUnit);
     SetCaptions();
     LoadQtTranslations();
+    interfaceFace_.emplace(Language.LanguageId);
     HelpFile.SetPath(platform::JoinPath(startup_.ProgramDirectory,
                               platform::IsJapanese(Language.LanguageId) ? "Sorbix32J.HLP" : "Sorbix32E.HLP"));
     ConnectHandlers();
@@ -303,15 +297,9 @@ void TMainForm::CreateToolBar()
 {
     ToolBar1 = new QWidget(Panel1);
     ToolBar1->setObjectName("ToolBar1");
-    auto* rows = new QVBoxLayout(ToolBar1);
+    // Two rows, which wrap in a column too narrow for them.
+    auto* rows = new TToolRowsLayout(ToolBar1);
     rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(0);
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    for (auto* layout : {first, second}) {
-        layout->setSpacing(0);
-        rows->addLayout(layout);
-    }
 
     auto button = [this](const char* name, ToolGlyph glyph) {
         auto* tool = new QToolButton(ToolBar1);
@@ -350,17 +338,17 @@ void TMainForm::CreateToolBar()
     RotLeftButton->setEnabled(false);
     RotRightButton->setEnabled(false);
 
-    for (QWidget* widget : {static_cast<QWidget*>(spExitButton), static_cast<QWidget*>(spLoadImageButton),
-                            static_cast<QWidget*>(spOpenDataButton), ToolButton4,
-                            static_cast<QWidget*>(ZoomUp), static_cast<QWidget*>(ZoomDown)})
-        first->addWidget(widget);
-    first->addWidget(ToolButton7);
-    first->addStretch(1);
-    for (QWidget* widget : {static_cast<QWidget*>(ImageFlatButton), static_cast<QWidget*>(ImageOuterButton),
-                            static_cast<QWidget*>(ImageInnerButton), ToolButton11,
-                            static_cast<QWidget*>(RotLeftButton), static_cast<QWidget*>(RotRightButton)})
-        second->addWidget(widget);
-    second->addStretch(1);
+    for (QToolButton* button : {spExitButton, spLoadImageButton, spOpenDataButton})
+        rows->AddTool(button);
+    rows->AddTool(ToolButton4, true);
+    rows->AddTool(ZoomUp);
+    rows->AddTool(ZoomDown);
+    rows->AddTool(ToolButton7, true, true);
+    for (QToolButton* button : {ImageFlatButton, ImageOuterButton, ImageInnerButton})
+        rows->AddTool(button);
+    rows->AddTool(ToolButton11, true);
+    rows->AddTool(RotLeftButton);
+    rows->AddTool(RotRightButton);
 }
 
 void TMainForm::CreateInformationGroup()
@@ -509,7 +497,7 @@ void TMainForm::CreateBrowser()
     FileList->setObjectName("FileList");
     FileList->SetMask("*.MOX");
     platform::SetFixedItemHeight(*FileList, 12);
-    FileList->setFont(FontFittingRows(FormFont(), 12));
+    FileList->setFont(FontFittingRows(platform::FormFont(), 12));
     FileList->setContextMenuPolicy(Qt::CustomContextMenu);
     MoxMorePanel = MakePanel(Panel6, "MoxMorePanel");
     MoxMorePanel->setFixedWidth(27);
@@ -727,7 +715,7 @@ void TMainForm::Exit1Click()
 
 void TMainForm::mhContentsClick()
 {
-    HelpFile.ShowContents(Language.LanguageId);
+    HelpFile.ShowContents(Language.LanguageId, this);
 }
 
 void TMainForm::mhAboutClick()

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/FormFont.h"
 #include "platform/ui/HelpFile.h"
+#include "viewer/window/FileDialogs.h"
 #include "viewer/window/model/DepthNavigation.h"
 #include "viewer/window/model/FormState.h"
 #include "viewer/window/model/HeaderInfo.h"
@@ -72,30 +74,6 @@ struct TMainFormStartup {
 
     static TMainFormStartup FromProcess(int argc, char** argv);
 };
-
-// A file dialog as the form describes it; the dialog itself is made when it is used.
-struct TFileDialogSetup {
-    std::string Name;
-    std::string Filter;        // code page 932, "description|patterns|..." pairs
-    std::string DefaultExt;
-    int FilterIndex = 1;       // 1-based
-    bool Save = false;
-    bool OverwritePrompt = false;
-};
-
-// Qt's name filters for a filter in "description|patterns" pairs: patterns separated by ';'
-// become the parenthesised, blank-separated list Qt matches.
-QStringList QtNameFilters(const std::string& filter);
-
-// The open dialog, starting in `directory` with `selection` proposed (none when empty); paths
-// are the bytes on disk, shown decoded. Where Qt cannot show `directory`, the dialog starts in
-// the nearest folder above it that it can, the rest of the way in the name field. A typed name
-// is found as the path lookup finds it, without regard to case; the proposal, taken as it
-// reads, is the proposed file. A typed folder, with or without a closing '/', brings the dialog
-// back inside it; a name without extension takes the setup's. The chosen path made clean
-// (CleanPath), or nothing when cancelled.
-std::optional<std::string> AskOpenFile(QWidget* owner, const TFileDialogSetup& setup, const std::string& directory,
-                                       const std::string& selection);
 
 // Texts of the main window that are not captions (code page 932).
 extern const char* const kHeaderReadFailedMessage;
@@ -257,7 +235,8 @@ public:
 
     // Layout, zoom and modes (MainLayout.cpp).
     void UpdateLayout();
-    // The widest label the depth scale can draw over the image in this layout and depth mode.
+    // The widest label the depth scale can draw: over every view of the open image the commands
+    // reach, in every depth mode; over the view as it stands without an image.
     int DepthScaleLabelWidth();
     // Lays the view out again when the depth scale's labels now need another width.
     void RefitDepthScale();
@@ -409,9 +388,14 @@ private:
     // panel's header texts, the layout, the window's size, the language, the splitter) ends
     // here; a pointer move only places the texts.
     void FitColumn();
-    // The widest pointer reading Loc1 makes room for: those of the open image at every zoom step,
-    // and those of the file whose header the panel shows as opening it will view it.
+    // The widest pointer reading Loc1 makes room for: those of the file whose header the panel
+    // shows, over every view opening it will reach; those of the open image when it shows none.
     std::string ReadingRoom();
+    // The open image's views as the commands reach them, up to the tallest paint box.
+    TImageReach OpenImageReach();
+    // The paint box's height in the tallest window: the screens' free height or the tallest the
+    // window has been, whichever is taller.
+    int TallestPaintBox();
     // The most the window leaves the column beside the details grid, the splitter, the view's
     // depth scale with a least width of picture, and the scroll bar.
     int ColumnRoom() const;
@@ -479,6 +463,7 @@ private:
     TMainFormStartup startup_;
     std::unique_ptr<TMxrqManager> mxrqManager_;
     std::unique_ptr<QTranslator> qtTranslator_;
+    std::optional<platform::InterfaceFace> interfaceFace_;
     // Declared after the front end they read, so they go first.
     std::unique_ptr<TDrawLines> drawLines_;
     std::unique_ptr<TOverlayCollection> overlayCollection_;
@@ -506,14 +491,27 @@ private:
     int columnUserWidth_ = 0;
     // The row of the column and the view is placing the view: its pass is running.
     bool viewResizing_ = false;
-    // The file whose header the information panel shows; none while it shows none.
-    std::optional<std::string> panelFile_;
-    // The widest reading as measured last, and the images it was measured for.
+    // The file whose header the information panel shows, with the option code of the document
+    // beside it (none without one); none while the panel shows no header.
+    struct TPanelFile {
+        std::string Path;
+        std::optional<std::string> DocumentCode;
+    };
+    std::optional<TPanelFile> panelFile_;
+    // The widest reading and the widest depth-scale label as measured last, and what for.
     struct TMeasuredReadingRoom {
-        std::vector<TReadingsOf> MeasuredFor;
+        TImageReach MeasuredFor;
         std::string Reading;
     };
     std::optional<TMeasuredReadingRoom> readingRoom_;
+    struct TMeasuredScaleRoom {
+        TImageReach MeasuredFor;
+        int DocumentLoads = 0;
+        int LabelWidth = 0;
+    };
+    std::optional<TMeasuredScaleRoom> scaleRoom_;
+    // The paint box's height in the tallest window the screens allow or the window has had.
+    int tallestPaintBox_ = 0;
     std::map<std::string, QAction*> menuItems_;
     std::map<std::string, QMenu*> subMenus_;
     bool hiddenMode_ = false;

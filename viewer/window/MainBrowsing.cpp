@@ -4,6 +4,7 @@
 
 #include "platform/system/BusyCursor.h"
 #include "platform/system/File.h"
+#include "platform/system/Language.h"
 #include "platform/system/Messages.h"
 #include "platform/system/PathLookup.h"
 #include "platform/system/PathText.h"
@@ -12,12 +13,13 @@
 #include "platform/ui/DriveComboBox.h"
 #include "platform/ui/FileListBox.h"
 #include "platform/ui/QtStrings.h"
+#include "viewer/document/MxeData.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/imaging/DllLinkage.h"
+#include "viewer/imaging/MoxImageFile.h"
 #include "viewer/window/FormControls.h"
 #include "viewer/window/model/FileGrid.h"
 #include "viewer/window/model/HeaderInfo.h"
-#include "viewer/window/model/LinkedPicture.h"
 #include "viewer/window/model/Measurement.h"
 
 #include <QAction>
@@ -29,13 +31,16 @@
 
 namespace {
 
-// The file of that name beside the image, found without regard to case.
-std::optional<std::string> ExistingFileIgnoringCase(const std::string& path)
+// The option code of the document (.MXE) that opening the image will load, as the load takes it:
+// empty when its header cannot be read; none without one (an older data file sets no option).
+// Only the header section is read, so that a click on a file with a large document stays quick.
+std::optional<std::string> DocumentCodeBeside(const std::string& imagePath)
 {
-    const std::string found = platform::ResolvePathIgnoringCase(path);
-    if (platform::IsRegularFile(found))
-        return found;
-    return std::nullopt;
+    const std::optional<TImageDocument> document = DocumentBesideImage(imagePath);
+    if (!document || document->OlderDataFile)
+        return std::nullopt;
+    TMxeData reader(nullptr);
+    return reader.ReadHeader(document->Path) ? std::string(reader.DocCode) : std::string();
 }
 
 void ShowDriveNotReady(const std::string& drive)
@@ -43,6 +48,26 @@ void ShowDriveNotReady(const std::string& drive)
     platform::Message message;
     message.text = platform::ScreenText::FromCp932("Drive ") + platform::ScreenText::FromPath(drive) +
                    platform::ScreenText::FromCp932(" is not ready.");
+    message.defaultCaption = true;
+    platform::ShowMessage(message);
+}
+
+// An image whose pixels are neither grey nor colour opens as a grey one does, without its
+// picture; the user is told why the view stays empty.
+void ShowPixelSizeNotDrawn(int bytesPerPixel, int languageId)
+{
+    const std::string size = std::to_string(bytesPerPixel);
+    platform::Message message;
+    message.text = platform::ScreenText::FromCp932(
+        platform::IsJapanese(languageId)
+            ? "\x82\xb1\x82\xcc\x89\xe6\x91\x9c\x82\xcd" "1\x89\xe6\x91" "f" + size +
+                  "\x83o\x83" "C\x83g\x82\xc5\x8bL\x98^\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xe9\x82\xbd\x82\xdf"
+                  "\x95\x5c\x8e\xa6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81" "B\x90[\x93x\x82\xc6\x83" "f"
+                  "\x81[\x83^\x82\xcd\x89\xe6\x91\x9c\x82\xc8\x82\xb5\x82\xc5\x95\x5c\x8e\xa6\x82\xb5\x82\xdc"
+                  "\x82\xb7\x81" "B"
+            : "This image stores " + size +
+                  " bytes a pixel, which the viewer cannot draw. Its depths and data are shown without the "
+                  "picture.");
     message.defaultCaption = true;
     platform::ShowMessage(message);
 }
@@ -109,7 +134,7 @@ int TMainForm::ReadImageHeader(const std::string& path)
         ClearInfoPanel();
         return 0;
     }
-    panelFile_ = path;
+    panelFile_ = TPanelFile{path, DocumentCodeBeside(path)};
     ShowHeaderInfo(Files.ListHeader);
     return 1;
 }
@@ -117,7 +142,7 @@ int TMainForm::ReadImageHeader(const std::string& path)
 void TMainForm::ShowHeaderInfo(const tagMoxImageHeader& header)
 {
     if (&header == &Files.ImageHeader)
-        panelFile_ = Files.ImagePath;
+        panelFile_ = TPanelFile{Files.ImagePath, std::nullopt};
     ShowPanelHeader(HeaderInfoTexts(header), true);
 }
 
@@ -204,11 +229,9 @@ void TMainForm::flppUpdateClick()
 void TMainForm::mfOpenDataClick()
 {
     StopAutoScroll();
-    std::optional<std::string> proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXE"));
-    if (!proposal)
-        proposal = ExistingFileIgnoringCase(ChangeFileExt(Files.ImagePath, ".MXK"));
+    const std::optional<TImageDocument> proposal = DocumentBesideImage(Files.ImagePath);
     const auto chosen =
-        AskOpenFile(this, OpenDataDialog, platform::DirectoryOf(Files.ImagePath), proposal.value_or(""));
+        AskFile(this, OpenDataDialog, platform::DirectoryOf(Files.ImagePath), proposal ? proposal->Path : "");
     if (chosen && mxrqManager_ != nullptr) {
         mxrqManager_->LoadDocument(*chosen);
         Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
@@ -236,15 +259,18 @@ void TMainForm::OpenImage(const std::string& path)
     CheckPixelMode();
     if (mxrqManager_ != nullptr) {
         mxrqManager_->SetImage(Files.ImagePath, Files.ImageHeader);
-        if (const auto mxe = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXE"))) {
-            mxrqManager_->LoadDocument(*mxe);
+        // Finding the document and loading it list the image's folder once.
+        const platform::LookupSession oneListingPerFolder;
+        const std::optional<TImageDocument> document = DocumentBesideImage(path);
+        if (document && !document->OlderDataFile) {
+            mxrqManager_->LoadDocument(document->Path);
             Overlays.WidthDecimals = mxrqManager_->DocWidthDecimals;
             ApplyPixelOption();
         } else {
             // An older data file holds no decimals of its own: widths show one.
             Overlays.WidthDecimals = 1;
-            if (const auto mxk = ExistingFileIgnoringCase(ChangeFileExt(path, ".MXK")))
-                mxrqManager_->LoadDocument(*mxk);
+            if (document)
+                mxrqManager_->LoadDocument(document->Path);
             else
                 mxrqManager_->CloseDocument();
         }
@@ -262,4 +288,6 @@ void TMainForm::OpenImage(const std::string& path)
     ShowChoiceMarks();
     InvalidateView();
     platform::SetScreenCursor(platform::ScreenCursor::Default);
+    if (!RMoxImageFile::HasKnownPixelSize(Files.ImageHeader))
+        ShowPixelSizeNotDrawn(Files.ImageHeader.BytesPerPixel, Language.LanguageId);
 }

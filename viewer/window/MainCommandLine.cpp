@@ -31,7 +31,7 @@ std::string UpperExtension(const std::string& path)
 std::string CommandLineFile(const std::string& path)
 {
     const bool windows = path.size() >= 2 && path[1] == ':';
-    return windows ? platform::MapDocumentPath(path) : platform::ResolvePathIgnoringCase(path);
+    return windows ? platform::MapDocumentPath(path) : platform::FindPathOnDisk(path);
 }
 
 bool IsRegularFileIgnoringCase(const std::string& path)

@@ -18,9 +18,11 @@
 #include <QScrollBar>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 
 void TMainForm::UpdateLayout()
 {
@@ -52,44 +54,67 @@ int TMainForm::DepthScaleLabelWidth()
     TViewState state = ViewState();
     if (!Files.ImageOpen)
         return WidestDepthScaleLabel(measure.GetCanvas(), state, ScaleLabelSpan(View.Layout, Files.CurrentDepth, {}));
-    // The scale is as wide at every zoom step, so that zooming leaves the picture where it stands.
-    int widest = 0;
-    for (const TZoomViews& zoom : ViewsOverZooms({View.Choices, View.Zoom21Enabled}, Files.ImageHeader)) {
-        state.Layout = zoom.Layout;
-        TDepthSpan span = ScaleLabelSpan(zoom.Layout, zoom.FirstTop, zoom.Scroll);
-        if (zoom.ZoomStep == View.Choices.ZoomStep) {
-            const TDepthSpan current = ScaleLabelSpan(zoom.Layout, Files.CurrentDepth, {});
-            span = {std::min(span.First, current.First), std::max(span.Last, current.Last)};
-        }
-        widest = std::max(widest, WidestDepthScaleLabel(measure.GetCanvas(), state, span));
-    }
-    return widest;
+    // The scale is as wide in every mode, depth mode, zoom and height, so that none of them
+    // moves the picture; another document may adjust the depths to other labels.
+    const TImageReach reach = OpenImageReach();
+    if (scaleRoom_ && scaleRoom_->MeasuredFor == reach && scaleRoom_->DocumentLoads == overlayDocumentLoads_)
+        return scaleRoom_->LabelWidth;
+    const int width = WidestScaleLabelReached(
+        ViewsReached(reach), [&](const TViewLayout& layout, int depthViewMode, const TDepthSpan& span) {
+            state.Layout = layout;
+            state.DepthViewMode = depthViewMode;
+            return WidestDepthScaleLabel(measure.GetCanvas(), state, span);
+        });
+    scaleRoom_ = TMeasuredScaleRoom{reach, overlayDocumentLoads_, width};
+    return width;
+}
+
+TImageReach TMainForm::OpenImageReach()
+{
+    return {Files.ImageHeader, ZoomLockOf(View.Choices), TallestPaintBox()};
+}
+
+int TMainForm::TallestPaintBox()
+{
+    const QScreen* screens = screen();
+    const int beside = frameGeometry().height() - Image->height();
+    const int onScreens = screens != nullptr ? screens->availableVirtualGeometry().height() - beside : 0;
+    // Only ever taller: a window made lower again keeps the room it had, and moves nothing.
+    tallestPaintBox_ = std::max({tallestPaintBox_, Image->height(), onScreens});
+    return tallestPaintBox_;
 }
 
 std::string TMainForm::ReadingRoom()
 {
-    const TImageView view{View.Choices, View.Zoom21Enabled};
-    std::vector<TReadingsOf> images;
-    if (Files.ImageOpen)
-        images.push_back({view, Files.ImageHeader, Files.CurrentDepth});
-    // A clicked file's header is shown as it will stand once the file is opened, so that opening
-    // it moves nothing.
-    if (panelFile_ && !(Files.ImageOpen && *panelFile_ == Files.ImagePath))
-        images.push_back({ViewOnOpening(view, Files.ListHeader), Files.ListHeader, std::nullopt});
-    // Every row of every zoom is measured: not again for a click that changes none of them.
-    if (readingRoom_ && readingRoom_->MeasuredFor == images)
+    // The panel's file is measured as opening it will view it, so that opening it moves
+    // nothing; the open image while the panel shows its header or none.
+    std::optional<TImageReach> reach;
+    if (panelFile_ && !(Files.ImageOpen && panelFile_->Path == Files.ImagePath))
+        reach = TImageReach{Files.ListHeader, ZoomLockOnOpening(View.Choices, panelFile_->DocumentCode),
+                            TallestPaintBox()};
+    else if (Files.ImageOpen)
+        reach = OpenImageReach();
+    if (!reach)
+        return {};
+    // Every row of every view is measured: not again for a change that reaches no other.
+    if (readingRoom_ && readingRoom_->MeasuredFor == *reach)
         return readingRoom_->Reading;
-    const QFontMetrics metrics = Loc1->fontMetrics();
-    const auto textWidth = [&metrics](const std::string& text) {
-        return metrics.horizontalAdvance(QString::fromStdString(text));
+    // Thousands of readings are ranked: by their characters' advances (digits, signs and
+    // letters that set side by side), each taken from the font once.
+    const QFontMetricsF metrics(Loc1->font());
+    std::array<std::optional<qreal>, 256> advances;
+    const auto textWidth = [&](const std::string& text) {
+        qreal width = 0;
+        for (const char c : text) {
+            auto& advance = advances[static_cast<unsigned char>(c)];
+            if (!advance)
+                advance = metrics.horizontalAdvance(QLatin1Char(c));
+            width += *advance;
+        }
+        return qRound(width * 64);
     };
-    std::string widest;
-    for (const TReadingsOf& image : images) {
-        const std::string reading = WidestReadingOverZooms(image, textWidth);
-        if (textWidth(reading) > textWidth(widest))
-            widest = reading;
-    }
-    readingRoom_ = TMeasuredReadingRoom{images, widest};
+    const std::string widest = WidestReadingReached(ViewsReached(*reach), reach->Header.ExpandMode, textWidth);
+    readingRoom_ = TMeasuredReadingRoom{*reach, widest};
     return widest;
 }
 

@@ -11,8 +11,6 @@
 #include "viewer/window/render/Export.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
@@ -29,24 +27,6 @@ namespace {
 void ShowSaveFailure(const std::string& path, const std::string& reason)
 {
     platform::ShowMessage(SaveFailureMessage(path, reason));
-}
-
-// The file a save dialog of that setup returns, or none when it is cancelled.
-std::optional<std::string> AskSaveFile(QWidget* owner, const TFileDialogSetup& setup)
-{
-    QFileDialog dialog(owner);
-    dialog.setObjectName(setup.Name.c_str());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters = QtNameFilters(setup.Filter);
-    dialog.setNameFilters(filters);
-    if (setup.FilterIndex >= 1 && setup.FilterIndex <= filters.size())
-        dialog.selectNameFilter(filters[setup.FilterIndex - 1]);
-    if (!setup.DefaultExt.empty())
-        dialog.setDefaultSuffix(setup.DefaultExt.c_str());
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.OverwritePrompt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
 // A left click on the view's background around the picture; clicks on the picture itself reach
@@ -153,7 +133,7 @@ void TMainForm::AddButtonClick()
 
 void TMainForm::mfSaveXYClick()
 {
-    if (const auto path = AskSaveFile(this, XYSaveDialog))
+    if (const auto path = AskFile(this, XYSaveDialog, {}, {}))
         SavePointData(*path);
 }
 
@@ -169,7 +149,7 @@ void TMainForm::SavePointData(const std::string& path)
 
 void TMainForm::mfCutBMPClick()
 {
-    if (const auto path = AskSaveFile(this, SavePictureDialog1))
+    if (const auto path = AskFile(this, SavePictureDialog1, {}, {}))
         SaveViewImage(*path);
 }
 

@@ -25,6 +25,9 @@ constexpr int kMinWindowSide = 100;
 constexpr int kMaxWindowSide = 16384;
 constexpr int kTitleStrip = 24;
 constexpr int kMinVisibleTitle = 40;
+// Beyond every screen, and far enough from an int's limits that a rectangle's arithmetic on a
+// placement read from the settings cannot overflow.
+constexpr int kFarthestPlacement = 1 << 24;
 
 bool PositiveAndFinite(double value)
 {
@@ -121,6 +124,8 @@ void TMainForm::ReadSettings()
     for (int i = 0; i < 4 && complete; ++i) {
         bounds[i] = key->ReadInteger(boundNames[i]);
         complete = bounds[i].has_value();
+        if (complete)
+            bounds[i] = std::clamp(*bounds[i], -kFarthestPlacement, kFarthestPlacement);
     }
     ApplyStoredPlacement(bounds[0], bounds[1], bounds[2], bounds[3]);
     if (!complete)
@@ -176,8 +181,12 @@ void TMainForm::SetDirectoryTreeHeight(int height)
 {
     if (QLayout* layout = this->layout())
         layout->activate();
-    const int above = ToolBar1->sizeHint().height() + InformationGroup->height() +
-                      LocatePanel->height() + Splitter1->height();
+    // The tool bar takes as many rows as the column's width leaves it, and the file list keeps
+    // the least height its layout gives it.
+    const int toolRows = ToolBar1->hasHeightForWidth() ? ToolBar1->heightForWidth(ToolBar1->width())
+                                                       : ToolBar1->sizeHint().height();
+    const int above = toolRows + InformationGroup->height() + LocatePanel->height() +
+                      Panel6->minimumSizeHint().height() + Splitter1->height();
     const int room = std::max(0, Panel1->height() - above - Panel2->height());
     Panel5->setFixedHeight(Panel2->height() + std::clamp(height, 0, room));
 }

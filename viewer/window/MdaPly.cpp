@@ -90,6 +90,6 @@ void TMediaPlayerForm::OpenPlayer()
     if (MxrqManager != nullptr)
         MxrqManager->GetLinkFileName(LinkNo, linkedPath);
     platform::ScreenText error;
-    if (!Player->Open(platform::ResolvePathIgnoringCase(linkedPath), error))
+    if (!Player->Open(platform::FindPathOnDisk(linkedPath), error))
         throw platform::ScreenError(error);
 }

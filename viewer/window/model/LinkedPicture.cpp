@@ -2,20 +2,11 @@
 
 #include "platform/system/File.h"
 #include "platform/system/PathLookup.h"
+#include "platform/system/PathText.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-
-std::string ChangeFileExt(std::string_view path, std::string_view extension)
-{
-    const std::size_t point = path.rfind('.');
-    const std::size_t folderEnd = path.rfind('/');
-    const bool hasExtension = point != std::string_view::npos && (folderEnd == std::string_view::npos || point > folderEnd);
-    std::string changed(hasExtension ? path.substr(0, point) : path);
-    changed += extension;
-    return changed;
-}
 
 std::optional<TLinkedPicture> FindLinkedPicture(std::string_view linkedPath)
 {
@@ -27,8 +18,9 @@ std::optional<TLinkedPicture> FindLinkedPicture(std::string_view linkedPath)
         {".JPG", LinkedPictureFormat::Jpeg},
         {".JPEG", LinkedPictureFormat::Jpeg},
     };
+    const platform::LookupSession oneListing;
     for (const auto& candidate : candidates) {
-        const std::string path = platform::ResolvePathIgnoringCase(ChangeFileExt(linkedPath, candidate.extension));
+        const std::string path = platform::FindPathOnDisk(platform::ChangeFileExt(linkedPath, candidate.extension));
         if (platform::IsRegularFile(path))
             return TLinkedPicture{path, candidate.format};
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Which file a picture link shows: the linked name with its extension replaced by .BMP, else
-// .JPG, else .JPEG, each found without regard to letter case. Only regular files count. And
-// where the window that shows it goes on the screen, and where the picture stands in it.
+// .JPG, else .JPEG, each found as the path lookup finds names (any case, either encoding: the
+// linked name may stand on disk in UTF-8 while its .BMP twin kept code page 932). Only regular
+// files count. And where the window that shows it goes on the screen, and where the picture
+// stands in it.
 
 #include <optional>
 #include <string>
@@ -16,13 +18,9 @@ struct TLinkedPicture {
     LinkedPictureFormat Format = LinkedPictureFormat::Bitmap;
 };
 
-// The class library's ChangeFileExt: the extension after the last point of the file name is
-// replaced, or `extension` appended when there is none. The path is one of this system: only
-// '/' ends a folder name.
-std::string ChangeFileExt(std::string_view path, std::string_view extension);
-
 // The picture for the linked file's path (a path of this system, as the document's link gives
-// it, in any letter case), or none when no candidate is a regular file.
+// it), or none when no candidate is a regular file. The candidates share one listing of their
+// folder.
 std::optional<TLinkedPicture> FindLinkedPicture(std::string_view linkedPath);
 
 // The window system's frame around a window's client area, in pixels.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <tuple>
+#include <cstdint>
 
 std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const std::vector<int>& needed, int gap)
 {
@@ -21,6 +21,23 @@ std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const st
     return placed;
 }
 
+std::vector<TToolPlace> WrapToolRows(const std::vector<TToolItem>& items, int rowWidth)
+{
+    std::vector<TToolPlace> places;
+    places.reserve(items.size());
+    TToolPlace next;
+    bool rowEnded = false;
+    for (const TToolItem& item : items) {
+        const bool fits = static_cast<std::int64_t>(next.Left) + item.Width <= rowWidth;
+        if (rowEnded || (!fits && next.Left > 0 && !item.Separator))
+            next = {next.Row + 1, 0};
+        places.push_back(next);
+        next.Left += item.Width;
+        rowEnded = item.EndsRow || (item.Separator && !fits);
+    }
+    return places;
+}
+
 int ColumnWidthFor(const std::vector<int>& rightEdges, int margin)
 {
     int width = 0;
@@ -34,34 +51,23 @@ int ColumnWidth(const TColumnFit& fit)
     return std::max(fit.MinWidth, std::min(std::max(fit.UserWidth, fit.TextsNeed), fit.Room));
 }
 
-bool TReadingsOf::operator==(const TReadingsOf& other) const
-{
-    // The header's values that the layouts, the scroll ranges and the angles read.
-    const auto readingsOf = [](const tagMoxImageHeader& header) {
-        return std::tuple(header.RecStart, header.RecEnd, header.TagStep, header.PixelLine, header.ExpandMode);
-    };
-    return View == other.View && readingsOf(Header) == readingsOf(other.Header) && CurrentTop == other.CurrentTop;
-}
-
-std::string WidestReadingOverZooms(const TReadingsOf& image, const std::function<int(const std::string&)>& textWidth)
+std::string WidestReadingReached(const std::vector<TReachedView>& views, int expandMode,
+                                 const std::function<int(const std::string&)>& textWidth)
 {
     std::string widest;
     int widestWidth = -1;
-    for (const TZoomViews& zoom : ViewsOverZooms(image.View, image.Header)) {
-        const TViewLayout& layout = zoom.Layout;
-        std::vector<double> viewTops{zoom.FirstTop};
-        if (zoom.Scroll)
-            viewTops.push_back(zoom.Scroll->Grid.DepthAt(zoom.Scroll->LastPosition));
-        if (image.CurrentTop && zoom.ZoomStep == image.View.Choices.ZoomStep)
-            viewTops.push_back(*image.CurrentTop);
-        const TPointerGeometry geometry{image.View.Choices.ViewMode, layout.ImageLeft,     layout.ImageWidth,
-                                        layout.TopMargin,            layout.ViewHeight,    layout.DepthStep,
-                                        layout.PixelsPerStep,        0.0,                  image.Header.ExpandMode};
-        const std::string reading = WidestPointerReading(geometry, viewTops, textWidth);
-        const int width = reading.empty() ? -1 : textWidth(reading);
-        if (width > widestWidth) {
-            widestWidth = width;
-            widest = reading;
+    for (const TReachedView& view : views) {
+        const TViewLayout& layout = view.Layout;
+        for (const TViewRows& rows : view.ReadingViews) {
+            const TPointerGeometry geometry{view.Choices.ViewMode, layout.ImageLeft,  layout.ImageWidth,
+                                            layout.TopMargin,      rows.ViewHeight,   layout.DepthStep,
+                                            layout.PixelsPerStep,  0.0,               expandMode};
+            const std::string reading = WidestPointerReading(geometry, {rows.Top}, textWidth);
+            const int width = reading.empty() ? -1 : textWidth(reading);
+            if (width > widestWidth) {
+                widestWidth = width;
+                widest = reading;
+            }
         }
     }
     return widest;

@@ -4,11 +4,9 @@
 // the control grows and the controls after it in its row move right by just that. The column
 // makes room beforehand for the widest reading the pointer can show.
 
-#include "headerlib/MoxImageHeader.h"
 #include "viewer/window/model/ZoomReach.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,26 @@ struct TRowControl {
 // whichever is more, and starts at its design place unless the control before it reaches
 // within `gap` pixels of that; then it starts `gap` pixels after it.
 std::vector<TRowControl> FitRow(const std::vector<TRowControl>& design, const std::vector<int>& needed, int gap);
+
+// An item of a tool bar: a button, or a separator (a gap) after which a row may end.
+struct TToolItem {
+    int Width = 0;
+    bool Separator = false;
+    bool EndsRow = false;  // the next item starts a row of its own
+};
+
+// Where an item of a tool bar stands: its row and its left edge in it.
+struct TToolPlace {
+    int Row = 0;
+    int Left = 0;
+    bool operator==(const TToolPlace&) const = default;
+};
+
+// Places the items left to right in rows `rowWidth` wide, as a tool bar too narrow for its rows
+// wraps them: an item that would reach past the row's end starts the next row, unless it is the
+// row's first; a separator that does not fit ends its row instead, so that no row starts with a
+// gap, and stands past its end where it shows nothing.
+std::vector<TToolPlace> WrapToolRows(const std::vector<TToolItem>& items, int rowWidth);
 
 // The width a column needs for texts ending at `rightEdges` with `margin` pixels after them.
 int ColumnWidthFor(const std::vector<int>& rightEdges, int margin);
@@ -37,18 +55,9 @@ struct TColumnFit {
 // leaves less, the column gives way, down to its minimum, so that the view keeps its least.
 int ColumnWidth(const TColumnFit& fit);
 
-// An image as the room for its readings is measured: viewed as `View`, its current view
-// starting at `CurrentTop` when it is open.
-struct TReadingsOf {
-    TImageView View;
-    tagMoxImageHeader Header;
-    std::optional<double> CurrentTop;
-    bool operator==(const TReadingsOf& other) const;
-};
-
-// The widest pointer reading the image gives, over every zoom step the zoom commands reach and,
-// at each, the first and last views the scroll bar reaches (those hold the readings of the most
-// digits), and the view starting at its current top at the zoom step it is viewed at: room made
-// for it holds at every zoom, so zooming leaves the picture where it stands. `textWidth`
-// measures a reading as Loc1 shows it. Empty in the 3D views.
-std::string WidestReadingOverZooms(const TReadingsOf& image, const std::function<int(const std::string&)>& textWidth);
+// The widest pointer reading over every view reached (see ViewsReached): their rows read, the
+// widest across the picture's azimuths, in an image of projection mode `expandMode`. Room made
+// for it holds in every mode, at every zoom and height, so that none of them moves the picture.
+// `textWidth` measures a reading as Loc1 shows it. Empty when no view reads (the 3D views).
+std::string WidestReadingReached(const std::vector<TReachedView>& views, int expandMode,
+                                 const std::function<int(const std::string&)>& textWidth);

@@ -1,9 +1,8 @@
-#include "platform/ui/ScreenPath.h"
+#include "platform/ui/QtStrings.h"
 
 #include "platform/system/AsciiCase.h"
 #include "platform/system/PathLookup.h"
 #include "platform/system/PathText.h"
-#include "platform/ui/QtStrings.h"
 
 #include <QFile>
 
@@ -43,19 +42,19 @@ bool LiesOn(std::string_view path, std::string_view ancestor)
 
 }  // namespace
 
-std::string PathFromQString(const QString& path, std::string_view proposal)
+std::string FindPathShownAs(const QString& shown, std::string_view proposal)
 {
-    if (!proposal.empty() && path == PathToQString(proposal))
+    if (!proposal.empty() && shown == PathToQString(proposal))
         return std::string(proposal);
-    return ResolvePathBy(path.toStdString(), [proposal](std::string_view folder, std::string_view entry,
-                                                        std::string_view typed) {
-        const QString shown = PathToQString(entry);
+    return ResolvePathBy(shown.toStdString(), [proposal](std::string_view folder, std::string_view entry,
+                                                         std::string_view typed) {
+        const QString entryShown = PathToQString(entry);
         const QString wanted = FromUtf8(typed);
-        if (!SameTextIgnoringAsciiCase(shown, wanted))
+        if (!SameTextIgnoringAsciiCase(entryShown, wanted))
             return 0;
         if (!proposal.empty() && LiesOn(proposal, folder.empty() ? std::string(entry) : JoinPath(folder, entry)))
             return kOnTheProposal;
-        return shown == wanted ? kShownExactly : kShownIgnoringCase;
+        return entryShown == wanted ? kShownExactly : kShownIgnoringCase;
     });
 }
 
