@@ -386,8 +386,19 @@ void Canvas::SetTextAlign(TextAlign align)
     textAlign_ = align;
 }
 
+// The painter's pen is set only when the painter draws with it (a line wider than the canvas
+// stamps, a text): most lines are plotted without the painter, and the overlays change the pen
+// for every item.
 void Canvas::ApplyPen()
 {
+    painterPen_ = PainterPen::Other;
+}
+
+void Canvas::HoldLinePen()
+{
+    if (painterPen_ == PainterPen::Line)
+        return;
+    painterPen_ = PainterPen::Line;
     if (penStyle_ == PenStyle::Null) {
         painter_.setPen(Qt::NoPen);
         return;
@@ -396,6 +407,15 @@ void Canvas::ApplyPen()
     pen.setCapStyle(penWidth_ > 1 ? Qt::RoundCap : Qt::FlatCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(pen);
+}
+
+void Canvas::HoldTextPen()
+{
+    if (painterPen_ == PainterPen::Text && painterTextColor_ == textColor_)
+        return;
+    painterPen_ = PainterPen::Text;
+    painterTextColor_ = textColor_;
+    painter_.setPen(ToQColor(textColor_));
 }
 
 void Canvas::ApplyFont()
@@ -495,8 +515,10 @@ void Canvas::LineTo(int x, int y)
 {
     if (penStyle_ != PenStyle::Null) {
         const Point from = Position();
-        if (penWidth_ > kMaxStampedPenWidth)
+        if (penWidth_ > kMaxStampedPenWidth) {
+            HoldLinePen();
             painter_.drawLine(from.x, from.y, x, y);
+        }
         else if (penWidth_ > 1)
             DrawWideLine(from.x, from.y, x, y);
         else
@@ -597,10 +619,9 @@ void Canvas::PlotPixels(const std::vector<QPoint>& points)
 {
     if (points.empty())
         return;
-    painter_.save();
     painter_.setPen(QPen(ToQColor(penColor_), 0));
     painter_.drawPoints(points.data(), static_cast<int>(points.size()));
-    painter_.restore();
+    painterPen_ = PainterPen::Other;
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom)
@@ -787,7 +808,7 @@ void Canvas::TextOut(int x, int y, std::string_view text)
 
 void Canvas::DrawTextAt(QPoint baseline, std::string_view text)
 {
-    painter_.setPen(ToQColor(textColor_));
+    HoldTextPen();
     LaidOutTexts* texts = LaidOutTexts::OfTheApplication();
     const QFont& font = painter_.font();
     if (const QStaticText* laidOut = texts != nullptr ? texts->Of(font, fontKey_, text) : nullptr) {
@@ -796,7 +817,6 @@ void Canvas::DrawTextAt(QPoint baseline, std::string_view text)
     } else {
         painter_.drawText(baseline, Cp932ToQString(text));
     }
-    ApplyPen();
 }
 
 namespace {

@@ -160,6 +160,8 @@ private:
     // drawing onto 32-bit pixels.
     bool WritesStraight() const;
     void ApplyPen();
+    void HoldLinePen();
+    void HoldTextPen();
     void ApplyFont();
     ThinPenTarget ThinTarget() const;
     void DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1);
@@ -212,6 +214,10 @@ private:
     // (negative: not yet).
     mutable std::array<double, 128> asciiAdvances_;
     mutable std::vector<qsizetype> wideDisc_;
+    // What the painter's pen is set to.
+    enum class PainterPen { Other, Line, Text };
+    PainterPen painterPen_ = PainterPen::Other;
+    Color painterTextColor_;
     // The key of the painter's font, for texts laid out in it, and its cell.
     QString fontKey_;
     int fontAscent_ = 0;
@@ -261,11 +267,19 @@ public:
     // here; steps between such points may take LineToInside.
     bool Plots(int left, int top, int right, int bottom) const
     {
-        return pixels_ != nullptr && left <= right && top <= bottom && Inside(left, top) && Inside(right, bottom);
+        if (left > right || top > bottom)
+            return false;
+        if (disc_ != nullptr)
+            return DiscInside(left, top) && DiscInside(right, bottom);
+        return pixels_ != nullptr && Inside(left, top) && Inside(right, bottom);
     }
     // LineTo for a pen position and an end that both lie in a rectangle that Plots.
     void LineToInside(int x, int y)
     {
+        if (disc_ != nullptr) {
+            StampLine(x, y);
+            return;
+        }
         // Unsigned: a neighbouring pixel gives 0, 1 or 2 on each axis.
         const unsigned dx = static_cast<unsigned>(x) - static_cast<unsigned>(x_) + 1U;
         const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
@@ -283,6 +297,10 @@ public:
     // LineToInside for an end in the column beside the pen position.
     void LineToBeside(int x, int y)
     {
+        if (disc_ != nullptr) {
+            StampLine(x, y);
+            return;
+        }
         const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
         if (dy > 2)
             PlotLine(x, y);
@@ -398,6 +416,13 @@ private:
             endStamped_ = false;
             return;
         }
+        StampLine(x, y);
+    }
+    // The wide line where every disc lies in the plotted rectangle.
+    void StampLine(int x, int y)
+    {
+        if (x == x_ && y == y_)
+            return;
         const int dx = std::abs(x - x_);
         const int dy = std::abs(y - y_);
         const bool xMajor = dx >= dy;
