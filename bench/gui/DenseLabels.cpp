@@ -17,6 +17,7 @@
 #include "DenseMatrix.h"
 #include "GuiBenchmark.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -286,11 +287,17 @@ void MeasureSwitches(Window& window, Boreholes& boreholes, double viewMetres, Me
                 if (!Selected(DocumentChoice{density, true, comments}.Name() + "; " + ViewChoice{widths, false}.Name()))
                     continue;
                 SetView(window, {widths, false});
-                double seconds[2][std::size(kSwitches)] = {};
-                for (const bool links : {false, true}) {
-                    OpenDocument open(window, boreholes, {density, links, comments}, viewMetres);
-                    for (std::size_t i = 0; i < std::size(kSwitches); ++i)
-                        seconds[links][i] = FastestAlone([&] { kSwitches[i].run(*window); }, 5);
+                // The window holds one document at a time: the two are opened in turn, round
+                // after round, so that both see the same load on the machine.
+                double seconds[2][std::size(kSwitches)];
+                std::fill(&seconds[0][0], &seconds[0][0] + 2 * std::size(kSwitches), 1e9);
+                for (int round = 0; round < 5; ++round) {
+                    for (const bool links : {false, true}) {
+                        OpenDocument open(window, boreholes, {density, links, comments}, viewMetres);
+                        for (std::size_t i = 0; i < std::size(kSwitches); ++i)
+                            seconds[links][i] =
+                                std::min(seconds[links][i], FastestAlone([&] { kSwitches[i].run(*window); }, 2));
+                    }
                 }
                 for (std::size_t i = 0; i < std::size(kSwitches); ++i)
                     switches.Add(std::string(kSwitches[i].name) + " in " +

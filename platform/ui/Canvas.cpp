@@ -901,9 +901,18 @@ Size Canvas::TextExtent(std::string_view text) const
 
 std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
 {
+    return FittingHead(text, maxExtent).bytes;
+}
+
+Canvas::TextHead Canvas::FittingHead(std::string_view text, int maxExtent) const
+{
     const std::vector<std::size_t> ends = CharacterEnds(text);
-    const std::size_t characters = FittingCharacters(CharacterAdvances(text, ends, maxExtent + 1), 0, maxExtent);
-    return characters == 0 ? 0 : ends[characters - 1];
+    const std::vector<double> advances = CharacterAdvances(text, ends, maxExtent + 1);
+    const std::size_t characters = FittingCharacters(advances, 0, maxExtent);
+    double width = 0;
+    for (std::size_t i = 0; i < characters; ++i)
+        width += advances[i];
+    return {characters == 0 ? 0 : ends[characters - 1], RoundedWidth(width)};
 }
 
 std::vector<std::size_t> Canvas::TextRows(std::string_view text, int maxExtent) const

@@ -108,6 +108,12 @@ public:
     // Bytes of the text's head that fit in `maxExtent` pixels; a double-byte character is
     // never split.
     std::size_t TextFit(std::string_view text, int maxExtent) const;
+    // TextFit's bytes with their width.
+    struct TextHead {
+        std::size_t bytes = 0;
+        int width = 0;
+    };
+    TextHead FittingHead(std::string_view text, int maxExtent) const;
     // The text cut into rows that each fit in `maxExtent` pixels, as the byte ends of the rows:
     // each row is the longest head of the rest that fits, and a character wider than that takes
     // a row of its own. No rows for an empty text.

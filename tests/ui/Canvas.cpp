@@ -513,6 +513,8 @@ TEST(Canvas, TextRowsAreTheHeadsThatFitOneAfterAnother)
         for (const std::string& text : texts) {
             std::vector<std::size_t> expected;
             for (std::size_t start = 0; start < text.size();) {
+                const Canvas::TextHead head = canvas.FittingHead(text.substr(start), width);
+                EXPECT_EQ(head.width, canvas.TextWidth(text.substr(start, head.bytes))) << width << " " << text;
                 std::size_t fitted = canvas.TextFit(text.substr(start), width);
                 if (fitted == 0)
                     fitted = Cp932CharLength(text, start);

@@ -598,11 +598,11 @@ std::string TDrawLines::MarkerLabel(const tagImageComment& record)
 
 int TDrawLines::FirstTextRowWidth(const platform::Canvas& canvas, std::string_view text)
 {
-    std::size_t head = canvas.TextFit(text, kTextCutWidth);
+    const platform::Canvas::TextHead head = canvas.FittingHead(text, kTextCutWidth);
     // A character wider than the row takes the row.
-    if (head == 0 && !text.empty())
-        head = platform::Cp932CharLength(text, 0);
-    return canvas.TextWidth(text.substr(0, head));
+    if (head.bytes == 0 && !text.empty())
+        return canvas.TextWidth(text.substr(0, platform::Cp932CharLength(text, 0)));
+    return head.width;
 }
 
 int TDrawLines::AddWidth(int recordIndex, const tagImageWidth& record, int link)
