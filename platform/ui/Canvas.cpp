@@ -792,7 +792,7 @@ void Canvas::TextOut(int x, int y, std::string_view text)
         textAdvance_ = TextAdvance{painter_.font(), std::string(text)};
         return;
     }
-    const int width = QFontMetrics(painter_.font()).horizontalAdvance(Cp932ToQString(text));
+    const int width = TextWidth(text);
     int left = x;
     if (textAlign_.horizontal == HorizontalAlign::Right)
         left = x - width;
@@ -892,11 +892,15 @@ std::vector<double> Canvas::CharacterAdvances(std::string_view text, const std::
 
 Size Canvas::TextExtent(std::string_view text) const
 {
-    const QFontMetrics metrics(painter_.font());
+    const int height = fontAscent_ + fontDescent_;
+    // A tab or another control character takes its advance from where it stands: such a text
+    // is shaped whole.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return {QFontMetrics(painter_.font()).horizontalAdvance(Cp932ToQString(text)), height};
     double width = 0;
     for (const double advance : CharacterAdvances(text, CharacterEnds(text)))
         width += advance;
-    return {RoundedWidth(width), metrics.ascent() + metrics.descent()};
+    return {RoundedWidth(width), height};
 }
 
 std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const

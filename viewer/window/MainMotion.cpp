@@ -70,7 +70,8 @@ void TMainForm::OnRotTimer()
         return;
     }
     ApplyMotionTimer();
-    InvalidateView();
+    // Only the paint box changes from tick to tick; the scroll box around it is not erased.
+    Image->update();
 }
 
 void TMainForm::RotButtonDown(int direction)
