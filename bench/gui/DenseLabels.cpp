@@ -1,170 +1,156 @@
-// The sample borehole with a document at the record lists' limits (32,000 discontinuities, each
-// paired with a width, and 32,000 comments; about 800 of each in the first view) in the main
-// window: its paint against the same paint without overlays, the overlays of a view holding four
-// times the records against those of the first view, and opening the image to its first paint
-// against loading the document alone. The paints are measured with the widths shown, which fill
-// the drawer, and hidden, which leaves it to the traces and their wrapped comments.
+// Documents of every configuration users write in the main window (DenseMatrix.h: about 100, 300
+// and 800 records of each kind in a view and every list at its limit; no links or a link on every
+// record; short ASCII or 128-byte code page 932 comments; widths shown and hidden; cutting lines
+// off and on). Each measure is the processor time of the program, as a ratio to a baseline
+// measured alternately in the same run, and prints its worst configuration:
+// - a page (PgDn and its paint, link buttons included) against the same page of the image alone,
+//   with the cutting lines off (goal 5) and on (goal 8);
+// - the overlays of a page holding four times the records against those of the document (goal 5);
+// - opening the image to its first paint against loading the document alone (goal 3);
+// - each overlay switch (Show width, Show comment, the notation) against the same switch on the
+//   same document without links (goal 3).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include "FastestRatio.h"
+#include "DenseMatrix.h"
 #include "GuiBenchmark.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <time.h>
 
 #include "platform/ui/Canvas.h"
-#include "tools/BoreholeDocument.h"
-#include "tools/DocumentSample.h"
-#include "tools/MoxSample.h"
-#include "tools/TempFolder.h"
-#include "viewer/document/DataManager.h"
-#include "viewer/document/MxrqManager.h"
-#include "viewer/window/FormControls.h"
-#include "viewer/window/Main.h"
-#include "viewer/window/model/OverlayOptions.h"
 #include "viewer/window/render/DrawLines.h"
 #include "viewer/window/render/OverlayCollection.h"
 
 namespace {
 
-constexpr int kRecords = 32000;
-// The denser document holds the same records in the image's first quarter.
-constexpr double kDenserShare = 0.25;
-constexpr double kPaintGoal = 30;
+using namespace densebench;
+
+constexpr double kPageGoal = 5;
+constexpr double kPageWithLinesGoal = 8;
 constexpr double kFourTimesGoal = 5;
 constexpr double kOpenGoal = 3;
-// Taller than the offscreen screen lets the window be.
-constexpr int kPaintBoxHeight = 1060;
+constexpr double kSwitchGoal = 3;
 
-// The sample borehole (20 m from 5 m) in three folders: alone, with the dense document and with
-// the denser one.
-struct DenseBoreholes {
-    DenseBoreholes()
-    {
-        const samplegen::NamedMoxSample sample = samplegen::BoreholeSample();
-        const std::string image = folder.File(sample.fileName);
-        std::string written;
-        if (!folder.IsMade() || !samplegen::WriteNamedSample(folder.Path(), sample, written))
-            return;
-        tagMoxImageHeader header = samplegen::SampleHeaderRecord(sample.options);
-        tagMoxImageHeader upperQuarter = header;
-        upperQuarter.RecEnd = header.RecStart + (header.RecEnd - header.RecStart) * kDenserShare;
-        made = Place(image, "bare", "") &&
-               Place(image, "dense", samplegen::MakeDenseBoreholeDocument(sample.fileName, header, kRecords)) &&
-               Place(image, "denser", samplegen::MakeDenseBoreholeDocument(sample.fileName, upperQuarter, kRecords));
-    }
-    // The image (a hard link to the one written) and the document in a folder of their own.
-    bool Place(const std::string& image, const std::string& name, const std::string& document)
-    {
-        const std::filesystem::path place = folder.File(name);
-        std::error_code error;
-        std::filesystem::create_directory(place, error);
-        std::filesystem::create_hard_link(image, place / "HOLE1.MOX", error);
-        if (error)
-            std::filesystem::copy_file(image, place / "HOLE1.MOX", error);
-        return !error &&
-               (document.empty() || samplegen::WriteSampleFile((place / "HOLE1.MXE").string(), document));
-    }
-    std::string Image(const std::string& name) const { return folder.File(name + "/HOLE1.MOX"); }
-    std::string Document(const std::string& name) const { return folder.File(name + "/HOLE1.MXE"); }
-
-    samplegen::TempFolder folder;
-    bool made = false;
-};
-
-const DenseBoreholes& Boreholes()
+double ProcessSeconds()
 {
-    static const DenseBoreholes boreholes;
-    return boreholes;
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
 
-// The main window of a fresh program folder, its view about half a metre of the borehole high.
-struct Window {
-    Window()
-    {
-        qputenv("XDG_CONFIG_HOME", program.File("config").c_str());
-        startup.Arguments = {program.File("sorbix32")};
-        startup.ProgramDirectory = program.File("");
-        form = std::make_unique<TMainForm>(startup);
-        form->resize(1000, 800);
-        form->show();
-        QApplication::processEvents();
-        form->Image->resize(form->Image->width(), kPaintBoxHeight);
-    }
-    // Paints the view on a bitmap of the paint box's size.
-    void Paint()
-    {
-        platform::Bitmap surface(form->Image->width(), form->Image->height(), platform::colors::Silver);
-        form->ImagePaint(surface.GetCanvas());
-    }
-
-    samplegen::TempFolder program;
-    TMainFormStartup startup;
-    std::unique_ptr<TMainForm> form;
+// The least processor times of two calls made in alternation, so that both see the same load.
+struct Fastest {
+    double call = 1e9;
+    double baseline = 1e9;
+    double Ratio() const { return call / baseline; }
 };
 
-// Records of each kind that reach the view's depth window, as the collection tests them.
-struct InView {
-    int discontinuities = 0;
-    int widths = 0;
-    int comments = 0;
-};
-
-InView CountInView(const TDataManager& data, double top, double bottom)
+Fastest FastestPair(const std::function<void()>& call, const std::function<void()>& baseline, int rounds)
 {
-    InView count;
-    for (std::size_t i = 1; i <= data.Discontinuities->GetCount(); ++i) {
-        tagImageDiscontinuity record;
-        data.Discontinuities->GetDiscontinuityRecord(i, record);
-        count.discontinuities += TraceInDepthWindow(top, bottom, record.RecDepth, record.Amplitude);
+    auto timed = [](const std::function<void()>& run) {
+        const double start = ProcessSeconds();
+        run();
+        return ProcessSeconds() - start;
+    };
+    Fastest fastest;
+    for (int round = 0; round < rounds; ++round) {
+        fastest.call = std::min(fastest.call, timed(call));
+        fastest.baseline = std::min(fastest.baseline, timed(baseline));
     }
-    for (std::size_t i = 1; i <= data.Widths->GetCount(); ++i) {
-        tagImageWidth record;
-        data.Widths->GetWidth(i, record);
-        count.widths += InDepthWindow(top, bottom, record.RecDepth1, record.RecDepth2);
-    }
-    for (std::size_t i = 1; i <= data.Comments->GetCount(); ++i) {
-        tagImageComment record;
-        data.Comments->GetComment(i, record);
-        count.comments += InDepthWindow(top, bottom, record.RecDepth1, record.RecDepth2);
-    }
-    return count;
+    return fastest;
 }
 
-// A document's overlays of one view, drawn as the window draws them.
-class ViewOverlays {
+double FastestAlone(const std::function<void()>& call, int rounds)
+{
+    return FastestPair(call, [] {}, rounds).call;
+}
+
+struct ViewChoice {
+    bool widths = true;
+    bool cuttingLines = false;
+    std::string Name() const
+    {
+        return std::string(widths ? "widths shown" : "widths hidden") + (cuttingLines ? ", cutting lines" : "");
+    }
+};
+
+// The main window with one document of the matrix open, paging through the records' span.
+class OpenDocument {
 public:
-    ViewOverlays(const DenseBoreholes& boreholes, const std::string& name, const TMainForm& form)
-        : front_(nullptr), drawer_(nullptr, nullptr), collection_(drawer_, front_),
-          surface_(form.Image->width(), form.Image->height(), platform::colors::Silver)
+    OpenDocument(Window& window, Boreholes& boreholes, const DocumentChoice& choice, double viewMetres)
+        : window_(window), span_(boreholes.SpanOf(choice, viewMetres))
     {
-        front_.SetImage(boreholes.Image(name), form.Files.ImageHeader);
-        front_.LoadDocument(boreholes.Document(name));
-        const TViewLayout& layout = form.View.Layout;
+        window_->OpenImageFile(boreholes.Image(choice, viewMetres));
+        Window::Settle();
+        overlays_ = window_->DrawOverlays;
+    }
+    ~OpenDocument() { window_->DrawOverlays = overlays_; }
+
+    // The next page and its paint, from the top again once past the records.
+    void Page(bool withOverlays)
+    {
+        if (window_.ViewBottom() + window_.ViewMetres() > span_.bottom) {
+            window_->mvTopClick();
+            Window::Settle();
+        }
+        window_->DrawOverlays = withOverlays ? overlays_ : nullptr;
+        window_->mvNextClick();
+        Window::Settle();
+        window_->DrawOverlays = overlays_;
+    }
+    InView FirstViewCounted() const
+    {
+        const TDataManager* data = window_->Files.ImageOpen ? MxrqManager->LoadedData() : nullptr;
+        if (data == nullptr)
+            return {};
+        const double top = std::max(window_->Files.CurrentDepth, span_.top);
+        return CountInView(*data, top, top + window_.ViewMetres());
+    }
+
+private:
+    Window& window_;
+    Boreholes::Span span_;
+    std::function<void(platform::Canvas&)> overlays_;
+};
+
+// A document's overlays drawn page after page as the window draws them, on a bitmap of its own.
+class PagedOverlays {
+public:
+    PagedOverlays(const std::string& image, const std::string& document, const tagMoxImageHeader& header,
+                  const Window& window, const ViewChoice& view, const Boreholes::Span& span)
+        : front_(nullptr), drawer_(nullptr, nullptr), collection_(drawer_, front_),
+          surface_(window.form->Image->width(), window.form->Image->height(), platform::colors::Silver), span_(span)
+    {
+        front_.SetImage(image, header);
+        front_.LoadDocument(document);
+        const TViewLayout& layout = window.form->View.Layout;
         drawer_.SetCanvas(&surface_.GetCanvas());
         drawer_.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre,
-                            form.Files.CurrentDepth, 5, layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
-        view_.CurrentDepth = form.Files.CurrentDepth;
+                            span.top, 5, layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
+        view_.CurrentDepth = span.top;
         view_.ViewHeight = layout.ViewHeight;
         view_.DepthStep = layout.DepthStep;
         view_.PixelsPerStep = layout.PixelsPerStep;
-        view_.Notation = form.Overlays.Notation;
+        view_.ShowWidth = view.widths;
+        view_.ShowCuttingLine = view.cuttingLines;
         view_.WidthDecimals = front_.DocWidthDecimals;
+        metres_ = layout.ViewHeight / layout.PixelsPerMetre;
     }
-    void ShowWidths(bool show) { view_.ShowWidth = show; }
-    void Draw()
+    void Page()
     {
-        bool stripReread = false;
+        view_.CurrentDepth += metres_;
+        if (view_.CurrentDepth + metres_ > span_.bottom)
+            view_.CurrentDepth = span_.top;
+        bool stripReread = true;
         collection_.DrawOverlays(surface_.GetCanvas(), view_, stripReread);
-    }
-    InView Counted() const
-    {
-        const double bottom = view_.CurrentDepth + view_.ViewHeight * view_.DepthStep / view_.PixelsPerStep;
-        return CountInView(*front_.LoadedData(), view_.CurrentDepth, bottom);
     }
 
 private:
@@ -173,79 +159,240 @@ private:
     TOverlayCollection collection_;
     platform::Bitmap surface_;
     TOverlayView view_;
+    Boreholes::Span span_;
+    double metres_ = 0;
 };
 
-void Report(benchmark::State& state, const char* name, double ratio, double goal)
+void SetView(Window& window, const ViewChoice& view)
 {
-    state.counters[name] = ratio;
-    std::printf("DenseLabels %s: %.2f (goal <= %.0f)%s\n", name, ratio, goal, ratio <= goal ? "" : "  MISSED");
+    window.ShowWidths(view.widths);
+    window.ShowCuttingLines(view.cuttingLines);
+    Window::Settle();
 }
 
-void BM_DenseLabels(benchmark::State& state)
+void MeasurePages(Window& window, Boreholes& boreholes, double viewMetres, Measure& pages, Measure& pagesWithLines)
 {
-    const DenseBoreholes& boreholes = Boreholes();
-    if (!boreholes.made) {
-        state.SkipWithError("the sample borehole could not be written");
-        return;
-    }
-    Window window;
-    TMainForm& form = *window.form;
-    form.OpenImageFile(boreholes.Image("dense"));
-    window.Paint();
-    const auto overlays = form.DrawOverlays;
-    const auto paintWithout = [&] {
-        form.DrawOverlays = nullptr;
-        window.Paint();
-        form.DrawOverlays = overlays;
-    };
-
-    ViewOverlays first(boreholes, "dense", form);
-    ViewOverlays fourTimes(boreholes, "denser", form);
-    first.Draw();
-    fourTimes.Draw();
-
-    const auto openAndPaint = [&] {
-        form.OpenImageFile(boreholes.Image("dense"));
-        window.Paint();
-    };
-    const auto loadAlone = [&] {
-        TMxrqManager front(nullptr);
-        front.SetImage(boreholes.Image("dense"), form.Files.ImageHeader);
-        front.LoadDocument(boreholes.Document("dense"));
-    };
-
-    // With the widths shown, then hidden.
-    double paint[2] = {}, records[2] = {}, open = 0;
-    for (auto _ : state) {
-        for (const bool widths : {true, false}) {
-            if (form.Overlays.Switches.ShowWidth() != widths)
-                form.Overlays.Switches.ToggleShowWidth();
-            first.ShowWidths(widths);
-            fourTimes.ShowWidths(widths);
-            paint[!widths] = FastestRatio([&] { window.Paint(); }, paintWithout, 30);
-            records[!widths] = FastestRatio([&] { fourTimes.Draw(); }, [&] { first.Draw(); }, 30);
+    for (const int density : kDensities) {
+        for (const DocumentChoice& choice : ChoicesAt(density)) {
+            std::vector<ViewChoice> views;
+            for (const bool lines : {false, true})
+                for (const bool widths : {true, false})
+                    if (Selected(choice.Name() + "; " + ViewChoice{widths, lines}.Name()))
+                        views.push_back({widths, lines});
+            if (views.empty())
+                continue;
+            OpenDocument open(window, boreholes, choice, viewMetres);
+            const InView counted = open.FirstViewCounted();
+            std::printf("%s: %d discontinuities, %d widths, %d comments in the first view\n", choice.Name().c_str(),
+                        counted.discontinuities, counted.widths, counted.comments);
+            for (const ViewChoice& view : views) {
+                const bool lines = view.cuttingLines;
+                {
+                    SetView(window, view);
+                    const Fastest fastest =
+                        FastestPair([&] { open.Page(true); }, [&] { open.Page(false); }, 20);
+                    (lines ? pagesWithLines : pages).Add(choice.Name() + "; " + view.Name(), fastest.call, fastest.baseline);
+                }
+            }
         }
-        open = FastestRatio(openAndPaint, loadAlone, 5);
     }
-    const InView counted = first.Counted();
-    const InView counted4 = fourTimes.Counted();
-    std::printf("DenseLabels: view of %d px, %.3f m; in view %d discontinuities, %d widths, %d comments "
-                "(four times: %d, %d, %d)\n",
-                form.View.Layout.ViewHeight, form.View.Layout.ViewHeight / form.View.Layout.PixelsPerMetre,
-                counted.discontinuities, counted.widths, counted.comments, counted4.discontinuities,
-                counted4.widths, counted4.comments);
-    Report(state, "paint_to_paint_without_overlays", paint[0], kPaintGoal);
-    Report(state, "four_times_the_records_in_view", records[0], kFourTimesGoal);
-    Report(state, "paint_without_widths_to_paint_without_overlays", paint[1], kPaintGoal);
-    Report(state, "four_times_the_records_in_view_without_widths", records[1], kFourTimesGoal);
-    Report(state, "open_to_loading_the_document", open, kOpenGoal);
 }
 
-BENCHMARK(BM_DenseLabels)->Unit(benchmark::kMillisecond)->Iterations(1);
+void MeasureFourTimes(Window& window, Boreholes& boreholes, double viewMetres, Measure& fourTimes)
+{
+    for (const int density : {100, 300, 800}) {
+        for (const DocumentChoice& choice : ChoicesAt(density)) {
+            DocumentChoice denser = choice;
+            denser.denser = 4;
+            const std::string image = boreholes.Image(choice, viewMetres);
+            const std::string denserImage = boreholes.Image(denser, viewMetres);
+            for (const bool lines : {false, true}) {
+                for (const bool widths : {true, false}) {
+                    const ViewChoice view{widths, lines};
+                    if (!Selected(choice.Name() + "; " + view.Name()))
+                        continue;
+                    PagedOverlays once(image, boreholes.Document(choice), boreholes.Header(), window, view,
+                                       boreholes.SpanOf(choice, viewMetres));
+                    PagedOverlays four(denserImage, boreholes.Document(denser), boreholes.Header(), window, view,
+                                       boreholes.SpanOf(denser, viewMetres));
+                    const Fastest fastest = FastestPair([&] { four.Page(); }, [&] { once.Page(); }, 20);
+                    fourTimes.Add(choice.Name() + "; " + view.Name(), fastest.call, fastest.baseline);
+                }
+            }
+        }
+    }
+}
+
+void MeasureOpening(Window& window, Boreholes& boreholes, double viewMetres, Measure& opening)
+{
+    for (const int density : kDensities) {
+        for (const DocumentChoice& choice : ChoicesAt(density)) {
+            const std::string image = boreholes.Image(choice, viewMetres);
+            for (const bool widths : {true, false}) {
+                if (!Selected(choice.Name() + "; " + ViewChoice{widths, false}.Name()))
+                    continue;
+                SetView(window, {widths, false});
+                const auto open = [&] {
+                    window->OpenImageFile(image);
+                    Window::Settle();
+                };
+                const auto load = [&] {
+                    TMxrqManager* const windows = MxrqManager;
+                    {
+                        TMxrqManager front(nullptr);
+                        front.SetImage(image, boreholes.Header());
+                        front.LoadDocument(boreholes.Document(choice));
+                    }
+                    MxrqManager = windows;
+                };
+                const Fastest fastest = FastestPair(open, load, 3);
+                opening.Add(choice.Name() + "; " + ViewChoice{widths, false}.Name(), fastest.call, fastest.baseline);
+            }
+        }
+    }
+}
+
+// Each switch there and back again (the notation through its three choices), with its paints.
+struct Switch {
+    const char* name;
+    std::function<void(TMainForm&)> run;
+};
+
+const Switch kSwitches[] = {
+    {"Show width", [](TMainForm& form) {
+         form.moShowWidthClick();
+         Window::Settle();
+         form.moShowWidthClick();
+         Window::Settle();
+     }},
+    {"Show comment", [](TMainForm& form) {
+         form.moShowCommentClick();
+         Window::Settle();
+         form.moShowCommentClick();
+         Window::Settle();
+     }},
+    {"notation", [](TMainForm& form) {
+         for (const int choice : {1, 2, 0}) {
+             form.DiscoModeClick(choice);
+             Window::Settle();
+         }
+     }},
+};
+
+void MeasureSwitches(Window& window, Boreholes& boreholes, double viewMetres, Measure& switches)
+{
+    for (const int density : kDensities) {
+        for (const CommentText comments : {CommentText::ShortAscii, CommentText::LongCp932}) {
+            for (const bool widths : {true, false}) {
+                if (!Selected(DocumentChoice{density, true, comments}.Name() + "; " + ViewChoice{widths, false}.Name()))
+                    continue;
+                SetView(window, {widths, false});
+                // The window holds one document at a time: the two are opened in turn, round
+                // after round, so that both see the same load on the machine.
+                double seconds[2][std::size(kSwitches)];
+                std::fill(&seconds[0][0], &seconds[0][0] + 2 * std::size(kSwitches), 1e9);
+                for (int round = 0; round < 5; ++round) {
+                    for (const bool links : {false, true}) {
+                        OpenDocument open(window, boreholes, {density, links, comments}, viewMetres);
+                        for (std::size_t i = 0; i < std::size(kSwitches); ++i)
+                            seconds[links][i] =
+                                std::min(seconds[links][i], FastestAlone([&] { kSwitches[i].run(*window); }, 2));
+                    }
+                }
+                for (std::size_t i = 0; i < std::size(kSwitches); ++i)
+                    switches.Add(std::string(kSwitches[i].name) + " in " +
+                                     DocumentChoice{density, true, comments}.Name() + "; " +
+                                     ViewChoice{widths, false}.Name(),
+                                 seconds[1][i], seconds[0][i]);
+            }
+        }
+    }
+}
+
+Boreholes& SharedBoreholes()
+{
+    static Boreholes boreholes;
+    return boreholes;
+}
+
+// The window with the image alone open, and the height of its view in metres.
+struct Bench {
+    explicit Bench(benchmark::State& state) : boreholes(SharedBoreholes())
+    {
+        if (!boreholes.Made()) {
+            state.SkipWithError("the sample borehole could not be written");
+            return;
+        }
+        window->OpenImageFile(boreholes.BareImage());
+        Window::Settle();
+        viewMetres = window.ViewMetres();
+        std::printf("view of %d px, %.3f m\n", window->View.Layout.ViewHeight, viewMetres);
+        made = true;
+    }
+    void Report(benchmark::State& state, std::initializer_list<const Measure*> measures)
+    {
+        std::map<std::string, double> counters;
+        for (const Measure* measure : measures)
+            measure->Report(counters);
+        for (const auto& [name, value] : counters)
+            state.counters[name] = value;
+    }
+
+    Boreholes& boreholes;
+    Window window;
+    double viewMetres = 0;
+    bool made = false;
+};
+
+void BM_DenseLabelsPage(benchmark::State& state)
+{
+    Bench bench(state);
+    Measure pages("page", "the page of the image alone", kPageGoal);
+    Measure pagesWithLines("page with cutting lines", "the page of the image alone", kPageWithLinesGoal);
+    for (auto _ : state)
+        if (bench.made)
+            MeasurePages(bench.window, bench.boreholes, bench.viewMetres, pages, pagesWithLines);
+    bench.Report(state, {&pages, &pagesWithLines});
+}
+
+void BM_DenseLabelsFourTimesTheRecords(benchmark::State& state)
+{
+    Bench bench(state);
+    Measure fourTimes("four times the records", "the overlays of the document", kFourTimesGoal);
+    for (auto _ : state)
+        if (bench.made)
+            MeasureFourTimes(bench.window, bench.boreholes, bench.viewMetres, fourTimes);
+    bench.Report(state, {&fourTimes});
+}
+
+void BM_DenseLabelsOpening(benchmark::State& state)
+{
+    Bench bench(state);
+    Measure opening("opening", "loading the document", kOpenGoal);
+    for (auto _ : state)
+        if (bench.made)
+            MeasureOpening(bench.window, bench.boreholes, bench.viewMetres, opening);
+    bench.Report(state, {&opening});
+}
+
+void BM_DenseLabelsSwitch(benchmark::State& state)
+{
+    Bench bench(state);
+    Measure switches("switch", "the switch without links", kSwitchGoal);
+    for (auto _ : state)
+        if (bench.made)
+            MeasureSwitches(bench.window, bench.boreholes, bench.viewMetres, switches);
+    bench.Report(state, {&switches});
+}
+
+BENCHMARK(BM_DenseLabelsPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DenseLabelsFourTimesTheRecords)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DenseLabelsOpening)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DenseLabelsSwitch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return guibench::RunOffscreen<QApplication>(argc, argv);
+    return densebench::RunOnALargeScreen<QApplication>(argc, argv);
 }

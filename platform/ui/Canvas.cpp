@@ -1,16 +1,26 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/system/CodePage932.h"
 #include "platform/ui/QtStrings.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QRawFont>
+#include <QStaticText>
+#include <QThread>
 #include <QPaintDevice>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <span>
+#include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -157,6 +167,33 @@ private:
     bool xMajor_;
 };
 
+// The pixels around a point that a pen of `width` covers: those whose centres lie within half
+// the width of the pen's centre, which is the point's pixel centre for odd widths and its
+// top-left corner for even ones (a pen of 2 covers the pixel and those left, above and
+// above-left of it).
+std::vector<QPoint> MakePenDisc(int width)
+{
+    std::vector<QPoint> disc;
+    const double centre = width % 2 == 0 ? -0.5 : 0.0;
+    const double radius = width / 2.0;
+    for (int dy = -width; dy <= width; ++dy)
+        for (int dx = -width; dx <= width; ++dx)
+            if ((dx - centre) * (dx - centre) + (dy - centre) * (dy - centre) <= radius * radius)
+                disc.emplace_back(dx, dy);
+    return disc;
+}
+
+const std::vector<QPoint>& PenDisc(int width)
+{
+    static const std::array<std::vector<QPoint>, Canvas::kMaxStampedPenWidth + 1> discs = [] {
+        std::array<std::vector<QPoint>, Canvas::kMaxStampedPenWidth + 1> made;
+        for (int width = 0; width <= Canvas::kMaxStampedPenWidth; ++width)
+            made[static_cast<std::size_t>(width)] = MakePenDisc(width);
+        return made;
+    }();
+    return discs[static_cast<std::size_t>(std::clamp(width, 0, Canvas::kMaxStampedPenWidth))];
+}
+
 int PixelSizeForHeight(const QString& face, int height)
 {
     if (height < 0)
@@ -227,6 +264,8 @@ Span EllipseSpan(const Rect& bounds, int y)
 Canvas::Canvas(QPaintDevice& device)
 {
     painter_.begin(&device);
+    KeepExtent();
+    FindStraightPixels();
     ApplyPen();
     ApplyFont();
 }
@@ -234,8 +273,37 @@ Canvas::Canvas(QPaintDevice& device)
 Canvas::Canvas(QImage& image) : image_(&image)
 {
     painter_.begin(&image);
+    KeepExtent();
+    straight_ = {&image, QPoint(0, 0), image.rect()};
     ApplyPen();
     ApplyFont();
+}
+
+// A widget paints into its window's backing store, an image on the raster engine, moved to the
+// widget's place and clipped to the part that is shown. Where that part is one rectangle the
+// pixels can be written straight, as on a picture; otherwise the painter draws them.
+void Canvas::FindStraightPixels()
+{
+    QPaintEngine* engine = painter_.paintEngine();
+    if (!painter_.isActive() || engine == nullptr || engine->type() != QPaintEngine::Raster)
+        return;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    const QTransform placement = painter_.deviceTransform();
+    const auto dx = static_cast<int>(placement.dx());
+    const auto dy = static_cast<int>(placement.dy());
+    if (placement.type() > QTransform::TxTranslate || dx != placement.dx() || dy != placement.dy() ||
+        image->devicePixelRatio() != 1.0)
+        return;
+    const QRegion shown = engine->systemClip();
+    if (shown.rectCount() > 1)
+        return;
+    QRect bounds = shown.isEmpty() ? image->rect() : shown.boundingRect() & image->rect();
+    bounds.translate(-dx, -dy);
+    bounds &= QRect(0, 0, painter_.device()->width(), painter_.device()->height());
+    straight_ = {image, QPoint(dx, dy), bounds};
 }
 
 Canvas::~Canvas()
@@ -246,8 +314,15 @@ Canvas::~Canvas()
 
 Size Canvas::Extent() const
 {
+    return extent_;
+}
+
+// A widget works its size out through its window and screen; it does not change while the
+// canvas paints on it.
+void Canvas::KeepExtent()
+{
     const QPaintDevice* device = painter_.device();
-    return device ? Size{device->width(), device->height()} : Size{};
+    extent_ = device ? Size{device->width(), device->height()} : Size{};
 }
 
 // The painter's pen is made again only when it changes: the overlays set the pen for every
@@ -311,8 +386,19 @@ void Canvas::SetTextAlign(TextAlign align)
     textAlign_ = align;
 }
 
+// The painter's pen is set only when the painter draws with it (a line wider than the canvas
+// stamps, a text): most lines are plotted without the painter, and the overlays change the pen
+// for every item.
 void Canvas::ApplyPen()
 {
+    painterPen_ = PainterPen::Other;
+}
+
+void Canvas::HoldLinePen()
+{
+    if (painterPen_ == PainterPen::Line)
+        return;
+    painterPen_ = PainterPen::Line;
     if (penStyle_ == PenStyle::Null) {
         painter_.setPen(Qt::NoPen);
         return;
@@ -323,12 +409,26 @@ void Canvas::ApplyPen()
     painter_.setPen(pen);
 }
 
+void Canvas::HoldTextPen()
+{
+    if (painterPen_ == PainterPen::Text && painterTextColor_ == textColor_)
+        return;
+    painterPen_ = PainterPen::Text;
+    painterTextColor_ = textColor_;
+    painter_.setPen(ToQColor(textColor_));
+}
+
 void Canvas::ApplyFont()
 {
     const QString face = QString::fromStdString(fontFace_);
     QFont font(face);
     font.setPixelSize(PixelSizeForHeight(face, fontHeight_));
     painter_.setFont(font);
+    fontKey_ = font.key();
+    const QFontMetrics metrics(font);
+    fontAscent_ = metrics.ascent();
+    fontDescent_ = metrics.descent();
+    asciiAdvances_.fill(-1.0);
 }
 
 void Canvas::MoveTo(int x, int y)
@@ -341,11 +441,14 @@ Canvas::ThinPenTarget Canvas::ThinTarget() const
 {
     ThinPenTarget target;
     target.on = &DashCycle(penStyle_);
-    target.size = image_ != nullptr ? image_->size() : QSize(Extent().width, Extent().height);
+    target.bounds = QRect(0, 0, Extent().width, Extent().height);
     if (WritesStraight()) {
+        const QImage& image = *straight_.image;
+        target.bounds = straight_.bounds;
         // The painter writes into the same buffer; bits() could detach a shared image from it.
-        target.bits = const_cast<uchar*>(image_->constBits());
-        target.stride = image_->bytesPerLine();
+        target.pixels = reinterpret_cast<QRgb*>(const_cast<uchar*>(image.constBits()));
+        target.stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        target.origin = static_cast<qsizetype>(straight_.origin.y()) * target.stride + straight_.origin.x();
         target.colour = qRgb(penColor_.red, penColor_.green, penColor_.blue);
     }
     return target;
@@ -362,7 +465,7 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
     const bool xMajor = dx >= dy;
     const long long major = xMajor ? dx : dy;
     const long long minor = xMajor ? dy : dx;
-    const qsizetype rowStep = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype rowStep = target.stride;
     const qsizetype stepX = x1 >= x0 ? 1 : -1;
     const qsizetype stepY = y1 >= y0 ? rowStep : -rowStep;
     const qsizetype along = xMajor ? stepX : stepY;
@@ -374,7 +477,7 @@ inline void Canvas::PlotSteps(const ThinPenTarget& target, int x0, int y0, int x
     long long rest = first == 0 ? major : numerator % (2 * major);
     const long long x = x0 + (x1 >= x0 ? 1 : -1) * (xMajor ? first : offset);
     const long long y = y0 + (y1 >= y0 ? 1 : -1) * (xMajor ? offset : first);
-    QRgb* pixel = reinterpret_cast<QRgb*>(target.bits + static_cast<qsizetype>(y) * target.stride) + x;
+    QRgb* pixel = target.pixels + (target.origin + static_cast<qsizetype>(y) * target.stride + x);
     std::size_t dash = static_cast<std::size_t>((phase + first) % kDashCycle);
     // Without branches on the dash and on the minor steps: both change from pixel to pixel.
     const QRgb colour = target.colour;
@@ -412,8 +515,12 @@ void Canvas::LineTo(int x, int y)
 {
     if (penStyle_ != PenStyle::Null) {
         const Point from = Position();
-        if (penWidth_ > 1)
+        if (penWidth_ > kMaxStampedPenWidth) {
+            HoldLinePen();
             painter_.drawLine(from.x, from.y, x, y);
+        }
+        else if (penWidth_ > 1)
+            DrawWideLine(from.x, from.y, x, y);
         else
             DrawThinLine(ThinTarget(), from.x, from.y, x, y);
     }
@@ -431,17 +538,14 @@ void Canvas::DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, i
     dashPhase_ = static_cast<int>(next < kDashPhaseWrap ? next : next % kDashPhaseWrap);
     if (steps == 0)
         return;
-    auto inside = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < target.size.width() && y < target.size.height();
-    };
     // Most overlay lines are short and inside: no search for their visible part.
-    const bool wholly = inside(x0, y0) && inside(x1, y1);
+    const bool wholly = target.bounds.contains(x0, y0) && target.bounds.contains(x1, y1);
     const LinePixels line(x0, y0, x1, y1);
-    const auto [first, last] = wholly ? std::pair<long long, long long>{0, steps - 1}
-                                      : line.VisibleSteps(QRect(QPoint(0, 0), target.size));
+    const auto [first, last] =
+        wholly ? std::pair<long long, long long>{0, steps - 1} : line.VisibleSteps(target.bounds);
     if (first > last)
         return;
-    if (target.bits != nullptr) {
+    if (target.pixels != nullptr) {
         PlotSteps(target, x0, y0, x1, y1, first, last, phase);
         return;
     }
@@ -455,14 +559,69 @@ void Canvas::DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, i
     PlotPixels(pixels);
 }
 
+// A wide pen's line is the pen's disc stamped on every pixel of the thin line and on its end:
+// a pen of a few pixels drawn along a trace's many short steps costs a few pixels a step, where
+// the painter's stroke would round both ends of every step.
+void Canvas::DrawWideLine(int x0, int y0, int x1, int y1)
+{
+    if (x0 == x1 && y0 == y1)
+        return;
+    const std::vector<QPoint>& disc = PenDisc(penWidth_);
+    const int reach = penWidth_ / 2;
+    const ThinPenTarget target = ThinTarget();
+    const QRect inner = target.bounds.adjusted(reach, reach, -reach, -reach);
+    if (target.pixels != nullptr && inner.contains(x0, y0) && inner.contains(x1, y1)) {
+        // Every disc lies on the surface: the step pen stamps them without looking.
+        StepPen pen(*this);
+        pen.MoveTo(x0, y0);
+        pen.LineTo(x1, y1);
+        return;
+    }
+    const QRect reached = target.bounds.adjusted(-reach, -reach, reach, reach);
+    const LinePixels line(x0, y0, x1, y1);
+    // The steps whose disc may reach the surface, and the end.
+    auto [first, last] = reached.contains(x0, y0) && reached.contains(x1, y1)
+                             ? std::pair<long long, long long>{0, line.Steps() - 1}
+                             : line.VisibleSteps(reached);
+    std::vector<QPoint> covered;
+    auto stamp = [&](int x, int y) {
+        const bool whole = target.bounds.contains(x - reach, y - reach) && target.bounds.contains(x + reach, y + reach);
+        for (const QPoint offset : disc) {
+            const int px = x + offset.x();
+            const int py = y + offset.y();
+            if (!whole && !target.bounds.contains(px, py))
+                continue;
+            if (target.pixels != nullptr)
+                target.pixels[target.origin + static_cast<qsizetype>(py) * target.stride + px] = target.colour;
+            else
+                covered.emplace_back(px, py);
+        }
+    };
+    if (first <= last)
+        line.ForEach(first, last, [&](long long, int x, int y) { stamp(x, y); });
+    if (reached.contains(x1, y1))
+        stamp(x1, y1);
+    PlotPixels(covered);
+}
+
+const std::vector<qsizetype>* Canvas::WideDisc() const
+{
+    if (penWidth_ <= 1 || penWidth_ > kMaxStampedPenWidth || penStyle_ == PenStyle::Null || !WritesStraight())
+        return nullptr;
+    const qsizetype stride = straight_.image->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    wideDisc_.clear();
+    for (const QPoint offset : PenDisc(penWidth_))
+        wideDisc_.push_back(static_cast<qsizetype>(offset.y()) * stride + offset.x());
+    return &wideDisc_;
+}
+
 void Canvas::PlotPixels(const std::vector<QPoint>& points)
 {
     if (points.empty())
         return;
-    painter_.save();
     painter_.setPen(QPen(ToQColor(penColor_), 0));
     painter_.drawPoints(points.data(), static_cast<int>(points.size()));
-    painter_.restore();
+    painterPen_ = PainterPen::Other;
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom)
@@ -540,77 +699,236 @@ void Canvas::FillRectOutsideEllipse(const Rect& rect, const Rect& ellipse, Color
 Canvas::Point Canvas::Position() const
 {
     if (textAdvance_) {
-        position_.x += QFontMetrics(textAdvance_->font).horizontalAdvance(textAdvance_->text);
+        position_.x += QFontMetrics(textAdvance_->font).horizontalAdvance(Cp932ToQString(textAdvance_->text));
         textAdvance_.reset();
     }
     return position_;
 }
 
+namespace {
+
+// Texts laid out once and kept across paints, the most recently drawn ones in each font: a view
+// that scrolls writes the same labels at every paint, and laying a text out costs more than
+// drawing it. The application owns them, so they go before the fonts they were laid out in.
+class LaidOutTexts : public QObject {
+public:
+    // The application's, made on first use; none off its thread.
+    static LaidOutTexts* OfTheApplication()
+    {
+        static QPointer<LaidOutTexts> texts;
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application == nullptr || QThread::currentThread() != application->thread())
+            return nullptr;
+        if (texts == nullptr)
+            texts = new LaidOutTexts(application);
+        return texts;
+    }
+
+    // The code page 932 text laid out in `font` (whose key is `fontKey`, slow to make). None
+    // for a text that the font's own face does not draw whole: a control character lays out
+    // otherwise than drawn as a line, and a character taken from another face (an undecodable
+    // byte's mark, a rare symbol) would stand otherwise than the font's drawing puts it.
+    const QStaticText* Of(const QFont& font, const QString& fontKey, std::string_view text)
+    {
+        Texts& texts = byFont_[fontKey];
+        const std::string key(text);
+        if (const auto found = texts.byText.find(key); found != texts.byText.end()) {
+            texts.recent.splice(texts.recent.begin(), texts.recent, found->second);
+            return &found->second->second;
+        }
+        if (!texts.face)
+            texts.face = QRawFont::fromFont(font);
+        const QString shown = Cp932ToQString(text);
+        if (std::any_of(shown.begin(), shown.end(),
+                        [&](QChar c) { return c.unicode() < 0x20 || !texts.face->supportsCharacter(c); }))
+            return nullptr;
+        QStaticText laidOut(shown);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        texts.recent.emplace_front(key, std::move(laidOut));
+        texts.byText[key] = texts.recent.begin();
+        if (texts.recent.size() > kKept) {
+            texts.byText.erase(texts.recent.back().first);
+            texts.recent.pop_back();
+        }
+        return &texts.recent.front().second;
+    }
+
+private:
+    static constexpr std::size_t kKept = 4096;
+    using LaidOutText = std::pair<std::string, QStaticText>;
+    struct Texts {
+        std::optional<QRawFont> face;
+        std::list<LaidOutText> recent;
+        std::unordered_map<std::string, std::list<LaidOutText>::iterator> byText;
+    };
+    explicit LaidOutTexts(QObject* owner) : QObject(owner) {}
+    std::unordered_map<QString, Texts> byFont_;
+};
+
+}  // namespace
+
 void Canvas::TextOut(int x, int y, std::string_view text)
 {
-    const QString shown = Cp932ToQString(text);
-    const QFontMetrics metrics(painter_.font());
     int baseline = y;
     if (textAlign_.vertical == VerticalAlign::Top)
-        baseline = y + metrics.ascent();
+        baseline = y + fontAscent_;
     else if (textAlign_.vertical == VerticalAlign::Bottom)
-        baseline = y - metrics.descent();
+        baseline = y - fontDescent_;
     // Left aligned on a clear background, the text's place does not depend on its width: it is
     // measured only when the pen position is asked for.
     if (textAlign_.horizontal == HorizontalAlign::Left && brushStyle_ != BrushStyle::Solid) {
-        DrawTextAt(QPoint(x, baseline), shown);
+        // A text that starts right of the part of the canvas this paint shows, or lies wholly
+        // above or below it (a label column scrolled away), is not laid out at all; a margin of a
+        // line's height keeps glyphs that reach beyond their cell.
+        const QRect visible =
+            straight_.image != nullptr ? straight_.bounds : QRect(0, 0, extent_.width, extent_.height);
+        const int margin = fontAscent_ + fontDescent_;
+        const bool hidden = x > visible.right() + margin || baseline + fontDescent_ + margin < visible.top() ||
+                            baseline - fontAscent_ - margin > visible.bottom();
+        if (!hidden)
+            DrawTextAt(QPoint(x, baseline), text);
         SetPosition({x, y});
-        textAdvance_ = TextAdvance{painter_.font(), shown};
+        textAdvance_ = TextAdvance{painter_.font(), std::string(text)};
         return;
     }
-    const int width = metrics.horizontalAdvance(shown);
+    const int width = TextWidth(text);
     int left = x;
     if (textAlign_.horizontal == HorizontalAlign::Right)
         left = x - width;
     else if (textAlign_.horizontal == HorizontalAlign::Center)
         left = x - width / 2;
     if (brushStyle_ == BrushStyle::Solid)
-        painter_.fillRect(QRect(left, baseline - metrics.ascent(), width,
-                                metrics.ascent() + metrics.descent()),
+        painter_.fillRect(QRect(left, baseline - fontAscent_, width, fontAscent_ + fontDescent_),
                           ToQColor(brushColor_));
-    DrawTextAt(QPoint(left, baseline), shown);
+    DrawTextAt(QPoint(left, baseline), text);
     // The class library leaves the pen behind the text.
     SetPosition({x + width, y});
 }
 
-void Canvas::DrawTextAt(QPoint baseline, const QString& text)
+void Canvas::DrawTextAt(QPoint baseline, std::string_view text)
 {
-    painter_.save();
-    painter_.setPen(ToQColor(textColor_));
-    painter_.drawText(baseline, text);
-    painter_.restore();
+    HoldTextPen();
+    LaidOutTexts* texts = LaidOutTexts::OfTheApplication();
+    const QFont& font = painter_.font();
+    if (const QStaticText* laidOut = texts != nullptr ? texts->Of(font, fontKey_, text) : nullptr) {
+        // Placed by its top left, the text's baseline lies its font's ascent below it.
+        painter_.drawStaticText(QPointF(baseline.x(), baseline.y() - QFontMetricsF(font).ascent()), *laidOut);
+    } else {
+        painter_.drawText(baseline, Cp932ToQString(text));
+    }
 }
 
-Size Canvas::TextExtent(std::string_view text) const
+namespace {
+
+// Advances are whole 64ths of a pixel, so their sums are exact; rounded as the font's shaping
+// rounds a text's width.
+int RoundedWidth(double advance)
 {
-    const QFontMetrics metrics(painter_.font());
-    return {metrics.horizontalAdvance(Cp932ToQString(text)), metrics.ascent() + metrics.descent()};
+    return static_cast<int>(std::floor(advance + 0.5));
 }
 
-std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
+// Byte ends of each character of the text.
+std::vector<std::size_t> CharacterEnds(std::string_view text)
 {
     std::vector<std::size_t> ends;
     for (std::size_t index = 0; index < text.size();) {
         index += Cp932CharLength(text, index);
         ends.push_back(index);
     }
-    const QFontMetrics metrics(painter_.font());
-    // Every character, an undecodable one too, becomes one UTF-16 unit, so the heads are cut from
-    // one conversion of the whole text.
-    const QString shown = Cp932ToQString(text);
-    auto fits = [&](std::size_t bytes) {
-        const auto characters = std::lower_bound(ends.begin(), ends.end(), bytes) - ends.begin() + 1;
-        return metrics.horizontalAdvance(shown.left(characters)) <= maxExtent;
-    };
-    // Widths grow with every character, so the fitting heads form a prefix of `ends`.
-    const auto firstTooWide =
-        std::partition_point(ends.begin(), ends.end(), [&](std::size_t end) { return fits(end); });
-    return firstTooWide == ends.begin() ? 0 : *(firstTooWide - 1);
+    return ends;
+}
+
+// The characters from `first` on that fit in `maxExtent`, of those whose advances are known.
+std::size_t FittingCharacters(const std::vector<double>& advances, std::size_t first, int maxExtent)
+{
+    double width = 0;
+    std::size_t count = 0;
+    while (first + count < advances.size() && RoundedWidth(width + advances[first + count]) <= maxExtent)
+        width += advances[first + count++];
+    return count;
+}
+
+}  // namespace
+
+double Canvas::Advance(const QFontMetricsF& metrics, char16_t unit) const
+{
+    if (unit >= asciiAdvances_.size())
+        return metrics.horizontalAdvance(QChar(unit));
+    double& advance = asciiAdvances_[unit];
+    if (advance < 0)
+        advance = metrics.horizontalAdvance(QChar(unit));
+    return advance;
+}
+
+std::vector<double> Canvas::CharacterAdvances(std::string_view text, const std::vector<std::size_t>& ends,
+                                              double limit) const
+{
+    // A label's head is measured without converting the rest of its text.
+    constexpr std::size_t kCharactersAtOnce = 16;
+    const QFontMetricsF metrics(painter_.font());
+    std::vector<double> advances;
+    advances.reserve(ends.size());
+    double width = 0;
+    for (std::size_t first = 0; first < ends.size() && width <= limit;) {
+        const std::size_t last = std::min(ends.size(), first + kCharactersAtOnce);
+        const std::size_t from = first == 0 ? 0 : ends[first - 1];
+        const std::string_view bytes = text.substr(from, ends[last - 1] - from);
+        // An ASCII byte is its own code unit; other characters, an undecodable one too, become
+        // one unit each (code page 932 has nothing outside the basic plane), whole characters
+        // converting alike on their own.
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const QString shown = ascii ? QString() : Cp932ToQString(bytes);
+        for (std::size_t i = 0; i < last - first; ++i) {
+            const char16_t unit = ascii ? static_cast<char16_t>(bytes[i])
+                                        : (static_cast<qsizetype>(i) < shown.size() ? shown[static_cast<qsizetype>(i)].unicode() : u' ');
+            advances.push_back(Advance(metrics, unit));
+            width += advances.back();
+        }
+        first = last;
+    }
+    return advances;
+}
+
+Size Canvas::TextExtent(std::string_view text) const
+{
+    const int height = fontAscent_ + fontDescent_;
+    // A tab or another control character takes its advance from where it stands: such a text
+    // is shaped whole.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return {QFontMetrics(painter_.font()).horizontalAdvance(Cp932ToQString(text)), height};
+    double width = 0;
+    for (const double advance : CharacterAdvances(text, CharacterEnds(text)))
+        width += advance;
+    return {RoundedWidth(width), height};
+}
+
+std::size_t Canvas::TextFit(std::string_view text, int maxExtent) const
+{
+    return FittingHead(text, maxExtent).bytes;
+}
+
+Canvas::TextHead Canvas::FittingHead(std::string_view text, int maxExtent) const
+{
+    const std::vector<std::size_t> ends = CharacterEnds(text);
+    const std::vector<double> advances = CharacterAdvances(text, ends, maxExtent + 1);
+    const std::size_t characters = FittingCharacters(advances, 0, maxExtent);
+    double width = 0;
+    for (std::size_t i = 0; i < characters; ++i)
+        width += advances[i];
+    return {characters == 0 ? 0 : ends[characters - 1], RoundedWidth(width)};
+}
+
+std::vector<std::size_t> Canvas::TextRows(std::string_view text, int maxExtent) const
+{
+    const std::vector<std::size_t> ends = CharacterEnds(text);
+    const std::vector<double> advances = CharacterAdvances(text, ends);
+    std::vector<std::size_t> rows;
+    for (std::size_t first = 0; first < ends.size();) {
+        first += std::max<std::size_t>(1, FittingCharacters(advances, first, maxExtent));
+        rows.push_back(ends[first - 1]);
+    }
+    return rows;
 }
 
 bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect& source)
@@ -625,27 +943,30 @@ bool Canvas::StretchDib(const Rect& destination, const DibView& dib, const Rect&
         return false;
     if (source.left < 0 || source.top < 0 || source.right > dib.width || source.bottom > dib.height)
         return false;
-    // Only the part inside the surface is worked out.
+    // Only the part inside the surface is worked out; straight into the target image when
+    // nothing lies between (no transform, no clip of the paint's own), only the part it shows.
+    const bool direct = WritesStraight();
     const Size extent = Extent();
-    const int fromX = std::max(destination.left, 0);
-    const int toX = std::min(destination.right, extent.width);
-    const int fromY = std::max(destination.top, 0);
-    const int toY = std::min(destination.bottom, extent.height);
+    const QRect surface = direct ? straight_.bounds : QRect(0, 0, extent.width, extent.height);
+    const int fromX = std::max(destination.left, surface.left());
+    const int toX = std::min(destination.right, surface.right() + 1);
+    const int fromY = std::max(destination.top, surface.top());
+    const int toY = std::min(destination.bottom, surface.bottom() + 1);
     if (fromX >= toX || fromY >= toY)
         return true;
     std::vector<int> sourceColumns;
     sourceColumns.reserve(static_cast<std::size_t>(toX - fromX));
     for (int x = fromX; x < toX; ++x)
         sourceColumns.push_back(StretchSourceIndex(source.left, sourceWidth, x - destination.left, destinationWidth));
-    // Straight into the target image when nothing lies between (no transform, no clip);
-    // otherwise through a block drawn by the painter.
-    const bool direct = WritesStraight();
+    // Otherwise through a block drawn by the painter.
     QImage block;
     if (!direct)
         block = QImage(toX - fromX, toY - fromY, QImage::Format_RGB32);
     // The painter writes into the same buffer; scanLine() could detach a shared image from it.
     auto outputRow = [&](int y) {
-        return direct ? reinterpret_cast<QRgb*>(const_cast<uchar*>(image_->constScanLine(y))) + fromX
+        const QPoint origin = straight_.origin;
+        return direct ? reinterpret_cast<QRgb*>(const_cast<uchar*>(straight_.image->constScanLine(y + origin.y()))) +
+                            (fromX + origin.x())
                       : reinterpret_cast<QRgb*>(block.scanLine(y - fromY));
     };
     const std::size_t rowBytes = sourceColumns.size() * sizeof(QRgb);
@@ -696,14 +1017,15 @@ bool Canvas::CopyFrom(int x, int y, int width, int height, const Canvas& source,
 
 bool Canvas::WritesStraight() const
 {
-    return image_ != nullptr && !painter_.hasClipping() && painter_.worldTransform().isIdentity() &&
+    const QImage* image = straight_.image;
+    return image != nullptr && !painter_.hasClipping() && painter_.worldTransform().isIdentity() &&
            painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32_Premultiplied);
+           (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage* Canvas::DirectImage()
 {
-    return WritesStraight() ? image_ : nullptr;
+    return image_ != nullptr && WritesStraight() ? image_ : nullptr;
 }
 
 Bitmap::Bitmap(int width, int height, Color fill)

@@ -12,13 +12,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QFontMetricsF;
 class QPaintDevice;
 
 namespace platform {
@@ -37,7 +40,8 @@ QColor ToQColor(Color color);
 
 class Canvas {
 public:
-    // Paints on a widget (inside its paint event) or any other paint device.
+    // Paints on a widget (inside its paint event) or any other paint device; pixels go straight
+    // into the image behind it where the painter paints into one.
     explicit Canvas(QPaintDevice& device);
     // Paints on an image; such a canvas can also be the source of CopyFrom.
     explicit Canvas(QImage& image);
@@ -65,14 +69,19 @@ public:
     void SetFont(std::string_view face, int height);
     void SetFontHeight(int height);
     int FontHeight() const { return fontHeight_; }
+    const std::string& FontFace() const { return fontFace_; }
     void SetTextColor(Color color);
     Color TextColor() const { return textColor_; }
     void SetTextAlign(TextAlign align);
     TextAlign GetTextAlign() const { return textAlign_; }
 
     void MoveTo(int x, int y);
-    // Draws from the pen position to (x, y) without (x, y) itself; the pen moves there.
+    // Draws from the pen position to (x, y) without (x, y) itself; the pen moves there. A pen
+    // wider than one pixel (up to kMaxStampedPenWidth) covers the disc of its width around
+    // every pixel of the line, both ends included.
     void LineTo(int x, int y);
+    // Wider pens are stroked by the painter with round ends.
+    static constexpr int kMaxStampedPenWidth = 8;
     struct Point {
         int x = 0;
         int y = 0;
@@ -90,12 +99,25 @@ public:
     // Code page 932 text at the alignment point; opaque in the brush colour unless the brush is
     // clear.
     void TextOut(int x, int y, std::string_view text);
+    // A text's width is the sum of its characters' advances, rounded: what the font's shaping
+    // gives the whole text where no two characters change each other's advance (so with the
+    // program's faces), measured without shaping.
     Size TextExtent(std::string_view text) const;
     int TextWidth(std::string_view text) const { return TextExtent(text).width; }
     int TextHeight(std::string_view text) const { return TextExtent(text).height; }
     // Bytes of the text's head that fit in `maxExtent` pixels; a double-byte character is
     // never split.
     std::size_t TextFit(std::string_view text, int maxExtent) const;
+    // TextFit's bytes with their width.
+    struct TextHead {
+        std::size_t bytes = 0;
+        int width = 0;
+    };
+    TextHead FittingHead(std::string_view text, int maxExtent) const;
+    // The text cut into rows that each fit in `maxExtent` pixels, as the byte ends of the rows:
+    // each row is the longest head of the rest that fits, and a character wider than that takes
+    // a row of its own. No rows for an empty text.
+    std::vector<std::size_t> TextRows(std::string_view text, int maxExtent) const;
 
     // Nearest-neighbour stretch of the source rectangle (rows counted from the top of the
     // picture) onto the destination rectangle. False, with nothing drawn, for a malformed view
@@ -119,24 +141,50 @@ private:
     // What a run of thin-pen lines needs to know of the surface, worked out once per run.
     struct ThinPenTarget {
         const std::array<bool, kDashCycle>* on = nullptr;
-        QSize size;
-        // Set when pixels are written straight into the image.
-        uchar* bits = nullptr;
-        qsizetype stride = 0;
+        // The part of the canvas that is drawn on, in canvas coordinates.
+        QRect bounds;
+        // Set when pixels are written straight into the image: its first pixel, and the index
+        // there of the canvas's origin.
+        QRgb* pixels = nullptr;
+        qsizetype stride = 0;  // pixels a row
+        qsizetype origin = 0;
         QRgb colour = 0;
     };
+    // Where pixels may be written straight: the image the painter paints into (the picture
+    // itself, or the window's backing store behind a widget), where the canvas's origin lies in
+    // it and the part of the canvas that the paint may change (canvas coordinates).
+    struct StraightPixels {
+        QImage* image = nullptr;
+        QPoint origin;
+        QRect bounds;
+    };
 
+    void KeepExtent();
+    // The backing image of a widget's paint, when its pixels can be written straight.
+    void FindStraightPixels();
     // True when pixels may be written straight into the image: no clip, no transform, plain
     // drawing onto 32-bit pixels.
     bool WritesStraight() const;
     void ApplyPen();
+    void HoldLinePen();
+    void HoldTextPen();
     void ApplyFont();
     ThinPenTarget ThinTarget() const;
     void DrawThinLine(const ThinPenTarget& target, int x0, int y0, int x1, int y1);
+    void DrawWideLine(int x0, int y0, int x1, int y1);
+    // The pen's disc as offsets in the straight image's pixels, for a wide pen whose lines are
+    // stamped; null otherwise.
+    const std::vector<qsizetype>* WideDisc() const;
     static void PlotSteps(const ThinPenTarget& target, int x0, int y0, int x1, int y1, long long first,
                           long long last, int phase);
     void PlotPixels(const std::vector<QPoint>& points);
-    void DrawTextAt(QPoint baseline, const QString& text);
+    void DrawTextAt(QPoint baseline, std::string_view text);
+    // The advance of each character of the text (a byte, a pair, or an undecodable byte; `ends`
+    // their byte ends) in the canvas's font, in pixels and parts of a pixel, from the first on
+    // until their sum passes `limit`.
+    std::vector<double> CharacterAdvances(std::string_view text, const std::vector<std::size_t>& ends,
+                                          double limit = std::numeric_limits<double>::infinity()) const;
+    double Advance(const QFontMetricsF& metrics, char16_t unit) const;
     // The pen position, which may still lack the width of the last text (see TextOut).
     Point Position() const;
     void SetPosition(Point position)
@@ -146,6 +194,8 @@ private:
     }
 
     QImage* image_ = nullptr;
+    Size extent_;
+    StraightPixels straight_;
     QPainter painter_;
     Color penColor_ = colors::Black;
     int penWidth_ = 1;
@@ -161,11 +211,23 @@ private:
     // aligned needs no width unless a line starts from its end.
     struct TextAdvance {
         QFont font;
-        QString text;
+        std::string text;
     };
     mutable std::optional<TextAdvance> textAdvance_;
     // Position in the dash pattern; restarts at every MoveTo.
     int dashPhase_ = 0;
+    // The advances of the ASCII characters in the current font, as they are first measured
+    // (negative: not yet).
+    mutable std::array<double, 128> asciiAdvances_;
+    mutable std::vector<qsizetype> wideDisc_;
+    // What the painter's pen is set to.
+    enum class PainterPen { Other, Line, Text };
+    PainterPen painterPen_ = PainterPen::Other;
+    Color painterTextColor_;
+    // The key of the painter's font, for texts laid out in it, and its cell.
+    QString fontKey_;
+    int fontAscent_ = 0;
+    int fontDescent_ = 0;
 };
 
 // A pen for paths of many short steps, such as a trace's columns: a thin pen's steps between
@@ -182,10 +244,24 @@ public:
         x_ = x;
         y_ = y;
         phase_ = 0;
+        endStamped_ = false;
     }
 
     void LineTo(int x, int y)
     {
+        if (disc_ != nullptr) {
+            WideLineTo(x, y);
+            return;
+        }
+        if (pixels_ != nullptr && Beside(x, y, 0)) {
+            // Nothing to plot: the dash runs on over the line's pixels.
+            const long long steps = std::max(std::llabs(static_cast<long long>(x) - x_),
+                                             std::llabs(static_cast<long long>(y) - y_));
+            phase_ = static_cast<int>((phase_ + steps) % kDashCycle);
+            x_ = x;
+            y_ = y;
+            return;
+        }
         if (pixels_ == nullptr || !Inside(x_, y_) || !Inside(x, y)) {
             LineThroughCanvas(x, y);
             return;
@@ -197,11 +273,19 @@ public:
     // here; steps between such points may take LineToInside.
     bool Plots(int left, int top, int right, int bottom) const
     {
-        return pixels_ != nullptr && left <= right && top <= bottom && Inside(left, top) && Inside(right, bottom);
+        if (left > right || top > bottom)
+            return false;
+        if (disc_ != nullptr)
+            return DiscInside(left, top) && DiscInside(right, bottom);
+        return pixels_ != nullptr && Inside(left, top) && Inside(right, bottom);
     }
     // LineTo for a pen position and an end that both lie in a rectangle that Plots.
     void LineToInside(int x, int y)
     {
+        if (disc_ != nullptr) {
+            StampLine(x, y);
+            return;
+        }
         // Unsigned: a neighbouring pixel gives 0, 1 or 2 on each axis.
         const unsigned dx = static_cast<unsigned>(x) - static_cast<unsigned>(x_) + 1U;
         const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
@@ -219,6 +303,10 @@ public:
     // LineToInside for an end in the column beside the pen position.
     void LineToBeside(int x, int y)
     {
+        if (disc_ != nullptr) {
+            StampLine(x, y);
+            return;
+        }
         const unsigned dy = static_cast<unsigned>(y) - static_cast<unsigned>(y_) + 1U;
         if (dy > 2)
             PlotLine(x, y);
@@ -240,15 +328,24 @@ public:
         // Copied into the pen's own fields: a pen whose address is never taken stays in registers.
         const ThinPenTarget target = canvas_->ThinTarget();
         const bool thin = canvas_->penWidth_ == 1 && canvas_->penStyle_ != PenStyle::Null;
-        pixels_ = thin ? reinterpret_cast<QRgb*>(target.bits) : nullptr;
-        rowPixels_ = target.stride / static_cast<qsizetype>(sizeof(QRgb));
-        width_ = static_cast<unsigned>(target.size.width());
-        height_ = static_cast<unsigned>(target.size.height());
+        pixels_ = thin ? target.pixels : nullptr;
+        const std::vector<qsizetype>* disc = target.pixels != nullptr ? canvas_->WideDisc() : nullptr;
+        widePixels_ = disc != nullptr ? target.pixels : nullptr;
+        disc_ = disc != nullptr ? disc->data() : nullptr;
+        discSize_ = disc != nullptr ? static_cast<int>(disc->size()) : 0;
+        reach_ = canvas_->penWidth_ / 2;
+        rowPixels_ = target.stride;
+        origin_ = target.origin;
+        left_ = target.bounds.left();
+        top_ = target.bounds.top();
+        width_ = static_cast<unsigned>(std::max(target.bounds.width(), 0));
+        height_ = static_cast<unsigned>(std::max(target.bounds.height(), 0));
         on_ = target.on;
         colour_ = target.colour;
         const Point position = canvas_->Position();
         x_ = position.x;
         y_ = position.y;
+        endStamped_ = false;
         phase_ = canvas_->dashPhase_ % kDashCycle;
     }
 
@@ -257,7 +354,7 @@ private:
     void PlotStart()
     {
         if ((*on_)[static_cast<std::size_t>(phase_)])
-            pixels_[y_ * rowPixels_ + x_] = colour_;
+            pixels_[origin_ + y_ * rowPixels_ + x_] = colour_;
         phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
     }
     // The canvas's line pixels (LinePixels of Canvas.cpp) from the pen to (x, y), in int
@@ -273,7 +370,7 @@ private:
         const qsizetype stepY = y >= y_ ? rowPixels_ : -rowPixels_;
         const qsizetype along = xMajor ? stepX : stepY;
         const qsizetype across = xMajor ? stepY : stepX;
-        QRgb* pixel = pixels_ + static_cast<qsizetype>(y_) * rowPixels_ + x_;
+        QRgb* pixel = pixels_ + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
         int rest = major;
         for (int k = 0; k < major; ++k) {
             if ((*on_)[static_cast<std::size_t>(phase_)])
@@ -287,7 +384,75 @@ private:
     }
     bool Inside(int x, int y) const
     {
-        return static_cast<unsigned>(x) < width_ && static_cast<unsigned>(y) < height_;
+        return static_cast<unsigned>(x - left_) < width_ && static_cast<unsigned>(y - top_) < height_;
+    }
+    // Whether the pen position and (x, y) lie on the same side outside the plotted rectangle,
+    // farther than `reach`, so that no pixel between them is plotted (a trace's part scrolled or
+    // clipped out of sight).
+    bool Beside(int x, int y, int reach) const
+    {
+        const long long left = static_cast<long long>(left_) - reach;
+        const long long top = static_cast<long long>(top_) - reach;
+        const long long right = static_cast<long long>(left_) + width_ + reach;
+        const long long bottom = static_cast<long long>(top_) + height_ + reach;
+        return (x < left && x_ < left) || (x >= right && x_ >= right) || (y < top && y_ < top) ||
+               (y >= bottom && y_ >= bottom);
+    }
+    // Whether the disc of a wide pen around (x, y) lies in the plotted rectangle.
+    bool DiscInside(int x, int y) const
+    {
+        return static_cast<long long>(x) - reach_ >= left_ && static_cast<long long>(y) - reach_ >= top_ &&
+               static_cast<long long>(x) + reach_ < static_cast<long long>(left_) + width_ &&
+               static_cast<long long>(y) + reach_ < static_cast<long long>(top_) + height_;
+    }
+    // The canvas's wide line (its pen's disc on every pixel of the thin line and on its end),
+    // stamped here where every disc lies in the plotted rectangle.
+    void WideLineTo(int x, int y)
+    {
+        if (x == x_ && y == y_)
+            return;
+        if (Beside(x, y, reach_)) {
+            x_ = x;
+            y_ = y;
+            endStamped_ = false;
+            return;
+        }
+        if (!DiscInside(x_, y_) || !DiscInside(x, y)) {
+            LineThroughCanvas(x, y);
+            endStamped_ = false;
+            return;
+        }
+        StampLine(x, y);
+    }
+    // The wide line where every disc lies in the plotted rectangle.
+    void StampLine(int x, int y)
+    {
+        if (x == x_ && y == y_)
+            return;
+        const int dx = std::abs(x - x_);
+        const int dy = std::abs(y - y_);
+        const bool xMajor = dx >= dy;
+        const int major = xMajor ? dx : dy;
+        const int minor = xMajor ? dy : dx;
+        const qsizetype stepX = x >= x_ ? 1 : -1;
+        const qsizetype stepY = y >= y_ ? rowPixels_ : -rowPixels_;
+        const qsizetype along = xMajor ? stepX : stepY;
+        const qsizetype across = xMajor ? stepY : stepX;
+        QRgb* pixel = widePixels_ + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
+        int rest = major;
+        for (int k = 0; k <= major; ++k) {
+            // A path's lines meet where one ended: its disc is there already.
+            if (k != 0 || !endStamped_)
+                for (int i = 0; i < discSize_; ++i)
+                    pixel[disc_[i]] = colour_;
+            rest += 2 * minor;
+            const int carry = rest >= 2 * major ? 1 : 0;
+            rest -= carry * 2 * major;
+            pixel += along + carry * across;
+        }
+        x_ = x;
+        y_ = y;
+        endStamped_ = true;
     }
     void LineThroughCanvas(int x, int y)
     {
@@ -301,7 +466,19 @@ private:
     Canvas* canvas_;
     // Null when the steps cannot be plotted here (no image to write into, a wide or null pen).
     QRgb* pixels_ = nullptr;
+    // For a wide pen whose lines are stamped here: the image, and its disc as offsets from the
+    // pixel it is stamped on.
+    QRgb* widePixels_ = nullptr;
+    const qsizetype* disc_ = nullptr;
+    int discSize_ = 0;
+    int reach_ = 0;
+    // The wide pen's disc at the pen position was stamped by the line that ended there.
+    bool endStamped_ = false;
     qsizetype rowPixels_ = 0;
+    // The index of the canvas's origin in pixels_, and the part of the canvas plotted here.
+    qsizetype origin_ = 0;
+    int left_ = 0;
+    int top_ = 0;
     unsigned width_ = 0;
     unsigned height_ = 0;
     const std::array<bool, kDashCycle>* on_ = nullptr;

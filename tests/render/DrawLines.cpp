@@ -515,6 +515,34 @@ TEST_F(DrawLinesTest, TextIsCutIntoColumnRowsTheSameWayForCountingAndDrawing)
     EXPECT_EQ(InkedInRect(left + 1, (first + rows) * h, right, (first + rows + 2) * h), 0);
 }
 
+// Rows are kept from paint to paint while the text and the canvas's font stay; a larger font, a
+// canvas of another font or another text is cut anew.
+TEST_F(DrawLinesTest, KeptRowsFollowTheTextAndTheFont)
+{
+    const std::string text = "Broken zone with clay filling and slickensides along both joint walls";
+    const tagImageComment comment = MakeComment(0, kTopDepth + 0.6, kTopDepth + 0.6, text);
+    auto paintedRows = [&](const tagImageComment& shown) {
+        drawer->Clear();
+        drawer->AddComment(1, shown, -1);
+        drawer->Draw();
+        EXPECT_EQ(drawer->Item(1).LineCount, drawer->CountTextLines(shown.CommentText));
+        return drawer->Item(1).LineCount;
+    };
+    const int rows = paintedRows(comment);
+    EXPECT_EQ(paintedRows(comment), rows);
+    canvas->SetFontHeight(-20);
+    const int larger = paintedRows(comment);
+    EXPECT_GT(larger, rows);
+    QImage other(image.size(), QImage::Format_RGB32);
+    platform::Canvas otherCanvas(other);
+    otherCanvas.SetFontHeight(-12);
+    drawer->SetCanvas(&otherCanvas);
+    EXPECT_EQ(paintedRows(comment), rows);
+    EXPECT_GT(paintedRows(MakeComment(0, kTopDepth + 0.6, kTopDepth + 0.6, text + text)), rows);
+    drawer->SetCanvas(canvas.get());
+    EXPECT_EQ(paintedRows(comment), larger);
+}
+
 TEST_F(DrawLinesTest, AddsShiftRecordIndicesAndRefuseWhenFullOrOutOfRange)
 {
     tagImageDiscontinuity record;

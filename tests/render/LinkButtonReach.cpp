@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/Canvas.h"
+#include "tests/render/DenseDocument.h"
 #include "tests/render/OverlayDocument.h"
 #include "tests/support/BlockWatchdog.h"
 #include "tools/BoreholeDocument.h"
@@ -40,6 +41,16 @@ TViewLayout FlatLayout()
     TViewChoices choices;
     choices.PaintBoxHeight = 650;
     return ComputeLayout(choices, DefaultMoxImageHeader());
+}
+
+// The reach as the window measures it: the document's linked overlays measured once, the view's
+// choices picking among them.
+int MeasuredReach(TMxrqManager& front, const TOverlayView& view, const TDepthSpan& image)
+{
+    TDrawLines drawer(nullptr, nullptr);
+    TOverlayCollection collection(drawer, front);
+    platform::Bitmap measure(1, 1);
+    return TLinkButtonReach(collection, image, view.WidthDecimals, measure.GetCanvas()).PastLabelColumn(view);
 }
 
 // The right edge of the buttons a paint of the view at `top` makes.
@@ -82,7 +93,7 @@ TEST(LinkButtonReach, ReachesTheFarthestButtonOfTheImageAndLeavesTheDepthWindow)
 
     document.front.SetDepthWindow(40.0, 40.3);
     TOverlayView view;
-    EXPECT_EQ(LinkButtonReach(document.front, view, layout, TDepthSpan{0.0, 1000.0}), deepDown - layout.LabelLeft);
+    EXPECT_EQ(MeasuredReach(document.front, view, TDepthSpan{0.0, 1000.0}), deepDown - layout.LabelLeft);
     EXPECT_EQ(document.front.LoadedData()->WindowTop, 40.0);
     EXPECT_EQ(document.front.LoadedData()->WindowBottom, 40.3);
 }
@@ -152,7 +163,7 @@ std::map<int, int> ButtonsOfWindowPaints(TMxrqManager& front, const TOverlayView
 // Linked overlays of every kind among many more without links, each window of the paints
 // above holding some hundred: widths paired and alone with values of every length, comments
 // of each type with long first rows in both scripts, traces of every direction.
-TEST(LinkButtonReach, LinkedOverlaysGetTheButtonsThatThePaintsOfEveryWindowGiveThem)
+TEST(LinkButtonReach, EachChoiceReachesTheFarthestButtonThatThePaintsOfEveryWindowMake)
 {
     OverlayDocument document;
     std::mt19937 random(7);
@@ -181,29 +192,26 @@ TEST(LinkButtonReach, LinkedOverlaysGetTheButtonsThatThePaintsOfEveryWindowGiveT
             document.AddLink(kLinkPicture, kTargetComment, comment);
     }
     const TViewLayout layout = FlatLayout();
+    // Measured once; each choice of the overlays only picks.
+    TDrawLines drawer(nullptr, nullptr);
+    TOverlayCollection collection(drawer, document.front);
+    platform::Bitmap measure(1, 1);
+    const TLinkButtonReach reach(collection, TDepthSpan{0.0, 1000.0}, 3, measure.GetCanvas());
     for (const auto& [showWidth, showComment, notation] :
-         {std::tuple{true, true, 5}, std::tuple{true, false, 6}, std::tuple{false, true, 7}}) {
+         {std::tuple{true, true, 5}, std::tuple{true, false, 6}, std::tuple{false, true, 7}, std::tuple{false, false, 5},
+          std::tuple{true, true, 7}}) {
         TOverlayView view;
         view.ShowWidth = showWidth;
         view.ShowComment = showComment;
         view.Notation = notation;
         view.WidthDecimals = 3;
-        view.CurrentDepth = -1.0;
-        view.ViewHeight = 1;
-        view.DepthStep = 1002.0;
-        view.PixelsPerStep = 1;
-        MeasuringDrawer measuring(layout, view, view.CurrentDepth);
-        TOverlayCollection collection(measuring.drawer, document.front);
-        collection.CollectLinked(view, [&] { measuring.DrawWithButtons(); });
         const std::map<int, int> painted = ButtonsOfWindowPaints(document.front, view, layout, -1.0, 1001.0);
         EXPECT_GT(painted.size(), 100u);
-        EXPECT_EQ(measuring.places.lefts, painted) << notation;
-
         const int farthest = std::max_element(painted.begin(), painted.end(), [](const auto& a, const auto& b) {
                                  return a.second < b.second;
                              })->second;
-        EXPECT_EQ(LinkButtonReach(document.front, view, layout, TDepthSpan{0.0, 1000.0}),
-                  farthest + kLinkButtonSize - layout.LabelLeft);
+        EXPECT_EQ(reach.PastLabelColumn(view), farthest + kLinkButtonSize - layout.LabelLeft)
+            << showWidth << showComment << notation;
     }
 }
 
@@ -250,16 +258,62 @@ TEST(LinkButtonReach, ADocumentAtTheListsLimitsIsMeasuredAtOnce)
     int reach = 0;
     {
         const BlockWatchdog watchdog("measuring the link buttons of a dense document", std::chrono::seconds(120));
-        reach = LinkButtonReach(front, TOverlayView{}, layout, TDepthSpan{header.RecStart, header.RecEnd});
+        reach = MeasuredReach(front, TOverlayView{}, TDepthSpan{header.RecStart, header.RecEnd});
     }
     EXPECT_EQ(reach, WidestButtonOfLinkedDiscontinuities(front, layout));
+}
+
+// Every record of a dense document linked (a thousand a metre: the traces reaching across a few
+// centimetres, each window of the paints below holds a few hundred), its comments 128 bytes of
+// code page 932 (some cut short of a split character): each choice of the overlays reaches the
+// farthest button that the paints of every window of the image make.
+TEST(LinkButtonReach, EveryRecordOfADenseDocumentLinked)
+{
+    const samplegen::NamedMoxSample sample = samplegen::BoreholeSample();
+    const tagMoxImageHeader header = samplegen::SampleHeaderRecord(sample.options);
+    samplegen::TempFolder folder;
+    const std::string path = folder.File("HOLE1.MXE");
+    densedoc::DenseDocumentOptions options;
+    options.imageFileName = sample.fileName;
+    options.top = header.RecStart + 0.1;
+    options.bottom = header.RecStart + 3.1;
+    options.records = 3000;
+    options.links = true;
+    options.comments = densedoc::CommentText::LongCp932;
+    ASSERT_TRUE(samplegen::WriteSampleFile(path, densedoc::MakeDenseDocument(header, options)));
+    TMxrqManager front(nullptr);
+    front.SetImage(folder.File(sample.fileName), header);
+    front.LoadDocument(path);
+    ASSERT_EQ(front.LoadedData()->Discontinuities->GetCount(), 3000u);
+    ASSERT_EQ(front.LoadedData()->Links->GetCount(), 7500u);
+    const TViewLayout layout = FlatLayout();
+    TDrawLines drawer(nullptr, nullptr);
+    TOverlayCollection collection(drawer, front);
+    platform::Bitmap measure(1, 1);
+    const TDepthSpan image{header.RecStart, header.RecEnd};
+    const TLinkButtonReach reach(collection, image, front.DocWidthDecimals, measure.GetCanvas());
+    for (const auto& [showWidth, showComment, notation] :
+         {std::tuple{true, true, 5}, std::tuple{false, true, 6}, std::tuple{false, false, 7}}) {
+        TOverlayView view;
+        view.ShowWidth = showWidth;
+        view.ShowComment = showComment;
+        view.Notation = notation;
+        view.WidthDecimals = front.DocWidthDecimals;
+        const std::map<int, int> painted = ButtonsOfWindowPaints(front, view, layout, image.First - 1, image.Last + 1);
+        ASSERT_FALSE(painted.empty());
+        const int farthest = std::max_element(painted.begin(), painted.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->second;
+        EXPECT_EQ(reach.PastLabelColumn(view), farthest + kLinkButtonSize - layout.LabelLeft)
+            << showWidth << showComment << notation;
+    }
 }
 
 TEST(LinkButtonReach, NoneWithoutLinks)
 {
     OverlayDocument document;
     document.Add(OverlayDocument::Discontinuity(20.0, 0.05));
-    EXPECT_EQ(LinkButtonReach(document.front, TOverlayView{}, FlatLayout(), TDepthSpan{0.0, 1000.0}), 0);
+    EXPECT_EQ(MeasuredReach(document.front, TOverlayView{}, TDepthSpan{0.0, 1000.0}), 0);
 }
 
 }  // namespace

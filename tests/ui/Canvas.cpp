@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
 #include <array>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -466,6 +474,67 @@ TEST(Canvas, EveryCharacterShowsAsOneUnitOfScreenText)
         EXPECT_EQ(canvas.TextFit(text, canvas.TextWidth(text.substr(0, end))), end) << "up to byte " << end;
 }
 
+// Widths are summed from the characters' advances: for the program's face they are the widths
+// the font's shaping gives the whole text, for Latin letters that some faces pull together
+// ("AV", "To"), digits and signs of labels, kana and kanji, and undecodable bytes.
+TEST(Canvas, TextWidthIsTheShapedWidthOfTheText)
+{
+    QImage image = BlankImage(10, 10);
+    Canvas canvas(image);
+    std::vector<std::string> texts = {"AVATAR To Yo", "N123W 45SE", "017/89", "LEVEL", "12345.67890mm", "1234.567m",
+                                      "\x8a\x84\x82\xea\x96\xda \x94\x53\x93\x79", "A\xFD\x81\x20" "B\x85\x40\x82\xA0" "C\x82"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 200; ++i) {
+        std::string text;
+        for (int k = 0; k < 1 + i % 40; ++k) {
+            if (random() % 3 == 0)
+                text += {static_cast<char>(0x88 + random() % 8), static_cast<char>(0x9F + random() % 90)};
+            else
+                text += static_cast<char>(0x20 + random() % 95);
+        }
+        texts.push_back(text);
+    }
+    const QFontMetrics metrics(canvas.Painter().font());
+    for (const std::string& text : texts)
+        EXPECT_EQ(canvas.TextWidth(text), metrics.horizontalAdvance(Cp932ToQString(text))) << text;
+}
+
+// Rows are the heads that fitting the rest gives again and again; a character wider than the
+// row takes a row of its own.
+TEST(Canvas, TextRowsAreTheHeadsThatFitOneAfterAnother)
+{
+    QImage image = BlankImage(10, 10);
+    Canvas canvas(image);
+    const std::string texts[] = {"", "A", "Open joint with iron staining along both walls",
+                                 "\x8a\x84\x82\xea\x96\xda \x94\x53\x93\x79\x8f\x5b\x93\x55\x95\x5c\x83\x5c\x95\xfb"
+                                 "\x89\xf0\x90\xce\x96\xac\x81\x40\x8a\x84\x82\xea",
+                                 "1\x8a\x84\x82\xea\x96\xda\x94\x53\x93\x79\x8f\x5b\x93\x55 WWWW iiii"};
+    for (const int width : {77, 30, 5, 0}) {
+        for (const std::string& text : texts) {
+            std::vector<std::size_t> expected;
+            for (std::size_t start = 0; start < text.size();) {
+                const Canvas::TextHead head = canvas.FittingHead(text.substr(start), width);
+                EXPECT_EQ(head.width, canvas.TextWidth(text.substr(start, head.bytes))) << width << " " << text;
+                std::size_t fitted = canvas.TextFit(text.substr(start), width);
+                if (fitted == 0)
+                    fitted = Cp932CharLength(text, start);
+                start += fitted;
+                expected.push_back(start);
+            }
+            EXPECT_EQ(canvas.TextRows(text, width), expected) << width << " " << text;
+        }
+    }
+    // Each row fits, and would not with the next character.
+    const std::string text = texts[3];
+    std::size_t start = 0;
+    for (const std::size_t end : canvas.TextRows(text, 77)) {
+        EXPECT_LE(canvas.TextWidth(text.substr(start, end - start)), 77);
+        if (end < text.size())
+            EXPECT_GT(canvas.TextWidth(text.substr(start, end + Cp932CharLength(text, end) - start)), 77);
+        start = end;
+    }
+}
+
 namespace {
 
 // A 2 x 2 bottom-up picture: top row red, green; bottom row blue, white.
@@ -595,4 +664,193 @@ TEST(Canvas, CopyFromACanvasOnAnotherKindOfDeviceFails)
     QImage other = BlankImage(4, 4);
     Canvas widgetLike(static_cast<QPaintDevice&>(other));
     EXPECT_FALSE(target.CopyFrom(0, 0, 4, 4, widgetLike, 0, 0));
+}
+
+namespace {
+
+// A widget that paints through a canvas on itself and keeps the pixels its paint left in the
+// window's backing store, within its own rectangle.
+class CanvasWidget : public QWidget {
+public:
+    std::function<void(Canvas&)> paint;
+    QImage painted;
+    bool straight = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!paint)
+            return;
+        {
+            Canvas canvas(static_cast<QPaintDevice&>(*this));
+            paint(canvas);
+        }
+        QPainter reader(this);
+        QPaintDevice* store = reader.paintEngine()->paintDevice();
+        straight = store->devType() == QInternal::Image;
+        if (!straight)
+            return;
+        const QPoint origin(static_cast<int>(reader.deviceTransform().dx()),
+                            static_cast<int>(reader.deviceTransform().dy()));
+        painted = static_cast<QImage*>(store)->copy(QRect(origin, size())).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The window around a scroll box that shows part of a widget, the rest of it scrolled away.
+struct ScrolledWidget {
+    ScrolledWidget()
+    {
+        window.resize(300, 220);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(kSentinel));
+        window.setPalette(palette);
+        box = new QScrollArea(&window);
+        box->setGeometry(40, 30, 200, 150);
+        box->setFrameShape(QFrame::NoFrame);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        widget = new CanvasWidget;
+        widget->resize(420, 380);
+        box->setWidget(widget);
+        box->horizontalScrollBar()->setValue(90);
+        box->verticalScrollBar()->setValue(70);
+        window.show();
+        QApplication::processEvents();
+    }
+    // The part of the widget that the box shows, in the widget's coordinates.
+    QRect Shown() const { return QRect(90, 70, 200, 150); }
+
+    static constexpr QRgb kSentinel = 0xFF123456;
+    QWidget window;
+    QScrollArea* box = nullptr;
+    CanvasWidget* widget = nullptr;
+};
+
+}  // namespace
+
+// A widget's canvas writes its pixels straight into the window's backing store, moved to the
+// widget's place and kept to the part the box shows: thin lines of every style, wide pens, a
+// stretch and lines that reach far out leave there what they leave on a picture of the widget,
+// and nothing around it.
+TEST(Canvas, OnAScrolledWidgetDrawsWhatItDrawsOnAPicture)
+{
+    Dib24 dib;
+    std::mt19937 random(99);
+    auto coordinate = [&] { return static_cast<int>(random() % 1400) - 500; };
+    std::vector<std::array<int, 6>> lines;  // x0, y0, x1, y1, width, style
+    for (int i = 0; i < 200; ++i)
+        lines.push_back({coordinate(), coordinate(), coordinate(), coordinate(), 1 + static_cast<int>(random() % 4),
+                         static_cast<int>(random() % 5)});
+    const auto paint = [&](Canvas& canvas) {
+        canvas.SetBrushColor(colors::White);
+        canvas.FillRect({0, 0, 420, 380});
+        EXPECT_TRUE(canvas.StretchDib({60, 50, 260, 250}, dib.View(), {0, 0, 2, 2}));
+        canvas.SetPenColor(colors::Red);
+        for (const auto& [x0, y0, x1, y1, width, style] : lines) {
+            canvas.SetPenWidth(width);
+            canvas.SetPenStyle(static_cast<PenStyle>(style));
+            canvas.MoveTo(x0, y0);
+            canvas.LineTo(x1, y1);
+        }
+        Canvas::StepPen pen(canvas);
+        pen.MoveTo(95, 75);
+        for (int x = 96; x < 280; ++x)
+            pen.LineTo(x, 75 + (x * 7) % 60);
+        pen.Finish();
+        // Labels in the part shown, across its edges and beyond them; a line drawn on from the
+        // end of each, which a text left unlaid-out must still leave the pen behind.
+        canvas.SetBrushStyle(BrushStyle::Clear);
+        canvas.SetPenWidth(1);
+        canvas.SetPenStyle(PenStyle::Solid);
+        const std::string label = "N123W 45SE \x8a\x84\x82\xea\x96\xda";
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+                 {100, 80}, {60, 60}, {250, 200}, {280, 130}, {330, 100}, {100, 10}, {100, 215}, {100, 300}}) {
+            canvas.TextOut(x, y, label);
+            canvas.LineTo(x + 5, y + 40);
+        }
+    };
+    QImage picture = BlankImage(420, 380);
+    {
+        Canvas canvas(picture);
+        paint(canvas);
+    }
+    ScrolledWidget scrolled;
+    scrolled.widget->paint = paint;
+    scrolled.widget->repaint();
+    ASSERT_TRUE(scrolled.widget->straight) << "the paint went into no image";
+    const QRect shown = scrolled.Shown();
+    EXPECT_EQ(scrolled.widget->painted.copy(shown), picture.copy(shown));
+    // Around the box the window keeps its own colour.
+    const QImage window = scrolled.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint point : {QPoint(39, 100), QPoint(241, 100), QPoint(120, 29), QPoint(120, 181)})
+        EXPECT_EQ(window.pixel(point), ScrolledWidget::kSentinel) << point.x() << "," << point.y();
+}
+
+// Texts are laid out once and then drawn from that layout, in the pixels the font's own
+// drawing gives them, at every alignment and background.
+TEST(Canvas, TextsLaidOutOnceDrawThePixelsOfTheFontsOwnDrawing)
+{
+    const std::string texts[] = {"N123W 45SE", "0.50mm", "\x8a\x84\x82\xea\x96\xda \x94\x53\x93\x79\x8f\x5b",
+                                 "A\xFD\x81\x20" "B\x85\x40\x82\xA0" "C\x82", "12.345m", "Tab\there"};
+    for (const std::string& text : texts) {
+        for (const auto horizontal : {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right}) {
+            for (const BrushStyle brush : {BrushStyle::Clear, BrushStyle::Solid}) {
+                QImage expected = BlankImage(200, 30);
+                {
+                    QPainter painter(&expected);
+                    QFont font(kDefaultFontFace);
+                    font.setPixelSize(12);
+                    painter.setFont(font);
+                    const QString shown = Cp932ToQString(text);
+                    const QFontMetrics metrics(font);
+                    const int width = metrics.horizontalAdvance(shown);
+                    const int left = horizontal == HorizontalAlign::Left     ? 100
+                                     : horizontal == HorizontalAlign::Center ? 100 - width / 2
+                                                                             : 100 - width;
+                    if (brush == BrushStyle::Solid)
+                        painter.fillRect(QRect(left, 5, width, metrics.ascent() + metrics.descent()), QColor(kRed));
+                    painter.drawText(QPoint(left, 5 + metrics.ascent()), shown);
+                }
+                for (int paint = 0; paint < 2; ++paint) {
+                    QImage image = BlankImage(200, 30);
+                    {
+                        Canvas canvas(image);
+                        canvas.SetBrushColor(colors::Red);
+                        canvas.SetBrushStyle(brush);
+                        canvas.SetTextAlign({horizontal, VerticalAlign::Top});
+                        canvas.TextOut(100, 5, text);
+                    }
+                    EXPECT_EQ(image, expected) << text << " paint " << paint << " align " << static_cast<int>(horizontal);
+                }
+            }
+        }
+    }
+}
+
+// A pen wider than one pixel covers its disc around every pixel of the line, both ends included.
+TEST(Canvas, WidePensCoverTheirDiscAlongTheLine)
+{
+    struct Case {
+        int width;
+        std::vector<std::string> rows;  // rows 1 to 6 around a line from (3, 4) to (8, 4)
+    } cases[] = {
+        // The disc of an even width is centred on the pixels' top-left corner.
+        {2, {"............", "............", "..#######...", "..#######...", "............", "............"}},
+        {3, {"............", "............", "..########..", "..########..", "..########..", "............"}},
+        {4, {"............", "..#######...", ".#########..", ".#########..", "..#######...", "............"}},
+    };
+    for (const Case& c : cases) {
+        QImage image = BlankImage(12, 9);
+        {
+            Canvas canvas(image);
+            canvas.SetPenWidth(c.width);
+            canvas.MoveTo(3, 4);
+            canvas.LineTo(8, 4);
+        }
+        std::vector<std::string> rows;
+        for (int y = 1; y < 7; ++y)
+            rows.push_back(RowPattern(image, y, 0, 12));
+        EXPECT_EQ(rows, c.rows) << "width " << c.width;
+    }
 }

@@ -427,6 +427,38 @@ TEST_F(MainOverlaysTest, NoStaleButtonsAfterShowDataOrAutoScroll)
     EXPECT_EQ(ButtonsOnTheView(*form).size(), count);
 }
 
+// Counts the link buttons shown or hidden: showing a widget waits on the display.
+class ShowsAndHides : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Show || event->type() == QEvent::Hide;
+        return false;
+    }
+    int count = 0;
+};
+
+// A strip read that leaves the overlays where they were (a brighter picture) places the buttons
+// again where they stand: they move, none is hidden and shown again.
+TEST_F(MainOverlaysTest, ButtonsPlacedAgainMoveWithoutBeingShownAgain)
+{
+    const auto form = OpenedForm();
+    PaintView(*form);
+    const std::vector<QToolButton*> before = ButtonsOnTheView(*form);
+    ASSERT_FALSE(before.empty());
+    ShowsAndHides watcher;
+    for (QToolButton* button : before)
+        button->installEventFilter(&watcher);
+    Trigger(*form, "mvbBrightness");
+    ASSERT_TRUE(form->Overlays.StripReread);
+    PaintView(*form);
+    const std::vector<QToolButton*> after = ButtonsOnTheView(*form);
+    EXPECT_EQ(after.size(), before.size());
+    for (QToolButton* button : after)
+        EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(watcher.count, 0);
+}
+
 TEST_F(MainOverlaysTest, OpenDataFileReplacesTheButtons)
 {
     const auto form = OpenedForm();

@@ -552,6 +552,8 @@ void TMainForm::CreateView()
     Image->setObjectName("Image");
     Image->OnPaint = [this](platform::Canvas& canvas) { ImagePaint(canvas); };
     SetBackgroundColour(Image, kSilver);
+    // Its paints cover every pixel, so the box's background is not filled before each of them.
+    Image->setAttribute(Qt::WA_OpaquePaintEvent);
     ImageBox->setWidget(Image);
     Image->move(0, 0);
 

@@ -473,14 +473,15 @@ private:
         std::string Name;
         int Link = -1;
     };
-    std::vector<TLinkButtonPlace> pendingLinkButtons_;
+    // The places that the last draw which made link buttons gave them, until they are placed.
+    std::optional<std::vector<TLinkButtonPlace>> pendingLinkButtons_;
     std::vector<QToolButton*> linkButtons_;
     // Hidden buttons of earlier places, taken again before new ones are made.
     std::vector<QToolButton*> spareLinkButtons_;
-    // The link buttons' reach past the label column, as measured last.
+    // The labels of the open document's linked overlays, measured once for each of its loads.
     struct TMeasuredLinkButtonReach {
-        TLinkButtonReachKey MeasuredFor;
-        int PastLabelColumn = 0;
+        int DocumentLoads = 0;
+        TLinkButtonReach Reach;
     };
     std::optional<TMeasuredLinkButtonReach> linkButtonReach_;
     // Where the pointer last moved on the paint box; none once it has left it.

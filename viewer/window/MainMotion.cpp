@@ -70,7 +70,8 @@ void TMainForm::OnRotTimer()
         return;
     }
     ApplyMotionTimer();
-    InvalidateView();
+    // Only the paint box changes from tick to tick; the scroll box around it is not erased.
+    Image->update();
 }
 
 void TMainForm::RotButtonDown(int direction)
@@ -173,8 +174,11 @@ void TMainForm::mvAutoScrollClick()
 
 void TMainForm::ScrollPaint(platform::Canvas& canvas)
 {
-    if (scrollRun_ == nullptr)
+    // Every paint covers the whole box, also one that comes when the scroll has ended.
+    if (scrollRun_ == nullptr) {
+        ImagePaint(canvas);
         return;
+    }
     TPaintHooks hooks;
     hooks.DrawOverlays = DrawOverlays;
     const int offset = Motion.Scroll.TakePaintOffset();

@@ -55,20 +55,22 @@ protected:
 
 int TMainForm::LinkButtonsRightEdge()
 {
-    if (mxrqManager_ == nullptr || !Files.ImageOpen)
+    if (mxrqManager_ == nullptr || overlayCollection_ == nullptr || !Files.ImageOpen)
         return 0;
     TOverlayView view = OverlayView();
     // Auto scroll shows no buttons for a while; the box keeps their room for when they return.
     view.AutoScrollOn = false;
     if (!OverlaysShown(view.ViewMode, view.ShowData, mxrqManager_->DocumentLoaded))
         return 0;
-    const TLinkButtonReachKey key = TLinkButtonReachKey::Of(overlayDocumentLoads_, view);
-    if (!linkButtonReach_ || linkButtonReach_->MeasuredFor != key) {
+    if (!linkButtonReach_ || linkButtonReach_->DocumentLoads != overlayDocumentLoads_ ||
+        linkButtonReach_->Reach.WidthDecimals() != view.WidthDecimals) {
         const TDepthSpan image{std::min(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd),
                                std::max(Files.ImageHeader.RecStart, Files.ImageHeader.RecEnd)};
-        linkButtonReach_ = TMeasuredLinkButtonReach{key, LinkButtonReach(*mxrqManager_, view, View.Layout, image)};
+        platform::Bitmap measure(1, 1);
+        linkButtonReach_.emplace(TMeasuredLinkButtonReach{
+            overlayDocumentLoads_, TLinkButtonReach(*overlayCollection_, image, view.WidthDecimals, measure.GetCanvas())});
     }
-    const int reach = linkButtonReach_->PastLabelColumn;
+    const int reach = linkButtonReach_->Reach.PastLabelColumn(view);
     return reach > 0 ? SaturatedInt(static_cast<std::int64_t>(View.Layout.LabelLeft) + reach) : 0;
 }
 
@@ -148,42 +150,57 @@ void TMainForm::PaintOverlays(platform::Canvas& canvas)
     if (overlayCollection_ == nullptr || !Files.ImageOpen)
         return;
     const bool makesButtons = Overlays.StripReread || drawLines_->MakeButtons();
-    if (makesButtons)
-        pendingLinkButtons_.clear();
+    // Widgets are not made inside a paint: the buttons this draw asks for (none when it draws no
+    // overlays) replace the old ones once the paint is over, in one placing however many paints
+    // come before it.
+    if (makesButtons) {
+        if (!pendingLinkButtons_)
+            QMetaObject::invokeMethod(this, [this] { PlaceLinkButtons(); }, Qt::QueuedConnection);
+        pendingLinkButtons_.emplace();
+    }
     drawLines_->SetTextColor(BackgroundForChoice(Overlays.BackgroundChoice).Foreground);
     overlayCollection_->DrawOverlays(canvas, OverlayView(), Overlays.StripReread);
     // The canvas lives for this paint only (the screen's or an exported picture's).
     drawLines_->SetCanvas(nullptr);
-    // Widgets are not made inside a paint: the buttons this draw asked for replace the old
-    // ones once the paint is over.
-    if (makesButtons && !drawLines_->MakeButtons())
-        QMetaObject::invokeMethod(this, [this] { PlaceLinkButtons(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::CreateLinkButton(int left, int top, const std::string& name, int link)
 {
-    pendingLinkButtons_.push_back({left, top, name, link});
+    if (pendingLinkButtons_)
+        pendingLinkButtons_->push_back({left, top, name, link});
 }
 
 void TMainForm::PlaceLinkButtons()
 {
-    ParkLinkButtons();
-    for (const TLinkButtonPlace& place : pendingLinkButtons_) {
-        QToolButton* button = TakeLinkButton();
+    // The buttons on the view move to the new places, and only as many as the places lack are
+    // shown or hidden: showing a widget asks the display where the pointer is, so showing a page's
+    // buttons anew would wait for the display once for every button.
+    if (!pendingLinkButtons_)
+        return;
+    const std::vector<TLinkButtonPlace> places = std::move(*pendingLinkButtons_);
+    pendingLinkButtons_.reset();
+    std::vector<QToolButton*> placed;
+    for (const TLinkButtonPlace& place : places) {
+        const bool shown = placed.size() < linkButtons_.size();
+        QToolButton* button = shown ? linkButtons_[placed.size()] : TakeLinkButton();
         button->setObjectName(QString::fromStdString(place.Name));
         button->setProperty(kPlaceOnView, QPoint(place.Left, place.Top));
         button->setGeometry(
             QRect(Image->pos() + QPoint(place.Left, place.Top), QSize(kLinkButtonSize, kLinkButtonSize)));
         button->setProperty(kLinkTag, place.Link);
-        button->show();
-        linkButtons_.push_back(button);
+        if (!shown)
+            button->show();
+        placed.push_back(button);
     }
-    pendingLinkButtons_.clear();
+    linkButtons_.erase(linkButtons_.begin(), linkButtons_.begin() + static_cast<std::ptrdiff_t>(
+                                                                        std::min(placed.size(), linkButtons_.size())));
+    ParkLinkButtons();
+    linkButtons_ = std::move(placed);
 }
 
 void TMainForm::DeleteLinkButtons()
 {
-    pendingLinkButtons_.clear();
+    pendingLinkButtons_.reset();
     ParkLinkButtons();
 }
 

@@ -42,8 +42,7 @@ void TMainForm::ImagePaint(platform::Canvas& canvas)
 
 void TMainForm::InvalidateView()
 {
-    if (Overlays.StripReread)
-        DeleteLinkButtons();
+    // After a strip read the next paint places the link buttons anew (the old ones move there).
     Image->update();
     ImageBox->viewport()->update();
 }

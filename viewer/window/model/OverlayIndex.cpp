@@ -112,7 +112,7 @@ void TOverlayIndex::Refresh(const TDataManager& data)
             links_.push_back({LinkKey(link.TargetKind, link.TargetIndex), static_cast<int>(i - 1)});
     }
     // Stable, so the first link of each target stays first among its equals.
-    std::stable_sort(links_.begin(), links_.end(), [](const LinkTarget& a, const LinkTarget& b) { return a.key < b.key; });
+    std::stable_sort(links_.begin(), links_.end(), [](const LinkPosition& a, const LinkPosition& b) { return a.key < b.key; });
     signature_ = signature;
     built_ = true;
 }
@@ -135,6 +135,18 @@ int TOverlayIndex::FindLink(const TDataManager& data, int targetKind, int target
     Refresh(data);
     const std::int64_t key = LinkKey(targetKind, targetIndex);
     const auto found = std::lower_bound(links_.begin(), links_.end(), key,
-                                        [](const LinkTarget& link, std::int64_t k) { return link.key < k; });
+                                        [](const LinkPosition& link, std::int64_t k) { return link.key < k; });
     return found != links_.end() && found->key == key ? found->position : -1;
+}
+
+std::vector<TOverlayIndex::LinkTarget> TOverlayIndex::LinkTargets(const TDataManager& data)
+{
+    Refresh(data);
+    std::vector<LinkTarget> targets;
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        if (i > 0 && links_[i].key == links_[i - 1].key)
+            continue;
+        targets.push_back({static_cast<int>(links_[i].key >> 32), static_cast<int>(static_cast<std::uint32_t>(links_[i].key))});
+    }
+    return targets;
 }

@@ -19,6 +19,13 @@ public:
     std::vector<std::size_t> Candidates(const TDataManager& data, int kind, double top, double bottom);
     // 0-based position of the first link to the target, or -1 (as the link list's FindLink).
     int FindLink(const TDataManager& data, int targetKind, int targetIndex);
+    // Every record some link targets, once each, as its target kind (kTargetWidth,
+    // kTargetDiscontinuity, kTargetComment or another the document names) and 1-based index.
+    struct LinkTarget {
+        int kind = 0;
+        int index = 0;
+    };
+    std::vector<LinkTarget> LinkTargets(const TDataManager& data);
 
 private:
     struct Span {
@@ -36,7 +43,7 @@ private:
         void Finish();
         void Query(double top, double bottom, std::vector<std::size_t>& out) const;
     };
-    struct LinkTarget {
+    struct LinkPosition {
         std::int64_t key = 0;
         int position = 0;
     };
@@ -57,5 +64,5 @@ private:
     SpanList discontinuities_;
     SpanList widths_;
     SpanList comments_;
-    std::vector<LinkTarget> links_;  // sorted by key, first position of each target
+    std::vector<LinkPosition> links_;  // sorted by key, first position of each target
 };

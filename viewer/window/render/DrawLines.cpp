@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/system/CodePage932.h"
 #include "platform/system/Numbers.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/QtStrings.h"
 #include "viewer/document/Length.h"
 #include "viewer/document/MxrqManager.h"
 #include "viewer/document/Orientation.h"
@@ -112,14 +112,6 @@ platform::Color FromColorRef(int colorRef)
 std::string_view CommentText(const tagImageComment& comment)
 {
     return {comment.CommentText, ::strnlen(comment.CommentText, tagImageComment::kTextLength)};
-}
-
-std::string OrientationLabel(const tagImageDiscontinuity& record, int notation)
-{
-    const OrientationPair pair{record.DipDir, record.Dip};
-    if (MxrqManager != nullptr)
-        return MxrqManager->FormatOrientation(notation, pair, REC_DIR_DIP, true);
-    return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
 }
 
 // The row of a depth inside the window, for origin and scale as TraceRun holds them: every fast
@@ -330,10 +322,82 @@ bool DrawTraceInside(const TraceRun& run, int style, const std::uint8_t* draws, 
     return true;
 }
 
+// A trace that leaves the depth window: its columns outside the window move along the window's
+// top or bottom edge, so that every point, moved to or drawn to, has its row in the view's box
+// and nothing is clipped. Run and pen come by value, so that everything stays in registers.
+struct ClampedRun {
+    InsideRun inside;
+    double topDepth = 0.0;
+    double bottomDepth = 0.0;
+    int topY = 0;
+    int bottomY = 0;
+};
+
+struct ClampedEnd {
+    platform::Canvas::StepPen pen;
+    TDrawLines::Point last;  // the last move's end
+};
+
+[[gnu::noinline]] ClampedEnd FollowClamped(const ClampedRun run, platform::Canvas::StepPen pen,
+                                           TDrawLines::Point last)
+{
+    const InsideRun& inside = run.inside;
+    for (std::size_t i = 0; i < inside.columns; ++i) {
+        const double at = inside.depth + inside.amplitude * inside.sines[i];
+        const int x = inside.xs[i];
+        if (at < run.topDepth || at > run.bottomDepth) {
+            last = {x, at < run.topDepth ? run.topY : run.bottomY};
+            pen.MoveTo(x + inside.left, last.y + inside.top);
+            continue;
+        }
+        const int y = WindowRow(at, inside.origin, inside.scale);
+        if (inside.draws[i] != 0) {
+            pen.LineToInside(x + inside.left, y + inside.top);
+        } else {
+            last = {x, y};
+            pen.MoveTo(x + inside.left, y + inside.top);
+        }
+    }
+    return {pen, last};
+}
+
+// The trace's columns through FollowClamped, where every row lies in the view's box; false, with
+// nothing drawn, otherwise.
+bool DrawTraceClamped(const TraceRun& run, const std::uint8_t* draws, bool finitePhase, TDrawLines::Point& last,
+                      platform::Canvas::StepPen pen)
+{
+    // Every column's depth is finite, and so is its row.
+    if (!finitePhase || !std::isfinite(run.depth - run.amplitude) || !std::isfinite(run.depth + run.amplitude))
+        return false;
+    auto inBox = [&](int y) { return static_cast<unsigned>(y) <= static_cast<unsigned>(run.height); };
+    auto row = [&](double at) { return WindowRow(at, run.origin, run.scale); };
+    if (!inBox(run.topY) || !inBox(run.bottomY) || !inBox(row(run.topDepth)) || !inBox(row(run.bottomDepth)))
+        return false;
+    ClampedRun clamped;
+    clamped.inside.xs = run.xs;
+    clamped.inside.sines = run.sines;
+    clamped.inside.draws = draws;
+    clamped.inside.columns = run.columns;
+    clamped.inside.depth = run.depth;
+    clamped.inside.amplitude = run.amplitude;
+    clamped.inside.origin = run.origin;
+    clamped.inside.scale = run.scale;
+    clamped.inside.left = run.left;
+    clamped.inside.top = run.top;
+    clamped.topDepth = run.topDepth;
+    clamped.bottomDepth = run.bottomDepth;
+    clamped.topY = run.topY;
+    clamped.bottomY = run.bottomY;
+    ClampedEnd end = FollowClamped(clamped, pen, last);
+    end.pen.Finish();
+    last = end.last;
+    return true;
+}
+
 }  // namespace
 
 // A trace is drawn at every paint with the same columns and, while the view scrolls, the same
-// phase: its sines are computed once (with the same expression, so the pixels are unchanged).
+// phase: its sines are worked out once for each phase.
 struct TDrawLines::TraceCache {
     struct Geometry {
         double leftAngle = 0.0;
@@ -349,6 +413,10 @@ struct TDrawLines::TraceCache {
     };
     Geometry geometry;
     std::vector<double> angles;
+    // The sine and cosine of each column's angle: a trace's sines follow from them and its
+    // phase's without a sine for every column.
+    std::vector<double> angleSines;
+    std::vector<double> angleCosines;
     std::vector<int> xs;
     // 1 or -1 when the columns' x lie one pixel apart, else 0.
     int columnStep = 0;
@@ -361,8 +429,27 @@ struct TDrawLines::TraceCache {
 };
 
 
+// A comment's rows are cut once and kept across paints for as long as its text, the cut's
+// width and the canvas's font stay: a scrolling view paints the same comments again and again.
+// Rows that a Draw did not use are dropped at its end.
+struct TDrawLines::TextRowsCache {
+    struct Font {
+        std::string face;
+        int height = 0;
+        bool measured = false;  // cut on a canvas, not whole for want of one
+        bool operator==(const Font&) const = default;
+    };
+    struct Rows {
+        std::vector<std::size_t> ends;
+        unsigned lastDraw = 0;
+    };
+    Font font;
+    std::unordered_map<std::string, Rows> rows;  // by the comment's text
+};
+
 TDrawLines::TDrawLines(platform::Canvas* canvas, TLinkButtonHost* buttons)
-    : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>())
+    : canvas_(canvas), buttons_(buttons), traceCache_(std::make_unique<TraceCache>()),
+      textRowsCache_(std::make_unique<TextRowsCache>())
 {
     items_.reserve(kMaxItems);
     highestRecordIndex_.fill(std::numeric_limits<int>::min());
@@ -403,7 +490,7 @@ void TDrawLines::SetFlags(bool mirror, bool reverse)
 
 void TDrawLines::SetWidthDecimals(int decimals)
 {
-    widthDecimals_ = std::clamp(decimals, 0, 5);
+    widthDecimals_ = decimals;
 }
 
 void TDrawLines::RenewLinkButtons()
@@ -475,11 +562,54 @@ int TDrawLines::AddDiscontinuity(int recordIndex, const tagImageDiscontinuity& r
     return number;
 }
 
+bool TDrawLines::TakesWidth(const tagImageWidth& record)
+{
+    return !(record.Angle1 > 360 || record.Angle2 > 360);
+}
+
+int TDrawLines::LabelTextEnd(int textWidth, bool underDiscontinuity)
+{
+    return (underDiscontinuity ? kPairedLabelIndent : kLabelIndent) + textWidth;
+}
+
+int TDrawLines::LinkButtonOffset(int rowTextEnd)
+{
+    // The layout's place assumes narrower Latin letters than this font's; the text stays whole.
+    return std::max(kButtonOffset, rowTextEnd + kButtonGap);
+}
+
+std::string TDrawLines::DiscontinuityLabel(const tagImageDiscontinuity& record, int notation)
+{
+    const OrientationPair pair{record.DipDir, record.Dip};
+    if (MxrqManager != nullptr)
+        return MxrqManager->FormatOrientation(notation, pair, REC_DIR_DIP, true);
+    return OrientationToText(notation, pair, REC_DIR_DIP, true, false);
+}
+
+std::string TDrawLines::WidthLabel(const tagImageWidth& record, int decimals)
+{
+    return FormatLength(record.WidthValue, std::clamp(decimals, 0, 5), true);
+}
+
+std::string TDrawLines::MarkerLabel(const tagImageComment& record)
+{
+    return platform::FormatC("%5.3fm", record.RecDepth1);
+}
+
+int TDrawLines::FirstTextRowWidth(const platform::Canvas& canvas, std::string_view text)
+{
+    const platform::Canvas::TextHead head = canvas.FittingHead(text, kTextCutWidth);
+    // A character wider than the row takes the row.
+    if (head.bytes == 0 && !text.empty())
+        return canvas.TextWidth(text.substr(0, platform::Cp932CharLength(text, 0)));
+    return head.width;
+}
+
 int TDrawLines::AddWidth(int recordIndex, const tagImageWidth& record, int link)
 {
     if (Count() >= kMaxItems)
         return Count();
-    if (record.Angle1 > 360 || record.Angle2 > 360)
+    if (!TakesWidth(record))
         return 0;
     ShiftRecordIndices(TDrawItem::kWidth, recordIndex);
     TDrawItem& item = NewItem(TDrawItem::kWidth, recordIndex);
@@ -500,7 +630,7 @@ int TDrawLines::AddComment(int recordIndex, const tagImageComment& record, int l
     ShiftRecordIndices(TDrawItem::kComment, recordIndex);
     TDrawItem& item = NewItem(TDrawItem::kComment, recordIndex);
     SetRecord(item, record, link);
-    item.TextRowEnds = CutTextLines(CommentText(record));
+    item.TextRowEnds = KeptTextRows(CommentText(record));
     item.LineCount = static_cast<int>(item.TextRowEnds.size());
     bool placed = true;
     switch (record.CommentType) {
@@ -536,7 +666,7 @@ int TDrawLines::AddLinkedComment(int owner, int commentIndex, const tagImageComm
         return Count();
     TDrawItem& item = NewItem(TDrawItem::kComment, commentIndex);
     SetRecord(item, comment, -1);
-    item.TextRowEnds = CutTextLines(CommentText(comment));
+    item.TextRowEnds = KeptTextRows(CommentText(comment));
     item.LineCount = static_cast<int>(item.TextRowEnds.size());
     item.Partner = -owner;
     const int lines = item.LineCount;
@@ -577,17 +707,26 @@ int TDrawLines::PairWidth(int discontinuityIndex, int widthIndex)
 
 std::vector<std::size_t> TDrawLines::CutTextLines(std::string_view text) const
 {
-    std::vector<std::size_t> ends;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::string_view rest = text.substr(start);
-        std::size_t fitted = canvas_ != nullptr ? canvas_->TextFit(rest, kTextCutWidth) : rest.size();
-        // A character wider than the column still takes a row of its own.
-        if (fitted == 0)
-            fitted = platform::Cp932CharLength(rest, 0);
-        start += fitted;
-        ends.push_back(start);
+    if (canvas_ == nullptr)
+        return text.empty() ? std::vector<std::size_t>{} : std::vector<std::size_t>{text.size()};
+    return canvas_->TextRows(text, kTextCutWidth);
+}
+
+const std::vector<std::size_t>& TDrawLines::KeptTextRows(std::string_view text)
+{
+    TextRowsCache& cache = *textRowsCache_;
+    const TextRowsCache::Font font{canvas_ != nullptr ? canvas_->FontFace() : std::string(),
+                                   canvas_ != nullptr ? canvas_->FontHeight() : 0, canvas_ != nullptr};
+    if (!(font == cache.font)) {
+        cache.rows.clear();
+        cache.font = font;
     }
-    return ends;
+    auto [entry, made] = cache.rows.try_emplace(std::string(text));
+    if (made)
+        entry->second.ends = CutTextLines(text);
+    // Added for the next Draw.
+    entry->second.lastDraw = drawCount_ + 1;
+    return entry->second.ends;
 }
 
 std::vector<std::string_view> TDrawLines::TextRows(const TDrawItem& item) const
@@ -738,12 +877,17 @@ const TDrawLines::TraceCache& TDrawLines::TraceColumns()
     cache.sines.clear();
     const int width = std::max(imageWidth_, 0);
     cache.angles.resize(static_cast<std::size_t>(width));
+    cache.angleSines.resize(static_cast<std::size_t>(width));
+    cache.angleCosines.resize(static_cast<std::size_t>(width));
     cache.xs.resize(static_cast<std::size_t>(width));
     const double step = (rightAngle_ - leftAngle_) / imageWidth_;
     for (int i = 0; i < width; ++i) {
         const double angle = i * step + leftAngle_;
-        cache.angles[static_cast<std::size_t>(i)] = angle;
-        cache.xs[static_cast<std::size_t>(i)] = ProjectX(angle);
+        const auto column = static_cast<std::size_t>(i);
+        cache.angles[column] = angle;
+        cache.angleSines[column] = std::sin(angle * kRadiansPerDegree);
+        cache.angleCosines[column] = std::cos(angle * kRadiansPerDegree);
+        cache.xs[column] = ProjectX(angle);
     }
     for (int style = 0; style < static_cast<int>(cache.draws.size()); ++style) {
         const std::span<const std::uint8_t> pattern = TracePattern(style);
@@ -770,9 +914,15 @@ const std::vector<double>& TDrawLines::TraceSines(double phase)
     TraceCache::Sines& sines = traceCache_->sines[std::bit_cast<std::uint64_t>(phase)];
     sines.lastDraw = drawCount_;
     if (sines.values.size() != cache.angles.size()) {
+        // sin(a - p) = sin a cos p - cos a sin p: two products a column instead of a sine, equal
+        // to the sine of the difference but for the last bits, and kept within -1..1, which the
+        // drawing relies on.
+        const double phaseSine = std::sin(phase * kRadiansPerDegree);
+        const double phaseCosine = std::cos(phase * kRadiansPerDegree);
         sines.values.resize(cache.angles.size());
         for (std::size_t i = 0; i < cache.angles.size(); ++i)
-            sines.values[i] = std::sin((cache.angles[i] - phase) * kRadiansPerDegree);
+            sines.values[i] =
+                std::clamp(cache.angleSines[i] * phaseCosine - cache.angleCosines[i] * phaseSine, -1.0, 1.0);
     }
     return sines.values;
 }
@@ -819,7 +969,8 @@ void TDrawLines::DrawTrace(int style, double amplitude, double phase, double dep
     const bool boxPlotted =
         pen.Plots(cache.minX + imageLeft_, imageTop_, cache.maxX + imageLeft_, imageTop_ + viewHeight_);
     const std::uint8_t* draws = cache.draws[static_cast<std::size_t>(KnownTraceStyle(style))].data();
-    if (boxPlotted && DrawTraceInside(run, style, draws, cache.columnStep, std::isfinite(phase), last_, pen))
+    if (boxPlotted && (DrawTraceInside(run, style, draws, cache.columnStep, std::isfinite(phase), last_, pen) ||
+                       DrawTraceClamped(run, draws, std::isfinite(phase), last_, pen)))
         return;
     // Unclipped steps start and end in the view's box: when the surface holds the box, they are
     // plotted without looking.
@@ -874,14 +1025,12 @@ void TDrawLines::AddLinkButton(int x, int y, int link, int textEnd)
     if (buttons_ == nullptr)
         return;
     const std::string name = "NoDE" + std::to_string(y) + "x" + std::to_string(link);
-    // The layout's place assumes narrower Latin letters than this font's; the text stays whole.
-    const int offset = std::max(kButtonOffset, textEnd + kButtonGap);
-    buttons_->CreateLinkButton(x + imageLeft_ + offset, y + imageTop_, name, link);
+    buttons_->CreateLinkButton(x + imageLeft_ + LinkButtonOffset(textEnd), y + imageTop_, name, link);
 }
 
 int TDrawLines::RowTextEnd(const TDrawItem& item, std::string_view text) const
 {
-    int end = text.empty() ? 0 : (item.Partner >= 0 ? kLabelIndent : kPairedLabelIndent) + canvas_->TextWidth(text);
+    int end = text.empty() ? 0 : LabelTextEnd(canvas_->TextWidth(text), item.Partner < 0);
     const auto* comment = std::get_if<tagImageComment>(&item.Record);
     // Comments of these types start their own text in the label's row.
     if (comment != nullptr && comment->CommentType >= 0 && comment->CommentType <= 2) {
@@ -913,6 +1062,7 @@ void TDrawLines::Draw()
         DrawItem(number);
     makeButtons_ = false;
     std::erase_if(traceCache_->sines, [&](const auto& entry) { return entry.second.lastDraw != drawCount_; });
+    std::erase_if(textRowsCache_->rows, [&](const auto& entry) { return entry.second.lastDraw != drawCount_; });
     canvas_->SetPenColor(platform::colors::Black);
     canvas_->SetPenWidth(1);
     canvas_->SetPenStyle(platform::PenStyle::Solid);
@@ -940,13 +1090,13 @@ void TDrawLines::DrawItem(int number)
     }
     std::string text;
     if (const auto* record = std::get_if<tagImageDiscontinuity>(&item.Record)) {
-        text = OrientationLabel(*record, notation_);
+        text = DiscontinuityLabel(*record, notation_);
         if (showTraces_)
             DrawTrace(item.PenStyle, record->Amplitude, record->Phase, record->RecDepth);
     } else if (const auto* width = std::get_if<tagImageWidth>(&item.Record)) {
         if (showTraces_)
             DrawSegmentAt(width->RecDepth1, width->Angle1, width->RecDepth2, width->Angle2);
-        text = FormatLength(width->WidthValue, widthDecimals_, true);
+        text = WidthLabel(*width, widthDecimals_);
     } else {
         DrawCommentMark(item, number, text);
     }
@@ -992,7 +1142,7 @@ void TDrawLines::DrawCommentMark(const TDrawItem& item, int number, std::string&
         LineTo(w - 12, y1 + 2);
         MoveTo(w - 4, y1 + 4);
         LineTo(w - 10, y1 + 4);
-        text = platform::FormatC("%5.3fm", comment.RecDepth1);
+        text = MarkerLabel(comment);
         break;
     default: break;
     }

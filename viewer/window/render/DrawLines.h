@@ -52,7 +52,7 @@ struct TDrawItem {
     std::variant<tagImageDiscontinuity, tagImageWidth, tagImageComment> Record;
     int Link = -1;  // 0-based link position, -1 none
     // A comment's text cut into the rows of the label column, as the byte ends of the rows; cut
-    // once, when the comment is added, and drawn from there.
+    // when the comment is first added with that text, and drawn from there.
     std::vector<std::size_t> TextRowEnds;
 };
 
@@ -74,7 +74,7 @@ public:
     void SetNotation(int notation) { notation_ = notation; }
     void SetShowTraces(bool show) { showTraces_ = show; }
     void SetTextColor(platform::Color color) { textColor_ = color; }
-    // Bounded to 0..5 decimals: the document's value can be any number.
+    // Width labels show 0 to 5 of them: the document's value can be any number.
     void SetWidthDecimals(int decimals);
     // Link buttons are made by the next Draw (after a strip read).
     void SetMakeButtons(bool make) { makeButtons_ = make; }
@@ -117,8 +117,27 @@ public:
     // Rows the text takes in the label column.
     int CountTextLines(std::string_view text) const;
 
+    // Whether AddWidth takes the width: it refuses one whose angles exceed a turn.
+    static bool TakesWidth(const tagImageWidth& record);
+    // How far into the label column a label's text of `textWidth` pixels reaches from its indent
+    // (further in for a width whose label stands under its discontinuity's).
+    static int LabelTextEnd(int textWidth, bool underDiscontinuity);
+    // How far right of the label column's left edge a link button stands, given how far its
+    // row's text reaches: at its place, or right of a text that reaches further.
+    static int LinkButtonOffset(int rowTextEnd);
+    // The labels' texts: a discontinuity's orientation in a notation, a width's value with its
+    // unit, a marker's depth.
+    static std::string DiscontinuityLabel(const tagImageDiscontinuity& record, int notation);
+    static std::string WidthLabel(const tagImageWidth& record, int decimals);
+    static std::string MarkerLabel(const tagImageComment& record);
+    // The width of the first row of a comment's text as the label column cuts it on `canvas`.
+    static int FirstTextRowWidth(const platform::Canvas& canvas, std::string_view text);
+
 private:
     std::vector<std::size_t> CutTextLines(std::string_view text) const;
+    // The rows of a comment's text as cut before, kept for the next Draw.
+    const std::vector<std::size_t>& KeptTextRows(std::string_view text);
+    struct TextRowsCache;
     // The rows of the item's comment text, as they were cut; none for an item without one.
     std::vector<std::string_view> TextRows(const TDrawItem& item) const;
     static std::int64_t RecordKey(int kind, int recordIndex);
@@ -177,6 +196,7 @@ private:
     bool reverse_ = false;
     int widthDecimals_ = 1;
     std::unique_ptr<TraceCache> traceCache_;
+    std::unique_ptr<TextRowsCache> textRowsCache_;
     // Counts the Draw calls; sines of phases that a Draw did not use are dropped at its end.
     unsigned drawCount_ = 0;
 };

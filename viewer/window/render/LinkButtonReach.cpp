@@ -1,57 +1,62 @@
 #include "viewer/window/render/LinkButtonReach.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "platform/ui/Canvas.h"
-#include "viewer/document/MxrqManager.h"
 #include "viewer/window/render/DrawLines.h"
 
 namespace {
 
-// Where the drawer puts link buttons, without making any.
-class ButtonExtent : public TLinkButtonHost {
-public:
-    void CreateLinkButton(int left, int, const std::string&, int) override
-    {
-        Right = std::max(Right, left + kLinkButtonSize);
-    }
-    void DeleteLinkButtons() override {}
-    int Right = 0;
-};
+constexpr int kNotations[] = {5, 6, 7};
+
+// The drawer shows any other notation as 6.
+std::size_t NotationSlot(int notation)
+{
+    return notation == 5 ? 0 : notation == 7 ? 2 : 1;
+}
+
+void Widen(std::optional<int>& widest, int reach)
+{
+    widest = std::max(widest.value_or(reach), reach);
+}
 
 }  // namespace
 
-TLinkButtonReachKey TLinkButtonReachKey::Of(int documentLoads, const TOverlayView& view)
+TLinkButtonReach::TLinkButtonReach(TOverlayCollection& collection, const TDepthSpan& image, int widthDecimals,
+                                   platform::Canvas& canvas)
+    : widthDecimals_(widthDecimals)
 {
-    return {documentLoads, view.Notation, view.WidthDecimals, view.ShowWidth, view.ShowComment};
+    // A view's depth window lies within the image's depths.
+    const TDepthSpan depths{image.First - 1, image.Last + 1};
+    TOverlayCollection::TLinkedRecords linked;
+    linked.Discontinuity = [&](const tagImageDiscontinuity& record) {
+        for (const int notation : kNotations)
+            Widen(discontinuities_[NotationSlot(notation)],
+                  TDrawLines::LabelTextEnd(canvas.TextWidth(TDrawLines::DiscontinuityLabel(record, notation)), false));
+    };
+    linked.Width = [&](const tagImageWidth& record, bool paired) {
+        Widen(widths_, TDrawLines::LabelTextEnd(canvas.TextWidth(TDrawLines::WidthLabel(record, widthDecimals)), paired));
+    };
+    linked.Comment = [&](const tagImageComment& record) {
+        // A marker's row holds its depth; the other comments start their text in their row.
+        if (record.CommentType == 3) {
+            Widen(comments_, TDrawLines::LabelTextEnd(canvas.TextWidth(TDrawLines::MarkerLabel(record)), false));
+            return;
+        }
+        const std::string_view text(record.CommentText, ::strnlen(record.CommentText, tagImageComment::kTextLength));
+        Widen(comments_, TDrawLines::FirstTextRowWidth(canvas, text));
+    };
+    collection.EachLinked(depths, linked);
 }
 
-int LinkButtonReach(TMxrqManager& document, const TOverlayView& view, const TViewLayout& layout,
-                    const TDepthSpan& image)
+int TLinkButtonReach::PastLabelColumn(const TOverlayView& view) const
 {
-    const double top = image.First - 1;
-    const double bottom = image.Last + 1;
-    ButtonExtent reach;
-    TDrawLines drawer(nullptr, &reach);
-    TOverlayCollection collection(drawer, document);
-    platform::Bitmap measure(1, 1);
-    drawer.SetCanvas(&measure.GetCanvas());
-    drawer.SetGeometry(layout.ImageLeft, layout.TopMargin, layout.PixelsPerDegree, layout.PixelsPerMetre, top, 5,
-                       layout.LabelWidth, layout.ViewHeight, layout.ImageWidth);
-    drawer.SetFlags(document.IsUpwardHole(), false);
-    drawer.SetNotation(view.Notation);
-    drawer.SetWidthDecimals(view.WidthDecimals);
-    drawer.SetShowTraces(false);
-    // The buttons' places do not depend on the depth window they are drawn in, so every linked
-    // overlay of the image's depths is drawn once, in as many draws as the drawer needs.
-    TOverlayView window = view;
-    window.CurrentDepth = top;
-    window.ViewHeight = 1;
-    window.DepthStep = bottom - top;
-    window.PixelsPerStep = 1;
-    collection.CollectLinked(window, [&] {
-        drawer.SetMakeButtons(true);
-        drawer.Draw();
-    });
-    return reach.Right > 0 ? reach.Right - layout.LabelLeft : 0;
+    std::optional<int> widest = discontinuities_[NotationSlot(view.Notation)];
+    if (view.ShowWidth && widths_)
+        Widen(widest, *widths_);
+    if (view.ShowComment && comments_)
+        Widen(widest, *comments_);
+    return widest ? TDrawLines::LinkButtonOffset(*widest) + kLinkButtonSize : 0;
 }

@@ -12,9 +12,6 @@ int AsInt(std::size_t index)
     return static_cast<int>(index);
 }
 
-// Items that one linked record may add: a width with its comment and the discontinuity pairing it.
-constexpr int kItemsOfALinkedRecord = 3;
-
 }  // namespace
 
 void TOverlayCollection::DrawOverlays(platform::Canvas& canvas, const TOverlayView& view, bool& stripReread)
@@ -160,69 +157,39 @@ void TOverlayCollection::CollectComments(double bottom)
     }
 }
 
-std::unordered_map<int, std::size_t> TOverlayCollection::PairingDiscontinuities()
+void TOverlayCollection::EachLinked(const TDepthSpan& range, const TLinkedRecords& visit)
 {
-    std::unordered_map<int, std::size_t> pairs;
     const TDataManager* data = front_.LoadedData();
-    for (std::size_t index = data->Discontinuities->GetCount(); index >= 1; --index) {
-        tagImageDiscontinuity record;
-        if (data->Discontinuities->GetDiscontinuityRecord(index, record) != 0 && record.WidthIndex != 0)
-            pairs[record.WidthIndex] = index;
-    }
-    return pairs;
-}
-
-void TOverlayCollection::CollectLinked(const TOverlayView& view, const std::function<void()>& drawBatch)
-{
-    drawer_.Clear();
-    if (front_.LoadedData() == nullptr)
+    if (data == nullptr)
         return;
-    top_ = view.CurrentDepth;
-    autoScroll_ = false;
-    const double bottom = view.CurrentDepth + view.ViewHeight * view.DepthStep / view.PixelsPerStep;
-    auto makeRoom = [&] {
-        if (drawer_.Count() > TDrawLines::kMaxItems - kItemsOfALinkedRecord) {
-            drawBatch();
-            drawer_.Clear();
-        }
-    };
-    // Each record of a kind that is drawn in the window and carries a link, added with its link.
-    const auto eachLinked = [&]<typename Record>(int kind, int target,
-                                                 bool (TOverlayCollection::*read)(std::size_t, double, Record&),
-                                                 const auto& add) {
-        for (std::size_t index : Candidates(kind, bottom)) {
-            Record record;
-            const int link = (this->*read)(index, bottom, record) ? LinkOf(target, index) : -1;
-            if (link < 0)
+    top_ = range.First;
+    const double bottom = range.Last;
+    std::vector<char> paired;
+    for (const TOverlayIndex::LinkTarget target : index_.LinkTargets(*data)) {
+        const auto index = static_cast<std::size_t>(target.index);
+        if (target.kind == kTargetDiscontinuity) {
+            tagImageDiscontinuity record;
+            if (ReadDiscontinuity(index, bottom, record))
+                visit.Discontinuity(record);
+        } else if (target.kind == kTargetWidth) {
+            tagImageWidth record;
+            if (!ReadWidth(index, bottom, record) || !TDrawLines::TakesWidth(record))
                 continue;
-            makeRoom();
-            add(index, record, link);
+            if (paired.empty()) {
+                // Which widths a discontinuity names, read once and only for a linked width.
+                paired.assign(data->Widths->GetCount() + 1, 0);
+                for (std::size_t i = 1; i <= data->Discontinuities->GetCount(); ++i) {
+                    tagImageDiscontinuity pairing;
+                    if (data->Discontinuities->GetDiscontinuityRecord(i, pairing) != 0 && pairing.WidthIndex > 0 &&
+                        static_cast<std::size_t>(pairing.WidthIndex) < paired.size())
+                        paired[static_cast<std::size_t>(pairing.WidthIndex)] = 1;
+                }
+            }
+            visit.Width(record, paired[index] != 0);
+        } else if (target.kind == kTargetComment) {
+            tagImageComment record;
+            if (ReadComment(index, bottom, record))
+                visit.Comment(record);
         }
-    };
-    if (view.ShowWidth) {
-        const std::unordered_map<int, std::size_t> pairs = PairingDiscontinuities();
-        eachLinked(kRecordWidths, kTargetWidth, &TOverlayCollection::ReadWidth,
-                   [&](std::size_t index, const tagImageWidth& width, int link) {
-                       // Paired, its label moves further into the column, and so does its button.
-                       const auto pair = pairs.find(AsInt(index));
-                       tagImageDiscontinuity pairing;
-                       if (AddWidth(index, width, link) != 0 && pair != pairs.end() &&
-                           front_.LoadedData()->Discontinuities->GetDiscontinuityRecord(pair->second, pairing) != 0) {
-                           drawer_.AddDiscontinuity(AsInt(pair->second), pairing, -1);
-                           drawer_.PairWidth(AsInt(pair->second), AsInt(index));
-                       }
-                   });
     }
-    eachLinked(kRecordDiscontinuities, kTargetDiscontinuity, &TOverlayCollection::ReadDiscontinuity,
-               [&](std::size_t index, const tagImageDiscontinuity& record, int link) {
-                   AddDiscontinuity(index, record, link);
-               });
-    if (view.ShowComment) {
-        eachLinked(kRecordComments, kTargetComment, &TOverlayCollection::ReadComment,
-                   [&](std::size_t index, const tagImageComment& comment, int link) {
-                       drawer_.AddComment(AsInt(index), comment, link);
-                   });
-    }
-    drawBatch();
-    drawer_.Clear();
 }

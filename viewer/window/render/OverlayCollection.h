@@ -4,10 +4,10 @@
 // discontinuities with their comments and pairs, then the free comments.
 
 #include <functional>
-#include <unordered_map>
 
 #include "viewer/document/OverlayRecords.h"
 #include "viewer/window/model/OverlayIndex.h"
+#include "viewer/window/model/PictureGeometry.h"
 
 namespace platform {
 class Canvas;
@@ -52,11 +52,17 @@ public:
     void CollectDiscontinuities(double bottom);
     void CollectComments(double bottom);
 
-    // Every overlay of the view's depth window that carries a link goes into the drawer as a
-    // paint adds it (a linked width with the discontinuity that pairs it), however many the
-    // window holds: whenever the drawer has no room left, `drawBatch` is called and the drawer
-    // emptied, and once more at the end. Where any paint can put a link button follows from it.
-    void CollectLinked(const TOverlayView& view, const std::function<void()>& drawBatch);
+    // Each record that carries a link and that a paint of depths within `range` adds (the same
+    // window tests, the widths that the drawer takes, the comments that are not a width's or a
+    // discontinuity's), once each and in no particular order; a width with whether a
+    // discontinuity names it, whose label then stands under the discontinuity's. Where any paint
+    // can put a link button follows from them.
+    struct TLinkedRecords {
+        std::function<void(const tagImageDiscontinuity&)> Discontinuity;
+        std::function<void(const tagImageWidth&, bool paired)> Width;
+        std::function<void(const tagImageComment&)> Comment;
+    };
+    void EachLinked(const TDepthSpan& range, const TLinkedRecords& visit);
 
 private:
     int LinkOf(int targetKind, std::size_t index);
@@ -69,8 +75,6 @@ private:
     // The adds of a paint, with the comments and the pair that the records name.
     int AddWidth(std::size_t index, const tagImageWidth& record, int link);
     int AddDiscontinuity(std::size_t index, const tagImageDiscontinuity& record, int link);
-    // The first discontinuity that pairs each width, by the width's index.
-    std::unordered_map<int, std::size_t> PairingDiscontinuities();
 
     TDrawLines& drawer_;
     TMxrqManager& front_;

@@ -448,10 +448,14 @@ void DrawScrollView(Canvas& canvas, const TViewState& state, platform::Bitmap& b
     UseBackgroundBrush(canvas, state);
     // The previous frame's depth labels and overlay labels go, over the canvas's whole height,
     // before this frame draws anything there.
+    // Every pixel but the picture's is filled: the paint box leaves the background to the paint.
     const TViewLayout& layout = state.Layout;
-    const int height = canvas.Extent().height;
-    canvas.FillRect(Rect{0, 0, layout.ImageLeft, height});
-    canvas.FillRect(Rect{layout.ImageLeft + layout.ImageWidth, 0, layout.LabelLeft + layout.LabelWidth, height});
+    const platform::Size extent = canvas.Extent();
+    const int pictureRight = layout.ImageLeft + layout.ImageWidth;
+    canvas.FillRect(Rect{0, 0, layout.ImageLeft, extent.height});
+    canvas.FillRect(Rect{layout.ImageLeft, 0, pictureRight, layout.TopMargin});
+    canvas.FillRect(Rect{layout.ImageLeft, layout.TopMargin + layout.ViewHeight, pictureRight, extent.height});
+    canvas.FillRect(Rect{pictureRight, 0, extent.width, extent.height});
     BlitScrollBitmap(canvas, state, bitmap, rowOffset);
     DrawDepthScale(canvas, state);
     if (state.ViewMode == 0)
