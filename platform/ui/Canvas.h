@@ -361,6 +361,17 @@ private:
     // arithmetic, for a line longer than one pixel whose both ends lie in the image.
     void PlotLine(int x, int y)
     {
+        WalkLine(pixels_, x, y, false, [this](QRgb* pixel, int) {
+            if ((*on_)[static_cast<std::size_t>(phase_)])
+                *pixel = colour_;
+            phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
+        });
+    }
+    // Hands `visit` each pixel of `image` on the line from the pen to (x, y), the end pixel only
+    // `withEnd`, with its step from the start.
+    template <typename Visit>
+    void WalkLine(QRgb* image, int x, int y, bool withEnd, Visit&& visit) const
+    {
         const int dx = std::abs(x - x_);
         const int dy = std::abs(y - y_);
         const bool xMajor = dx >= dy;
@@ -370,12 +381,11 @@ private:
         const qsizetype stepY = y >= y_ ? rowPixels_ : -rowPixels_;
         const qsizetype along = xMajor ? stepX : stepY;
         const qsizetype across = xMajor ? stepY : stepX;
-        QRgb* pixel = pixels_ + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
+        QRgb* pixel = image + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
+        const int pixels = withEnd ? major + 1 : major;
         int rest = major;
-        for (int k = 0; k < major; ++k) {
-            if ((*on_)[static_cast<std::size_t>(phase_)])
-                *pixel = colour_;
-            phase_ = phase_ + 1 == kDashCycle ? 0 : phase_ + 1;
+        for (int k = 0; k < pixels; ++k) {
+            visit(pixel, k);
             rest += 2 * minor;
             const int carry = rest >= 2 * major ? 1 : 0;
             rest -= carry * 2 * major;
@@ -429,27 +439,12 @@ private:
     {
         if (x == x_ && y == y_)
             return;
-        const int dx = std::abs(x - x_);
-        const int dy = std::abs(y - y_);
-        const bool xMajor = dx >= dy;
-        const int major = xMajor ? dx : dy;
-        const int minor = xMajor ? dy : dx;
-        const qsizetype stepX = x >= x_ ? 1 : -1;
-        const qsizetype stepY = y >= y_ ? rowPixels_ : -rowPixels_;
-        const qsizetype along = xMajor ? stepX : stepY;
-        const qsizetype across = xMajor ? stepY : stepX;
-        QRgb* pixel = widePixels_ + (origin_ + static_cast<qsizetype>(y_) * rowPixels_ + x_);
-        int rest = major;
-        for (int k = 0; k <= major; ++k) {
+        WalkLine(widePixels_, x, y, true, [this](QRgb* pixel, int step) {
             // A path's lines meet where one ended: its disc is there already.
-            if (k != 0 || !endStamped_)
+            if (step != 0 || !endStamped_)
                 for (int i = 0; i < discSize_; ++i)
                     pixel[disc_[i]] = colour_;
-            rest += 2 * minor;
-            const int carry = rest >= 2 * major ? 1 : 0;
-            rest -= carry * 2 * major;
-            pixel += along + carry * across;
-        }
+        });
         x_ = x;
         y_ = y;
         endStamped_ = true;
