@@ -510,6 +510,25 @@ bool Ended(pid_t pid)
     return state >= 2 && state < fields.size() && fields[state] == 'Z';
 }
 
+// A document of `imageFileName` over start..end m without records or picture entry, with the
+// text `line` of its sample made `replacement`.
+bool WriteRecordlessDocument(const QString& path, const std::string& imageFileName, double start, double end,
+                             const std::string& line, const std::string& replacement)
+{
+    samplegen::DocumentSampleOptions document;
+    document.imageFileName = imageFileName;
+    document.startDepth = start;
+    document.endDepth = end;
+    document.discontinuities = document.widths = document.comments = document.links = 0;
+    document.mxwEntry = false;
+    std::string text = samplegen::MakeDocumentSample(document);
+    const std::size_t at = text.find(line);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, line.size(), replacement);
+    return samplegen::WriteSampleFile(path.toStdString(), text);
+}
+
 }  // namespace
 
 TEST_F(Smoke, ProgramShowsItsMainWindowAndClosesCleanly)
@@ -1203,15 +1222,8 @@ TEST_F(Smoke, ThePictureStandsStillThroughModesDepthModesAndHeights)
         options.bands = {{9990.10, 9990.12, {250, 0, 250}}};
         image = work.filePath("DEEP.MOX");
         ASSERT_TRUE(samplegen::WriteMoxSample(image.toStdString(), options));
-        samplegen::DocumentSampleOptions document;
-        document.imageFileName = "DEEP.MOX";
-        document.startDepth = 9990.0;
-        document.endDepth = 9999.998;
-        document.discontinuities = document.widths = document.comments = document.links = 0;
-        document.mxwEntry = false;
-        std::string text = samplegen::MakeDocumentSample(document);
-        text.replace(text.find("Height, 100.5"), 13, "Height, -12345.5");
-        ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("DEEP.MXE").toStdString(), text));
+        ASSERT_TRUE(WriteRecordlessDocument(work.filePath("DEEP.MXE"), "DEEP.MOX", 9990.0, 9999.998, "Height, 100.5",
+                                            "Height, -12345.5"));
         ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
         const Extent opened = WaitForColours({magenta}, 15000)[0];
         ASSERT_GE(opened.top, 0) << "the band is not on the screen";
@@ -1333,15 +1345,8 @@ TEST_F(Smoke, AClickedFileFitsTheColumnAsOpeningItDoes)
         fine.encPrec = 0.25;
         fine.lineCount = 4001;
         ASSERT_TRUE(samplegen::WriteMoxSample(work.filePath("ZOOMED.MOX").toStdString(), fine));
-        samplegen::DocumentSampleOptions document;
-        document.imageFileName = "ZOOMED.MOX";
-        document.startDepth = 10.0;
-        document.endDepth = 11.0;
-        document.discontinuities = document.widths = document.comments = document.links = 0;
-        document.mxwEntry = false;
-        std::string text = samplegen::MakeDocumentSample(document);
-        text.replace(text.find("Code, SAMPLE"), 12, "Code, PIXEL_PIXEL2");
-        ASSERT_TRUE(samplegen::WriteSampleFile(work.filePath("ZOOMED.MXE").toStdString(), text));
+        ASSERT_TRUE(WriteRecordlessDocument(work.filePath("ZOOMED.MXE"), "ZOOMED.MOX", 10.0, 11.0, "Code, SAMPLE",
+                                            "Code, PIXEL_PIXEL2"));
         ASSERT_NO_FATAL_FAILURE(WriteImage("SHALLOW.MOX", 1000, {{10.10, 10.12, {250, 0, 250}}}));
         ASSERT_NO_FATAL_FAILURE(OpenImage({language}));
         ASSERT_GE(WaitForColours({qRgb(250, 0, 250)}, 15000)[0].top, 0) << "the image is not on the screen";
